@@ -1,0 +1,41 @@
+#include "intake/InspectMap.h"
+
+#include "lines/Text.h"
+#include "platform/Files.h"
+#include "project/ProgramLayout.h"
+
+namespace tarvelon::intake {
+
+WorldSize decideWorldSize(const lines::LineList& terrain)
+{
+    if (terrain.indexOf("GeometryTemplate.worldSize 2048") >= 0)
+        return {2048, 4};
+    if (terrain.indexOf("GeometryTemplate.worldSize 1024") >= 0)
+        return {1024, 2};
+    return {4096, 8};
+}
+
+MapStats inspectMap(project::MapProject& project, SourceKind kind)
+{
+    const WorldSize size = decideWorldSize(platform::readLines(project.mapFolder + "init\\terrain.con"));
+    project.worldSize = size.worldSize;
+    project.mapScale = size.mapScale;
+
+    // For an unpacked map mapFolder already is the folder of the chosen "init.con".
+    if (kind == SourceKind::Archive) {
+        project.mapName = project.mapName.substr(0, project.mapName.size() >= 4 ? project.mapName.size() - 4 : 0);
+        project.mapFolder = project.programFolder + project::layout::levelsFolder + project.mapName + "\\";
+    }
+
+    MapStats stats;
+    stats.label30 = project.mapFolder;
+    stats.label31 = lines::formatInt(project.worldSize);
+    stats.label33 = kind == SourceKind::Archive ? "Is - RFA" : "Non - RFA";
+    stats.label32 = "bf1942/levels/" + project.mapName;
+    stats.edit5 = stats.label32;
+    stats.label39 = project.mapName;
+    stats.label46 = "Tarvelon\\bf1942\\levels\\" + project.mapName + "_001";
+    return stats;
+}
+
+} // namespace tarvelon::intake

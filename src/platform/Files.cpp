@@ -1,0 +1,236 @@
+#include "platform/Files.h"
+
+#include "lines/StepError.h"
+#include "platform/HostPath.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tarvelon::platform {
+
+namespace {
+
+std::atomic<bool> g_writesFail{false};
+
+char fold(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool less(const std::string& a, const std::string& b)
+{
+    const auto cmp = [](char x, char y) { return fold(x) < fold(y); };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), cmp))
+        return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), cmp))
+        return false;
+    return a < b;
+}
+
+std::string temporaryBeside(const fs::path& target)
+{
+    static std::mt19937_64 engine{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tvtmp%08llx", static_cast<unsigned long long>(engine() & 0xffffffffULL));
+    return target.string() + suffix;
+}
+
+// Writes a temporary file with fill, then renames it over target.
+bool replaceWhole(const fs::path& target, const std::function<bool(std::ofstream&)>& fill)
+{
+    // A write-protected file stays as it is, as on Windows, although the rename
+    // below would get past its permissions.
+    std::error_code ec;
+    const auto existing = fs::status(target, ec);
+    const bool replacing = !ec && fs::exists(existing);
+    if (replacing && (existing.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return false;
+
+    const std::string temp = temporaryBeside(target);
+    bool ok = false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        ok = out.is_open() && fill(out);
+        if (ok) {
+            out.flush();
+            ok = bool(out) && !g_writesFail.load();
+        }
+    }
+    if (ok && replacing)
+        fs::permissions(temp, existing.permissions(), ec);
+    ec.clear();
+    if (ok)
+        fs::rename(temp, target, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string readBytes(const std::string& path)
+{
+    const std::string host = hostPath(path);
+    std::error_code ec;
+    if (!fs::is_regular_file(host, ec))
+        throw StepError("Cannot open file \"" + path + "\".");
+    std::ifstream in(host, std::ios::binary);
+    if (!in)
+        throw StepError("Cannot open file \"" + path + "\".");
+    std::string bytes;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.append(buffer, std::size_t(in.gcount()));
+    if (in.bad())
+        throw StepError("Cannot read file \"" + path + "\".");
+    return bytes;
+}
+
+lines::LineList readLines(const std::string& path)
+{
+    return lines::LineList::fromBytes(readBytes(path));
+}
+
+void writeBytes(const std::string& path, std::string_view bytes)
+{
+    const bool ok = replaceWhole(hostPath(path), [&](std::ofstream& out) {
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        return bool(out);
+    });
+    if (!ok)
+        throw StepError("Cannot create file \"" + path + "\".");
+}
+
+void writeLines(const std::string& path, const lines::LineList& list)
+{
+    writeBytes(path, list.toBytes());
+}
+
+bool copyFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(hostPath(from), std::ios::binary);
+    if (!in)
+        return false;
+    return replaceWhole(hostPath(to), [&](std::ofstream& out) {
+        char buffer[1 << 16];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            if (!out.write(buffer, in.gcount()))
+                return false;
+        return !in.bad();
+    });
+}
+
+bool deleteFile(const std::string& path)
+{
+    std::error_code ec;
+    const std::string host = hostPath(path);
+    if (!fs::is_regular_file(fs::symlink_status(host, ec)) && !fs::is_symlink(fs::symlink_status(host, ec)))
+        return false;
+    return fs::remove(host, ec) && !ec;
+}
+
+bool createFolder(const std::string& path)
+{
+    std::error_code ec;
+    return fs::create_directory(hostPath(path), ec) && !ec;
+}
+
+void enterFolder(const std::string& path)
+{
+    std::error_code ec;
+    fs::current_path(hostPath(path), ec);
+    if (ec)
+        throw StepError("I/O error: cannot enter folder \"" + path + "\".");
+}
+
+std::string currentFolder()
+{
+    std::error_code ec;
+    std::string folder = fs::current_path(ec).string();
+    if (!folder.empty() && folder.back() != char(fs::path::preferred_separator))
+        folder += char(fs::path::preferred_separator);
+    return folder;
+}
+
+bool fileExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(hostPath(path), ec);
+}
+
+bool folderExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_directory(hostPath(path), ec);
+}
+
+long long fileTime(const std::string& path)
+{
+    std::error_code ec;
+    const auto time = fs::last_write_time(hostPath(path), ec);
+    if (ec)
+        return 0;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+bool matchesMask(std::string_view name, std::string_view mask)
+{
+    // Iterative glob with one backtrack point for the last "*".
+    std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || fold(mask[m]) == fold(name[n]))) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starM = m++;
+            starN = n;
+        } else if (starM != std::string_view::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
+std::vector<std::string> listFiles(const std::string& folder, std::string_view mask)
+{
+    std::error_code ec;
+    fs::directory_iterator it(hostPath(folder), ec);
+    if (ec)
+        throw StepError("I/O error: cannot open folder \"" + folder + "\".");
+    std::vector<std::string> names;
+    for (fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc))
+            continue;
+        std::string name = it->path().filename().string();
+        if (matchesMask(name, mask))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), less);
+    return names;
+}
+
+namespace testing {
+void setWritesFail(bool fail)
+{
+    g_writesFail = fail;
+}
+} // namespace testing
+
+} // namespace tarvelon::platform

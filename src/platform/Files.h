@@ -1,0 +1,47 @@
+#pragma once
+
+#include "lines/LineList.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// File operations on paths as the program builds them (see hostPath). Reads and writes
+// that fail throw StepError naming the path as given; the operations that a step may
+// let fail silently (copy, delete, create folder) return whether they worked.
+namespace tarvelon::platform {
+
+std::string readBytes(const std::string& path);            // "Cannot open file "X"."
+lines::LineList readLines(const std::string& path);
+
+// Written whole: into a temporary file beside the target, then renamed over it, so a
+// failed write leaves an existing file as it was. "Cannot create file "X"."
+void writeBytes(const std::string& path, std::string_view bytes);
+void writeLines(const std::string& path, const lines::LineList& list);   // CR LF after every line
+
+bool copyFile(const std::string& from, const std::string& to);           // replaces the target
+bool deleteFile(const std::string& path);
+bool createFolder(const std::string& path);                              // false if it exists or fails
+void enterFolder(const std::string& path);   // current folder; "I/O error: cannot enter folder "X"."
+std::string currentFolder();                 // host form, ends with a separator
+
+bool fileExists(const std::string& path);    // plain files only
+bool folderExists(const std::string& path);
+// Modification time in nanoseconds since an arbitrary epoch; 0 when there is no file.
+long long fileTime(const std::string& path);
+
+// Names (without folder) of the plain files of folder whose names match mask ("*" and
+// "?", letter case ignored as on Windows), sorted by name.
+// "I/O error: cannot open folder "X"." when the folder cannot be read.
+std::vector<std::string> listFiles(const std::string& folder, std::string_view mask);
+
+bool matchesMask(std::string_view name, std::string_view mask);
+
+namespace testing {
+// Makes every following writeBytes fail after creating its temporary file, as on a
+// full disk, while set. Tests only.
+void setWritesFail(bool fail);
+} // namespace testing
+
+} // namespace tarvelon::platform

@@ -1,0 +1,74 @@
+#include "platform/HostPath.h"
+
+#include "lines/LineList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace tarvelon::platform {
+
+#ifdef _WIN32
+
+std::string hostPath(std::string_view path)
+{
+    return std::string(path);
+}
+
+#else
+
+namespace {
+
+// The existing entry of folder that names component, or an empty text.
+std::string matchEntry(const std::string& folder, const std::string& component)
+{
+    std::error_code ec;
+    const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+    if (fs::symlink_status(dir / component, ec).type() != fs::file_type::not_found && !ec)
+        return component;
+    std::vector<std::string> candidates;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (lines::equalsIgnoringCase(name, component))
+            candidates.push_back(std::move(name));
+    }
+    if (candidates.empty())
+        return {};
+    // Several spellings may exist side by side here; take a stable one.
+    return *std::min_element(candidates.begin(), candidates.end());
+}
+
+} // namespace
+
+std::string hostPath(std::string_view path)
+{
+    std::string slashed(path);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+
+    std::string resolved;
+    bool parentExists = true;
+    std::size_t pos = 0;
+    while (pos <= slashed.size()) {
+        const std::size_t next = std::min(slashed.find('/', pos), slashed.size());
+        std::string component = slashed.substr(pos, next - pos);
+        if (!component.empty() && component != "." && component != ".." && parentExists) {
+            std::string match = matchEntry(resolved, component);
+            if (match.empty())
+                parentExists = false;
+            else
+                component = std::move(match);
+        }
+        resolved += component;
+        if (next < slashed.size())
+            resolved += '/';
+        pos = next + 1;
+    }
+    return resolved;
+}
+
+#endif
+
+} // namespace tarvelon::platform

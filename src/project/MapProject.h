@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarvelon::project {
+
+// The state of the one map a run works on. Paths are built by plain concatenation as
+// the program writes them; folder paths end with a separator.
+struct MapProject {
+    // Folder of the running program with its final separator; every working folder
+    // and state file lies below it. Set once when the project is made.
+    std::string programFolder;
+
+    // From map intake until generation the map's level folder; from generation on the
+    // addon folder.
+    std::string mapFolder;
+    // The map's own level folder, kept when mapFolder switches to the addon folder.
+    std::string sourceMapFolder;
+    // Level name; an archive's file name until inspection drops its ".rfa".
+    std::string mapName;
+    // Folder that holds BF1942.exe.
+    std::string gamePath;
+    std::int32_t worldSize = 0;   // 1024, 2048 or 4096 once inspected
+    std::int32_t mapScale = 0;    // worldSize / 512
+    // Archive: file name without its last four characters. Unpacked map: the chosen
+    // folder path, from which the level name is cut.
+    std::string archiveBaseName;
+
+    // First packing: the path the save dialog returned; the archive is this + ".rfa".
+    std::string addonArchivePath;
+
+    // Network merge.
+    std::string mergeMapArchive;
+    std::string mergeMapName;
+    std::string mergeAddonArchive;
+    std::string mergeAddonName;
+    std::string addonBackupPath;
+};
+
+} // namespace tarvelon::project

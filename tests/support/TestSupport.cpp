@@ -1,0 +1,69 @@
+#include "TestSupport.h"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace tarvelon::testsupport {
+
+TempDir::TempDir()
+{
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = fs::temp_directory_path() / ("tarvelon-test-" + std::to_string(rd()));
+        if (fs::create_directory(candidate)) {
+            m_path = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    // Tests make folders read-only; give them back before removing.
+    for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_path, ec);
+}
+
+void writeFile(const fs::path& path, std::string_view bytes)
+{
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path fixturePath(std::string_view relative)
+{
+    return fs::path(TARVELON_TEST_DATA) / relative;
+}
+
+void copyFixture(std::string_view relative, const fs::path& target)
+{
+    fs::create_directories(target);
+    fs::copy(fixturePath(relative), target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void makeProgramLayout(const fs::path& root)
+{
+    for (const char* dir : {"temp/con files", "Network", "bf1942/levels"})
+        fs::create_directories(root / dir);
+}
+
+} // namespace tarvelon::testsupport

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tarvelon::testsupport {
+
+// A fresh folder below the system's temporary folder, removed with everything in it
+// when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    // The folder as the program spells folders: with a final separator.
+    std::string folder() const { return m_path.string() + "/"; }
+    std::filesystem::path operator/(std::string_view relative) const { return m_path / relative; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Host-side helpers for fixtures; they create parent folders as needed.
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+std::string readFile(const std::filesystem::path& path);
+// Copies a fixture folder from the source tree's tests/data into target.
+void copyFixture(std::string_view relative, const std::filesystem::path& target);
+std::filesystem::path fixturePath(std::string_view relative);
+
+// A program folder with the installation layout: temp/con files, Network, bf1942/levels.
+void makeProgramLayout(const std::filesystem::path& root);
+
+} // namespace tarvelon::testsupport

@@ -1,0 +1,104 @@
+#include "intake/InspectMap.h"
+#include "lines/StepError.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvelon;
+using testsupport::TempDir;
+
+TEST(InspectMap, worldSizeFromTerrainLines)
+{
+    const std::string w1 = "GeometryTemplate.worldSize 1024";
+    const std::string w2 = "GeometryTemplate.worldSize 2048";
+    struct Case { const char* why; std::vector<std::string> lines; int size; int scale; };
+    const Case cases[] = {
+        {"2048 before 1024", {w1, w2}, 2048, 4},
+        {"1024 alone", {"rem x", w1}, 1024, 2},
+        {"case ignored", {"GEOMETRYTEMPLATE.WORLDSIZE 1024"}, 1024, 2},
+        {"trailing blank", {w1 + " "}, 4096, 8},
+        {"leading tab", {"\t" + w1}, 4096, 8},
+        {"other size", {"GeometryTemplate.worldSize 512"}, 4096, 8},
+        {"neither line", {}, 4096, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto r = intake::decideWorldSize(lines::LineList(c.lines));
+        EXPECT_EQ(r.worldSize, c.size);
+        EXPECT_EQ(r.mapScale, c.scale);
+    }
+}
+
+namespace {
+struct Berlin {
+    TempDir dir;
+    project::MapProject p;
+    Berlin() { p.programFolder = dir.folder(); }
+    void terrain(const std::string& folder, const std::string& bytes)
+    {
+        testsupport::writeFile(dir / folder / "init/terrain.con", bytes);
+    }
+};
+} // namespace
+
+TEST(InspectMap, archiveNamedBerlinShowsEveryText)
+{
+    Berlin b;
+    b.terrain("bf1942/levels/Berlin", "GeometryTemplate.worldSize 2048\r\n");
+    b.p.mapName = "Berlin.rfa";
+    b.p.archiveBaseName = "Berlin";
+    b.p.mapFolder = b.p.programFolder + "bf1942\\levels\\Berlin\\";
+
+    const auto s = intake::inspectMap(b.p, intake::SourceKind::Archive);
+    EXPECT_EQ(b.p.mapName, "Berlin");
+    EXPECT_EQ(b.p.worldSize, 2048);
+    EXPECT_EQ(b.p.mapScale, 4);
+    EXPECT_EQ(b.p.mapFolder, b.p.programFolder + "bf1942\\levels\\Berlin\\");
+    EXPECT_EQ(s.label30, b.p.programFolder + "bf1942\\levels\\Berlin\\");
+    EXPECT_EQ(s.label31, "2048");
+    EXPECT_EQ(s.label32, "bf1942/levels/Berlin");
+    EXPECT_EQ(s.label33, "Is - RFA");
+    EXPECT_EQ(s.label39, "Berlin");
+    EXPECT_EQ(s.edit5, "bf1942/levels/Berlin");
+    EXPECT_EQ(s.label46, "Tarvelon\\bf1942\\levels\\Berlin_001");
+}
+
+TEST(InspectMap, unpackedMapKeepsItsFolderAndName)
+{
+    Berlin b;
+    b.terrain("maps/Berlin", "x\nGeometryTemplate.worldSize 1024\n");
+    b.p.mapFolder = b.p.programFolder + "maps/Berlin/";
+    b.p.archiveBaseName = b.p.mapFolder;
+    b.p.mapName = "Berlin";
+
+    const auto s = intake::inspectMap(b.p, intake::SourceKind::Unpacked);
+    EXPECT_EQ(b.p.mapName, "Berlin");
+    EXPECT_EQ(b.p.mapFolder, b.p.programFolder + "maps/Berlin/");
+    EXPECT_EQ(s.label30, b.p.mapFolder);
+    EXPECT_EQ(s.label33, "Non - RFA");
+    EXPECT_EQ(b.p.worldSize, 1024);
+}
+
+TEST(InspectMap, aFailedAttemptChangesNothingAndTheNameIsShortenedOnce)
+{
+    Berlin b;
+    b.p.mapName = "Berlin.RFA";
+    b.p.mapFolder = b.p.programFolder + "bf1942\\levels\\Berlin\\";
+    const auto before = b.p.mapFolder;
+    try {
+        intake::inspectMap(b.p, intake::SourceKind::Archive);
+        FAIL();
+    } catch (const StepError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + before + "init\\terrain.con\".");
+    }
+    EXPECT_EQ(b.p.mapName, "Berlin.RFA");
+    EXPECT_EQ(b.p.worldSize, 0);
+    EXPECT_EQ(b.p.mapScale, 0);
+
+    b.terrain("bf1942/levels/Berlin", "");
+    intake::inspectMap(b.p, intake::SourceKind::Archive);
+    EXPECT_EQ(b.p.mapName, "Berlin");
+    EXPECT_EQ(b.p.worldSize, 4096);
+    EXPECT_EQ(b.p.mapScale, 8);
+}

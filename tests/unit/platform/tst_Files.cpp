@@ -1,0 +1,100 @@
+#include "lines/StepError.h"
+#include "platform/Files.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace tarvelon;
+using testsupport::TempDir;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+std::string errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const StepError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+} // namespace
+
+TEST(Files, writesLandInTheExistingFolderWhateverItsCase)
+{
+    TempDir dir;
+    fs::create_directories(dir / "GameTypes");
+    platform::writeLines(dir.folder() + "Gametypes\\Coop.con", lines::LineList{"a", " "});
+    EXPECT_EQ(readFile(dir / "GameTypes/Coop.con"), "a\r\n \r\n");
+    EXPECT_EQ(platform::readLines(dir.folder() + "gametypes/coop.con"), (lines::LineList{"a", " "}));
+}
+
+TEST(Files, failuresNameThePathAsTheProgramWroteIt)
+{
+    TempDir dir;
+    const std::string missing = dir.folder() + "nothere\\x.con";
+    EXPECT_EQ(errorOf([&] { platform::readLines(missing); }), "Cannot open file \"" + missing + "\".");
+    EXPECT_EQ(errorOf([&] { platform::writeBytes(missing, "x"); }), "Cannot create file \"" + missing + "\".");
+    EXPECT_EQ(errorOf([&] { platform::enterFolder(missing); }), "I/O error: cannot enter folder \"" + missing + "\".");
+    EXPECT_EQ(errorOf([&] { platform::listFiles(missing, "*.raw"); }), "I/O error: cannot open folder \"" + missing + "\".");
+    EXPECT_EQ(errorOf([&] { platform::readBytes(dir.folder()); }), "Cannot open file \"" + dir.folder() + "\".");
+}
+
+TEST(Files, aFailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    TempDir dir;
+    writeFile(dir / "memory.tvl", "old");
+
+    platform::testing::setWritesFail(true);
+    EXPECT_THROW(platform::writeBytes(dir.folder() + "memory.tvl", "new"), StepError);
+    platform::testing::setWritesFail(false);
+    EXPECT_EQ(readFile(dir / "memory.tvl"), "old");
+
+    fs::permissions(dir / "memory.tvl", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THROW(platform::writeBytes(dir.folder() + "memory.tvl", "new"), StepError);
+    EXPECT_EQ(readFile(dir / "memory.tvl"), "old");
+
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(Files, copyReplacesAndReportsAMissingSource)
+{
+    TempDir dir;
+    writeFile(dir / "a.raw", "new");
+    writeFile(dir / "b.raw", "old");
+    EXPECT_TRUE(platform::copyFile(dir.folder() + "a.raw", dir.folder() + "b.raw"));
+    EXPECT_EQ(readFile(dir / "b.raw"), "new");
+    EXPECT_FALSE(platform::copyFile(dir.folder() + "none.raw", dir.folder() + "b.raw"));
+    EXPECT_EQ(readFile(dir / "b.raw"), "new");
+    EXPECT_TRUE(platform::deleteFile(dir.folder() + "A.RAW"));
+    EXPECT_FALSE(platform::fileExists(dir.folder() + "a.raw"));
+    EXPECT_FALSE(platform::deleteFile(dir.folder() + "a.raw"));
+}
+
+TEST(Files, listsPlainFilesByMaskSortedByName)
+{
+    TempDir dir;
+    for (const char* name : {"b.raw", "A.raw", "c.RAW", "d.raw.txt", "e.dat", "a2.raw"})
+        writeFile(dir / name, "");
+    fs::create_directories(dir / "folder.raw");
+    EXPECT_EQ(platform::listFiles(dir.folder(), "*.raw"), (std::vector<std::string>{"A.raw", "a2.raw", "b.raw", "c.RAW"}));
+    EXPECT_TRUE(platform::matchesMask("Tank0Level0Map8Bit.raw", "*.raw"));
+    EXPECT_TRUE(platform::matchesMask("x", "?"));
+    EXPECT_FALSE(platform::matchesMask("raw", "*.raw"));
+}
+
+TEST(Files, createsAndEntersFolders)
+{
+    TempDir dir;
+    EXPECT_TRUE(platform::createFolder(dir.folder() + "Berlin_001"));
+    EXPECT_FALSE(platform::createFolder(dir.folder() + "berlin_001"));
+    const auto before = fs::current_path();
+    platform::enterFolder(dir.folder() + "BERLIN_001\\");
+    EXPECT_EQ(fs::current_path(), fs::canonical(dir / "Berlin_001"));
+    fs::current_path(before);
+}
