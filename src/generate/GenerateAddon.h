@@ -1,0 +1,30 @@
+#pragma once
+
+#include "project/MapProject.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvelon::generate {
+
+struct GenerationResult {
+    // The script editor's 19 entries (scriptEditorEntries()).
+    std::vector<std::string> editorEntries;
+    // Things the user should know after a run that completed, e.g. spawn points left
+    // out beyond the first 1000 of a spawn script.
+    std::vector<std::string> notices;
+};
+
+// "Start": makes the addon folder programFolder + "bf1942\levels\" + mapName + "_001\"
+// with GameTypes, AI, SinglePlayer and Pathfinding, and writes into it ai.con, the
+// state file "temp/stats.tvl", the wiring scripts, the map script and template copies,
+// AIPathFinding.con and an empty "AI\StrategicAreas.con". mapFolder becomes the addon
+// folder and sourceMapFolder the map's own level folder. The current folder is left in
+// the addon folder.
+//
+// Throws StepError at the failing step; what was written before stays. mapFolder is
+// already the addon folder then, and a further run keeps sourceMapFolder as the map's
+// own folder, so it still copies the map's scripts.
+GenerationResult generateAddonScripts(project::MapProject& project, bool ships, bool landingCraft);
+
+} // namespace tarvelon::generate

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "lines/LineList.h"
+
+#include <string>
+
+namespace tarvelon::generate {
+
+// The co-operative script, 17 lines. The addon's own "Coop.con" when gameTypesVariant
+// is false; "Gametypes\Coop.con" (passes v_arg1 on) when it is true. The network merge
+// writes the same two texts.
+lines::LineList coopScript(bool gameTypesVariant);
+// "SinglePlayerAllied.con" and "SinglePlayerAxis.con", 18 lines.
+lines::LineList singlePlayerScript();
+// "Singleplayer\Bots.con", written without a line end after its last line.
+lines::LineList botsScript();
+// "Singleplayer\Skirmish.con".
+lines::LineList skirmishScript();
+
+// Writes, in this order, "Coop.con", "Gametypes\Coop.con", "SinglePlayerAllied.con",
+// "SinglePlayerAxis.con", "Singleplayer\Bots.con", "Singleplayer\Skirmish.con" into
+// mapFolder. Stops with StepError at the first file that cannot be written.
+void writeGameTypeScripts(const std::string& mapFolder);
+
+// Copies the seven scripts of sourceMapFolder + "conquest\" into mapFolder +
+// "Singleplayer\", replacing earlier copies; a copy that fails is skipped silently.
+void copyMapScripts(const std::string& sourceMapFolder, const std::string& mapFolder);
+
+// Copies conditions, strategies and prerequisites from programFolder + "temp\con files\"
+// into mapFolder + "AI\", every line break written as CR LF. Stops with StepError at a
+// template that cannot be read or a copy that cannot be written.
+void copyAiTemplates(const std::string& programFolder, const std::string& mapFolder);
+
+} // namespace tarvelon::generate
