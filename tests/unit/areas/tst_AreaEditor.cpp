@@ -1,0 +1,546 @@
+#include "areas/AreaEditor.h"
+#include "lines/StepError.h"
+#include "project/Settings.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+using namespace tarvelon;
+using areas::AreaEditor;
+using areas::AreaProperties;
+using areas::Direction;
+using areas::Pixel;
+using areas::PointId;
+using areas::Side;
+using testsupport::TempDir;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string stepErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const StepError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+AreaProperties bunker()
+{
+    AreaProperties a;
+    a.edit2z = "Bunker";
+    a.edit3z = "50";
+    a.basis = true;
+    a.leicht = true;
+    a.side = Side::Team1;
+    return a;
+}
+
+AreaProperties village()
+{
+    AreaProperties a;
+    a.edit2z = "Village";
+    a.edit3z = "20";
+    a.schwer = true;
+    a.side = Side::Neutral;
+    return a;
+}
+
+constexpr Pixel bunkerFirst{100, 50};
+constexpr Pixel bunkerSecond{60, 90};
+constexpr Pixel villageFirst{200, 100};
+constexpr Pixel villageSecond{260, 140};
+
+// A generated addon folder of a 2048 map, as the walk finds it.
+struct Addon {
+    TempDir dir;
+    project::MapProject p;
+    AreaEditor e;
+
+    Addon()
+    {
+        p.programFolder = dir.folder();
+        p.mapName = "Berlin";
+        p.mapFolder = p.programFolder + "bf1942\\levels\\Berlin_001\\";
+        p.worldSize = 2048;
+        p.mapScale = 4;
+        std::filesystem::create_directories(scriptPath().parent_path());
+        e.mainWindowShown();
+    }
+
+    std::filesystem::path scriptPath() const { return dir / "bf1942/levels/Berlin_001/AI/StrategicAreas.con"; }
+
+    std::optional<areas::SurfaceRect> apply(Pixel first, Pixel second)
+    {
+        e.label1z();
+        e.placePoint(PointId::First, first);
+        e.label2z();
+        e.placePoint(PointId::Second, second);
+        return e.label8z(p);
+    }
+
+    void record(Pixel first, Pixel second, const AreaProperties& properties)
+    {
+        ASSERT_TRUE(apply(first, second));
+        e.label9z(properties);
+        ASSERT_EQ(e.captureState(), areas::CaptureState::Idle);
+    }
+
+    areas::WalkStep next(std::vector<bool> ticked = {}) { return e.label16z(p, ticked); }
+};
+
+std::string golden(const std::string& name)
+{
+    std::string bytes = testsupport::readFile(testsupport::fixturePath("areas/" + name + "/StrategicAreas.con"));
+    const std::string token = "@authorWebAddress@";
+    bytes.replace(bytes.find(token), token.size(), project::settings::authorWebAddress());
+    return bytes;
+}
+
+} // namespace
+
+TEST(AreaEditor, movesReadTheStepAtEveryMoveAndApplyNoBounds)
+{
+    struct Case { const char* why; Direction d; const char* step; Pixel to; };
+    const Case cases[] = {
+        {"right", Direction::Right, "5", {346, 264}},
+        {"left", Direction::Left, "5", {336, 264}},
+        {"up", Direction::Up, "5", {341, 259}},
+        {"down", Direction::Down, "5", {341, 269}},
+        {"negative step turns round", Direction::Left, "-5", {346, 264}},
+        {"zero stays", Direction::Down, "0", {341, 264}},
+        {"leading blanks skipped", Direction::Right, "  3", {344, 264}},
+        {"far outside the picture", Direction::Down, "1000", {341, 1264}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        AreaEditor e;
+        e.mainWindowShown();
+        e.move(c.d, c.step);
+        EXPECT_EQ(e.point(PointId::Second), c.to);
+        EXPECT_EQ(e.flagFrame(PointId::Second), (Pixel{c.to.x - 24, c.to.y - 48}));
+        EXPECT_EQ(e.point(PointId::First), areas::firstPointStart);
+    }
+
+    for (const char* bad : {"3 ", "", "x", "1.5", "+"}) {
+        SCOPED_TRACE(bad);
+        AreaEditor e;
+        e.mainWindowShown();
+        EXPECT_EQ(stepErrorOf([&] { e.move(Direction::Right, bad); }),
+                  "'" + std::string(bad) + "' is not a valid integer value.");
+        EXPECT_EQ(e.point(PointId::Second), areas::secondPointStart);
+    }
+}
+
+TEST(AreaEditor, theActivePointFollowsTheCaptureCycle)
+{
+    AreaEditor e;
+    EXPECT_FALSE(e.activePoint());
+    e.move(Direction::Right, "7");   // before the window is shown nothing is active
+    EXPECT_EQ(e.point(PointId::Second), areas::secondPointStart);
+    EXPECT_TRUE(e.pointShown(PointId::First) && e.pointShown(PointId::Second));
+
+    e.mainWindowShown();
+    EXPECT_TRUE(e.label1zEnabled());
+    e.label2z();   // disabled: nothing
+    EXPECT_EQ(e.captureState(), areas::CaptureState::Idle);
+
+    e.label1z();
+    EXPECT_EQ(e.activePoint(), PointId::First);
+    EXPECT_TRUE(e.label2zEnabled() && !e.label1zEnabled() && !e.label8zEnabled());
+    for (int i = 0; i < 400; ++i)
+        e.move(Direction::Left, "1");
+    EXPECT_EQ(e.point(PointId::First), (Pixel{-96, 264}));
+
+    e.label2z();
+    EXPECT_EQ(e.activePoint(), PointId::Second);
+    EXPECT_EQ(e.point(PointId::Second), (Pixel{341, 264}));
+    EXPECT_TRUE(e.label8zEnabled() && !e.label2zEnabled());
+
+    // Beyond the reach the arithmetic would overflow; the move is refused whole.
+    EXPECT_NE(stepErrorOf([&] { e.move(Direction::Up, "100000265"); }), "(no error)");
+    EXPECT_EQ(e.point(PointId::Second), (Pixel{341, 264}));
+    EXPECT_NE(stepErrorOf([&] { e.placePoint(PointId::First, {0, -100000001}); }), "(no error)");
+    e.placePoint(PointId::First, {-100000000, 100000000});
+
+    // After an area the hidden second point stays active and moves; the next area
+    // shows it where it went, while the first point starts afresh.
+    project::MapProject p;
+    p.worldSize = 2048;
+    p.mapScale = 4;
+    ASSERT_TRUE(e.label8z(p));
+    e.label9z(bunker());
+    EXPECT_FALSE(e.pointShown(PointId::First) || e.pointShown(PointId::Second));
+    EXPECT_EQ(e.activePoint(), PointId::Second);
+    e.move(Direction::Right, "5");
+    e.label1z();
+    EXPECT_TRUE(e.pointShown(PointId::First) && !e.pointShown(PointId::Second));
+    EXPECT_EQ(e.point(PointId::First), areas::firstPointStart);
+    e.label2z();
+    EXPECT_TRUE(e.pointShown(PointId::Second));
+    EXPECT_EQ(e.point(PointId::Second), (Pixel{346, 264}));
+}
+
+TEST(AreaEditor, applyingTheAreaGivesWorldCoordinates)
+{
+    struct Case {
+        const char* why;
+        int worldSize, scale;
+        Pixel first, second;
+        int minX, maxX, minY, maxY;
+        double cx, cy;
+    };
+    const Case cases[] = {
+        {"Bunker", 2048, 4, {100, 50}, {60, 90}, 240, 400, 1688, 1848, 320, 1768},
+        {"points swapped", 2048, 4, {60, 90}, {100, 50}, 240, 400, 1688, 1848, 320, 1768},
+        {"other diagonal", 2048, 4, {60, 50}, {100, 90}, 240, 400, 1688, 1848, 320, 1768},
+        {"left of the picture", 4096, 8, {-10, 100}, {20, 140}, -80, 160, 2976, 3296, 40, 3136},
+        {"below the picture", 1024, 2, {0, 500}, {10, 520}, 0, 20, -16, 24, 10, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Addon a;
+        a.p.worldSize = c.worldSize;
+        a.p.mapScale = c.scale;
+        const auto rect = a.apply(c.first, c.second);
+        ASSERT_TRUE(rect);
+        EXPECT_EQ(rect->corner1, c.first);
+        EXPECT_EQ(rect->corner2, c.second);
+        EXPECT_LE(rect->penColour, 65534u);
+        EXPECT_EQ(a.e.areaMinX(), c.minX);
+        EXPECT_EQ(a.e.areaMaxX(), c.maxX);
+        EXPECT_EQ(a.e.areaMinY(), c.minY);
+        EXPECT_EQ(a.e.areaMaxY(), c.maxY);
+        EXPECT_EQ(a.e.areaCenterX(), c.cx);
+        EXPECT_EQ(a.e.areaCenterY(), c.cy);
+        EXPECT_TRUE(a.e.areafertShown() && a.e.barsShown() && a.e.label8zEnabled());
+    }
+}
+
+TEST(AreaEditor, theFrameBarsSitOnTheCornersAndRestAfterOk)
+{
+    Addon a;
+    ASSERT_TRUE(a.apply(villageSecond, villageFirst));   // 60 wide, 40 high
+    EXPECT_EQ(a.e.oben(), (areas::Bar{{200, 100}, 60}));
+    EXPECT_EQ(a.e.unten(), (areas::Bar{{200, 140}, 60}));
+    EXPECT_EQ(a.e.links(), (areas::Bar{{200, 100}, 40}));
+    EXPECT_EQ(a.e.rechts(), (areas::Bar{{260, 100}, 40}));
+
+    a.e.label9z(village());
+    EXPECT_FALSE(a.e.barsShown() || a.e.areafertShown());
+    EXPECT_EQ(a.e.oben(), (areas::Bar{{624, 360}, 60}));
+    EXPECT_EQ(a.e.unten(), (areas::Bar{{632, 376}, 60}));
+    EXPECT_EQ(a.e.links(), (areas::Bar{{656, 240}, 40}));
+    EXPECT_EQ(a.e.rechts(), (areas::Bar{{672, 248}, 40}));
+    EXPECT_EQ(a.e.point(PointId::First), areas::firstPointStart);
+    EXPECT_EQ(a.e.point(PointId::Second), areas::secondPointStart);
+    EXPECT_TRUE(a.e.label1zEnabled() && !a.e.label8zEnabled());
+}
+
+TEST(AreaEditor, pointsSharingARowOrColumnFormNoArea)
+{
+    for (const Pixel second : {Pixel{100, 90}, Pixel{60, 50}, Pixel{100, 50}}) {
+        SCOPED_TRACE(second.x * 1000 + second.y);
+        Addon a;
+        EXPECT_FALSE(a.apply(bunkerFirst, second));
+        EXPECT_TRUE(a.e.barsShown());
+        EXPECT_EQ(a.e.oben(), (areas::Bar{{624, 360}, 40}));
+        EXPECT_FALSE(a.e.areafertShown());
+        EXPECT_EQ(a.e.captureState(), areas::CaptureState::PlacingSecond);
+        EXPECT_EQ(a.e.areaMinX(), 0);
+
+        // Moving on and applying again works, and the refusal drew no colour.
+        a.e.placePoint(PointId::Second, bunkerSecond);
+        const auto rect = a.e.label8z(a.p);
+        ASSERT_TRUE(rect);
+        Addon fresh;
+        EXPECT_EQ(rect->penColour, fresh.apply(bunkerFirst, bunkerSecond)->penColour);
+    }
+}
+
+TEST(AreaEditor, penColoursRepeatFromRunToRun)
+{
+    Addon a, b;
+    std::vector<std::uint32_t> first, second;
+    for (int i = 0; i < 20; ++i) {
+        first.push_back(a.apply(bunkerFirst, bunkerSecond)->penColour);
+        second.push_back(b.apply(bunkerFirst, bunkerSecond)->penColour);
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_GT(std::set<std::uint32_t>(first.begin(), first.end()).size(), 15u);
+    for (auto c : first)
+        EXPECT_LE(c, 65534u);
+}
+
+TEST(AreaEditor, okRecordsTheAreasLines)
+{
+    AreaProperties all;
+    all.edit2z = "West";
+    all.edit3z = "-3";
+    all.basis = all.cp = all.strong = all.air = all.flanke = all.center = true;
+    all.leicht = all.schwer = true;
+    all.side = Side::Team2;
+
+    AreaProperties plain;
+    plain.edit2z = "  ";
+    plain.edit3z = "  250";
+    plain.side = Side::Neutral;
+
+    struct Case {
+        const char* why;
+        int worldSize, scale;
+        Pixel first, second;
+        AreaProperties in;
+        Lines listBox1z, memo1z, params, vparams, sides;
+    };
+    const Case cases[] = {
+        {"Bunker", 2048, 4, bunkerFirst, bunkerSecond, bunker(),
+         {"Bunker [ 240;1688 / 320;1768 ] ==> Prio. [50]"},
+         {"aiStrategicArea.create Bunker 240/1688 320/1768 50", " "},
+         {"1", "aiStrategicArea.addObjectTypeFlag Base"},
+         {"2", "AIStrategicArea.setOrderPosition Infantry 310/1758", "AIStrategicArea.setOrderPosition Car 310/1758"},
+         {"aiStrategicArea.setSide 1"}},
+        {"every box, left of the picture", 4096, 8, {-10, 100}, {20, 140}, all,
+         {"West [ -80;2976 / 40;3136 ] ==> Prio. [-3]"},
+         {"aiStrategicArea.create West -80/2976 40/3136 -3", " "},
+         {"6", "aiStrategicArea.addObjectTypeFlag Base", "aiStrategicArea.addObjectTypeFlag ControlPoint",
+          "aiStrategicArea.addObjectTypeFlag StrongPoint", "aiStrategicArea.addObjectTypeFlag airfield",
+          "aiStrategicArea.addObjectTypeFlag flank", "aiStrategicArea.addObjectTypeFlag center"},
+         {"3", "AIStrategicArea.setOrderPosition Infantry 30/3126", "AIStrategicArea.setOrderPosition Car 30/3126",
+          "AIStrategicArea.setOrderPosition Tank 30/3126"},
+         {"aiStrategicArea.setSide 2"}},
+        {"nothing ticked, blank name, centre below 10", 1024, 2, {0, 500}, {10, 520}, plain,
+         {"   [ 0;-16 / 10;4 ] ==> Prio. [250]"},
+         {"aiStrategicArea.create    0/-16 10/4 250", " "},
+         {"0"},
+         {"1", "AIStrategicArea.setOrderPosition Infantry 0/-6"},
+         {"aiStrategicArea.setSide 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Addon a;
+        a.p.worldSize = c.worldSize;
+        a.p.mapScale = c.scale;
+        a.record(c.first, c.second, c.in);
+        EXPECT_EQ(a.e.listBox1z(), c.listBox1z);
+        EXPECT_EQ(a.e.memo1z().lines(), c.memo1z);
+        EXPECT_EQ(a.e.memo2z().lines(), Lines{c.in.edit2z});
+        EXPECT_EQ(a.e.params().lines(), c.params);
+        EXPECT_EQ(a.e.vparams().lines(), c.vparams);
+        EXPECT_EQ(a.e.sides().lines(), c.sides);
+        EXPECT_TRUE(a.e.tempm().empty());
+        EXPECT_EQ(a.e.areaName(), c.in.edit2z);
+    }
+}
+
+TEST(AreaEditor, okRecordsTheLastAppliedRectangle)
+{
+    Addon a;
+    ASSERT_TRUE(a.apply(bunkerFirst, bunkerSecond));
+    a.e.move(Direction::Right, "30");
+    a.e.label9z(bunker());
+    EXPECT_EQ(a.e.memo1z().at(0), "aiStrategicArea.create Bunker 240/1688 320/1768 50");
+}
+
+TEST(AreaEditor, aRefusedOkRecordsNothingAndKeepsThePanelOpen)
+{
+    struct Case { const char* why; std::function<void(AreaProperties&)> change; std::string message; std::string areaName; };
+    const Case cases[] = {
+        {"empty name", [](AreaProperties& in) { in.edit2z.clear(); }, "Enter a valid name", "Bunker"},
+        {"no side", [](AreaProperties& in) { in.side = Side::None; }, areas::chooseSide, "Bunker"},
+        {"initial priority text", [](AreaProperties& in) { in.edit3z = "Priority (from 1 - 200)"; },
+         "'Priority (from 1 - 200)' is not a valid integer value.", "Hill"},
+        {"priority with a trailing blank", [](AreaProperties& in) { in.edit3z = "5 "; },
+         "'5 ' is not a valid integer value.", "Hill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Addon a;
+        a.record(villageFirst, villageSecond, bunker());
+        const AreaEditor before = a.e;
+        ASSERT_TRUE(a.apply(bunkerFirst, bunkerSecond));
+
+        AreaProperties in = bunker();
+        in.edit2z = "Hill";
+        c.change(in);
+        EXPECT_EQ(stepErrorOf([&] { a.e.label9z(in); }), c.message);
+        EXPECT_EQ(a.e.areaName(), c.areaName);
+        EXPECT_EQ(a.e.listBox1z(), before.listBox1z());
+        for (auto list : {&AreaEditor::memo1z, &AreaEditor::memo2z, &AreaEditor::params, &AreaEditor::vparams,
+                          &AreaEditor::sides})
+            EXPECT_EQ((a.e.*list)(), (before.*list)());
+        EXPECT_TRUE(a.e.areafertShown());
+
+        // The panel is still usable once the field is put right.
+        a.e.label9z(bunker());
+        EXPECT_EQ(a.e.listBox1z().size(), 2u);
+        EXPECT_EQ(a.e.sides().count(), 2u);
+    }
+}
+
+TEST(AreaEditor, movingAPointMatchesPlacingIt)
+{
+    Addon byMoves, byPlacing;
+    AreaEditor& e = byMoves.e;
+    e.label1z();
+    e.move(Direction::Left, "204");
+    e.move(Direction::Up, "214");
+    e.label2z();
+    e.move(Direction::Left, "281");
+    e.move(Direction::Up, "174");
+    for (const PointId p : {PointId::First, PointId::Second}) {
+        SCOPED_TRACE(int(p));
+        EXPECT_EQ(e.point(p), p == PointId::First ? bunkerFirst : bunkerSecond);
+    }
+    ASSERT_TRUE(e.label8z(byMoves.p));
+    e.label9z(bunker());
+    byPlacing.record(bunkerFirst, bunkerSecond, bunker());
+
+    for (auto* a : {&byMoves, &byPlacing}) {
+        a->e.image2z();
+        EXPECT_EQ(a->next().next, areas::WalkNext::ScriptWritten);
+    }
+    EXPECT_EQ(testsupport::readFile(byMoves.scriptPath()), testsupport::readFile(byPlacing.scriptPath()));
+    EXPECT_EQ(byMoves.e.listBox1z(), byPlacing.e.listBox1z());
+}
+
+TEST(AreaEditor, theWalkWritesTheScriptOfBunkerAndVillage)
+{
+    Addon a;
+    a.record(bunkerFirst, bunkerSecond, bunker());
+    a.record(villageFirst, villageSecond, village());
+    EXPECT_FALSE(a.e.groupBox5zShown());
+    EXPECT_EQ(a.e.label13z(), "Area");
+
+    a.e.image2z();
+    EXPECT_TRUE(a.e.groupBox5zShown());
+    EXPECT_EQ(a.e.label13z(), "Bunker ist Nachbar von: ");
+    EXPECT_EQ(a.e.checkListBox1(), (std::vector<areas::Candidate>{{"Bunker", false}, {"Village", false}}));
+
+    const auto first = a.next({false, true});
+    EXPECT_EQ(first.next, areas::WalkNext::Nothing);
+    EXPECT_EQ(a.e.label13z(), "Village ist Nachbar von: ");
+    EXPECT_EQ(a.e.checkListBox1(), (std::vector<areas::Candidate>{{"Bunker", false}, {"Village", false}}));
+    EXPECT_FALSE(std::filesystem::exists(a.scriptPath()));
+
+    const auto last = a.next({true, false});
+    EXPECT_EQ(last.next, areas::WalkNext::ScriptWritten);
+    EXPECT_EQ(last.fileName, "StrategicAreas.con");
+    EXPECT_EQ(last.workingFolder, a.p.mapFolder + "AI/");
+    EXPECT_EQ(a.e.label13z(), " ist Nachbar von: ");
+    EXPECT_EQ(testsupport::readFile(a.scriptPath()), golden("bunker-village"));
+    EXPECT_TRUE(a.e.memo2z().empty() && a.e.params().empty() && a.e.vparams().empty() && a.e.sides().empty());
+    EXPECT_TRUE(a.e.memo3z().empty());
+    EXPECT_EQ(a.e.memo1z().count(), 4u);
+}
+
+TEST(AreaEditor, walkEdgeCasesGiveTheirScripts)
+{
+    struct Case { const char* name; std::function<void(Addon&)> run; };
+    const Case cases[] = {
+        {"single-area",
+         [](Addon& a) {
+             AreaProperties depot;
+             depot.edit2z = "Depot";
+             depot.edit3z = "7";
+             depot.side = Side::Team2;
+             a.record({100, 180}, {120, 200}, depot);
+             a.e.image2z();
+             EXPECT_EQ(a.next().next, areas::WalkNext::ScriptWritten);
+         }},
+        {"banner-twice",
+         [](Addon& a) {
+             a.record(bunkerFirst, bunkerSecond, bunker());
+             a.record(villageFirst, villageSecond, village());
+             a.e.image2z();
+             a.e.image2z();
+             EXPECT_EQ(a.e.checkListBox1().size(), 4u);
+             a.next({false, true, false, true});
+             a.next();
+         }},
+        {"recorded-after-banner",
+         [](Addon& a) {
+             a.record(bunkerFirst, bunkerSecond, bunker());
+             a.e.image2z();
+             a.record(villageFirst, villageSecond, village());
+             EXPECT_EQ(a.e.checkListBox1(), (std::vector<areas::Candidate>{{"Bunker", false}}));
+             a.next();
+             EXPECT_EQ(a.e.label13z(), "Village ist Nachbar von: ");
+             EXPECT_EQ(a.next({true}).next, areas::WalkNext::ScriptWritten);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Addon a;
+        c.run(a);
+        EXPECT_EQ(testsupport::readFile(a.scriptPath()), golden(c.name));
+    }
+}
+
+TEST(AreaEditor, nextOneWithNothingPendingChangesNothing)
+{
+    // Banner before any area.
+    Addon early;
+    early.e.image2z();
+    EXPECT_EQ(early.e.label13z(), " ist Nachbar von: ");
+    EXPECT_EQ(early.next().next, areas::WalkNext::Nothing);
+    EXPECT_TRUE(early.e.aread().empty());
+    EXPECT_FALSE(std::filesystem::exists(early.scriptPath()));
+
+    // After a complete walk: the script stays as written, the ticks as the user set them.
+    Addon a;
+    a.record(bunkerFirst, bunkerSecond, bunker());
+    a.e.image2z();
+    a.next();
+    const auto aread = a.e.aread();
+    testsupport::writeFile(a.scriptPath(), "edited by hand\r\n");
+    EXPECT_EQ(a.next({true}).next, areas::WalkNext::Nothing);
+    EXPECT_EQ(a.e.aread(), aread);
+    EXPECT_TRUE(a.e.checkListBox1().at(0).ticked);
+    EXPECT_EQ(testsupport::readFile(a.scriptPath()), "edited by hand\r\n");
+}
+
+TEST(AreaEditor, aFailedScriptWriteIsRepeatedByTheNextStep)
+{
+    Addon a;
+    std::filesystem::remove_all(a.scriptPath().parent_path());
+    a.record(bunkerFirst, bunkerSecond, bunker());
+    a.record(villageFirst, villageSecond, village());
+    a.e.image2z();
+    a.next({false, true});
+    EXPECT_EQ(stepErrorOf([&] { a.next({true, false}); }),
+              "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
+    EXPECT_EQ(a.e.memo3z().count(), 22u);   // assembled, not yet cleared
+
+    EXPECT_EQ(stepErrorOf([&] { a.next(); }), "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
+    std::filesystem::create_directories(a.scriptPath().parent_path());
+    const auto retry = a.next();
+    EXPECT_EQ(retry.next, areas::WalkNext::ScriptWritten);
+    EXPECT_EQ(retry.workingFolder, a.p.mapFolder + "AI/");
+    EXPECT_EQ(testsupport::readFile(a.scriptPath()), golden("bunker-village"));
+    EXPECT_TRUE(a.e.memo3z().empty());
+
+    // Written once: a further step has nothing to do.
+    std::filesystem::remove(a.scriptPath());
+    EXPECT_EQ(a.next().next, areas::WalkNext::Nothing);
+    EXPECT_FALSE(std::filesystem::exists(a.scriptPath()));
+}
+
+TEST(AreaEditor, aLaterWalkWritesEveryAreaOfTheRun)
+{
+    Addon a;
+    a.record(bunkerFirst, bunkerSecond, bunker());
+    a.e.image2z();
+    a.next();
+    a.record(villageFirst, villageSecond, village());
+    EXPECT_EQ(a.next({true}).next, areas::WalkNext::ScriptWritten);
+    EXPECT_EQ(testsupport::readFile(a.scriptPath()), golden("recorded-after-banner"));
+}
