@@ -1,0 +1,57 @@
+#include "GenerateFixture.h"
+
+#include "lines/StepError.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace tarvelon::testsupport {
+
+GenerateFixture::GenerateFixture(int worldSize) : m_startFolder(fs::current_path())
+{
+    makeProgramLayout(dir.path());
+    copyFixture("generate/small-map/templates", dir / "temp/con files");
+    copyFixture("generate/small-map/map", map());
+    p.programFolder = dir.folder();
+    p.mapName = "small";
+    p.mapFolder = p.programFolder + "bf1942\\levels\\small\\";
+    p.worldSize = worldSize;
+    p.mapScale = worldSize / 512;
+    mapFolder = p.mapFolder;
+    addonFolder = p.programFolder + "bf1942\\levels\\small_001\\";
+}
+
+GenerateFixture::~GenerateFixture()
+{
+    // The run leaves the process in the addon folder, which goes with the fixture.
+    std::error_code ec;
+    fs::current_path(m_startFolder, ec);
+}
+
+std::string errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const StepError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+std::string treeOf(const fs::path& root)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string rel = fs::relative(entry.path(), root).generic_string();
+        entries.push_back(entry.is_directory() ? rel + "/" : rel + " " + std::to_string(entry.file_size()));
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string tree;
+    for (const auto& e : entries)
+        tree += e + "\n";
+    return tree;
+}
+
+} // namespace tarvelon::testsupport

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "project/MapProject.h"
+
+#include "TestSupport.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace tarvelon::testsupport {
+
+// A program folder with the installation layout, the fixture's templates in
+// "temp/con files" and the small map unpacked in "bf1942/levels/small", inspected.
+struct GenerateFixture {
+    TempDir dir;
+    project::MapProject p;
+    std::string mapFolder;     // the map's own level folder, as intake leaves it
+    std::string addonFolder;   // as the program spells it
+
+    explicit GenerateFixture(int worldSize = 2048);
+    ~GenerateFixture();
+
+    std::filesystem::path map() const { return dir / "bf1942/levels/small"; }
+    std::filesystem::path addon() const { return dir / "bf1942/levels/small_001"; }
+
+private:
+    std::filesystem::path m_startFolder;
+};
+
+// The message of the StepError that f throws, or "no error".
+std::string errorOf(const std::function<void()>& f);
+
+// Every file below root (relative, "/" separated, sorted) with its size; folders end with "/".
+std::string treeOf(const std::filesystem::path& root);
+
+} // namespace tarvelon::testsupport
