@@ -1,0 +1,65 @@
+#pragma once
+
+#include "lines/LineList.h"
+#include "platform/Process.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Batch files: the safe forms of values in their lines, writing them, and starting them
+// as processes of their own (the shell's "open" on Windows, the batch runner elsewhere).
+namespace tarvelon::platform {
+
+// Refuses a value (file name, path, level name) that is to stand in a batch line and
+// that the command interpreter would not take as plain text: one with & | < > ^ % or a
+// double quote, or a line break, which would end the line. Throws StepError
+// "Cannot use "X" in a batch file: ..." naming the value and the character. Call it for
+// every value before anything of the step is written.
+void checkBatchValue(std::string_view value);
+
+// An argument for a batch line: checked as above, then put in double quotes if it
+// holds a blank (space or tab), so it reaches the program as one argument; any other
+// argument is returned as it is.
+std::string batchArgument(std::string_view value);
+
+// A started batch. running() polls without blocking: true until the batch has ended,
+// also while it runs inside a terminal window. A start that failed reports "not
+// running" at once, and its exitStatus() stays empty.
+class BatchProcess {
+public:
+    BatchProcess() = default;
+    explicit BatchProcess(Process process) : m_process(std::move(process)) {}
+
+    bool started() const { return m_process.started(); }
+    bool running() { return m_process.running(); }
+    // The batch's exit status once it has ended: 0 when every line worked.
+    std::optional<int> exitStatus() { return m_process.exitStatus(); }
+
+private:
+    Process m_process;
+};
+
+// Saves lines as folder + name (folder ends with a separator) with CR LF between the
+// lines and after the last one only if finalLineBreak, replacing an earlier file;
+// throws StepError "Cannot create file "X"." when it cannot be written, and then starts
+// nothing. Then starts the file with folder as working folder and returns at once.
+BatchProcess startBatchFile(const std::string& folder, const std::string& name, const lines::LineList& lines,
+                            bool finalLineBreak);
+
+// Starts folder + name, written earlier, as startBatchFile does; a missing file gives a
+// batch that was never started.
+BatchProcess startExistingBatchFile(const std::string& folder, const std::string& name);
+
+// The batch runner program: the setter's value when set, else the environment variable
+// TARVELON_BATCH_RUNNER when set, else "tarvelon-batch" beside the running program.
+// Not used on Windows, where the shell runs batch files.
+std::string batchRunner();
+void setBatchRunner(const std::string& hostPath);   // empty: back to the default
+
+// Whether the runner may show a batch in a terminal window (it does so only with a
+// display and a terminal emulator present). Also switched off by the environment
+// variable TARVELON_BATCH_TERMINAL=0, which the tests set.
+void setBatchTerminal(bool allowed);
+
+} // namespace tarvelon::platform

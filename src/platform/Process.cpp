@@ -1,0 +1,288 @@
+#include "platform/Process.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace tarvelon::platform {
+
+Process::Process(Process&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+Process& Process::operator=(Process&& other) noexcept
+{
+    if (this != &other) {
+        release();
+#ifdef _WIN32
+        m_handle = std::exchange(other.m_handle, nullptr);
+#else
+        m_pid = std::exchange(other.m_pid, -1);
+#endif
+        m_status = std::exchange(other.m_status, std::nullopt);
+    }
+    return *this;
+}
+
+Process::~Process()
+{
+    release();
+}
+
+std::optional<int> Process::exitStatus()
+{
+    running();
+    return m_status;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// Quoting that the C runtime's argument splitting undoes.
+std::string quoted(const std::string& argument)
+{
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
+        return argument;
+    std::string out = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
+    return out + "\"";
+}
+
+} // namespace
+
+Process Process::start(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& workingFolder, bool ownGroup)
+{
+    std::string commandLine = quoted(program);
+    for (const auto& argument : arguments)
+        commandLine += " " + quoted(argument);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    Process process;
+    if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                       ownGroup ? CREATE_NEW_PROCESS_GROUP : 0, nullptr,
+                       workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
+        CloseHandle(info.hThread);
+        process.m_handle = info.hProcess;
+    }
+    return process;
+}
+
+Process Process::adopt(void* handle)
+{
+    Process process;
+    process.m_handle = handle;
+    return process;
+}
+
+bool Process::started() const
+{
+    return m_handle != nullptr || m_status.has_value();
+}
+
+bool Process::running()
+{
+    if (!m_handle)
+        return false;
+    if (WaitForSingleObject(m_handle, 0) != WAIT_OBJECT_0)
+        return true;
+    DWORD code = 0;
+    GetExitCodeProcess(m_handle, &code);
+    m_status = int(code);
+    CloseHandle(m_handle);
+    m_handle = nullptr;
+    return false;
+}
+
+int Process::wait()
+{
+    if (m_handle)
+        WaitForSingleObject(m_handle, INFINITE);
+    running();
+    return m_status.value_or(-1);
+}
+
+void Process::release()
+{
+    if (m_handle)
+        CloseHandle(m_handle);
+    m_handle = nullptr;
+}
+
+std::vector<std::string> searchPath()
+{
+    std::vector<std::string> folders;
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "";
+    std::size_t pos = 0;
+    while (pos <= rest.size()) {
+        const std::size_t end = std::min(rest.find(';', pos), rest.size());
+        if (end > pos)
+            folders.push_back(rest.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return folders;
+}
+
+#else
+
+namespace {
+
+int decode(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+} // namespace
+
+Process Process::start(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& workingFolder, bool ownGroup)
+{
+    // Everything the child needs is prepared before fork: after it only
+    // async-signal-safe calls are allowed.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    // The child reports a failed chdir or exec through this pipe; a clean exec closes it.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(report[0]);
+        close(report[1]);
+        return {};
+    }
+    if (pid == 0) {
+        close(report[0]);
+        if (ownGroup)
+            setpgid(0, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        int error = 0;
+        if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
+            error = errno;
+        else {
+            execv(program.c_str(), argv.data());
+            error = errno;
+        }
+        [[maybe_unused]] const auto ignored = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    int error = 0;
+    ssize_t got;
+    do
+        got = read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+
+    Process process;
+    if (got > 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return process;
+    }
+    process.m_pid = pid;
+    return process;
+}
+
+bool Process::started() const
+{
+    return m_pid > 0 || m_status.has_value();
+}
+
+bool Process::running()
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    pid_t done;
+    do
+        done = waitpid(m_pid, &status, WNOHANG);
+    while (done < 0 && errno == EINTR);
+    if (done == 0)
+        return true;
+    m_status = done == m_pid ? decode(status) : -1;
+    m_pid = -1;
+    return false;
+}
+
+int Process::wait()
+{
+    if (m_pid > 0) {
+        int status = 0;
+        pid_t done;
+        do
+            done = waitpid(m_pid, &status, 0);
+        while (done < 0 && errno == EINTR);
+        m_status = done == m_pid ? decode(status) : -1;
+        m_pid = -1;
+    }
+    return m_status.value_or(-1);
+}
+
+void Process::release()
+{
+    if (m_pid > 0 && running()) {
+        const pid_t pid = m_pid;
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    }
+    m_pid = -1;
+}
+
+std::vector<std::string> searchPath()
+{
+    std::vector<std::string> folders;
+    const char* path = std::getenv("PATH");
+    const std::string rest = path ? path : "";
+    std::size_t pos = 0;
+    while (pos <= rest.size()) {
+        const std::size_t end = std::min(rest.find(':', pos), rest.size());
+        if (end > pos)
+            folders.push_back(rest.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return folders;
+}
+
+#endif
+
+} // namespace tarvelon::platform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "rfa/FileIo.h"
+#include "rfa/Format.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvelon::rfa {
+
+struct ReadLimits {
+    // The sizes of all entries together; more is refused before anything is unpacked.
+    std::uint64_t maxTotalSize = std::uint64_t(16) << 30;
+    // One segment may not claim more; the format's writers never go above 32768.
+    std::uint32_t maxSegmentSize = 16u << 20;
+};
+
+// Opens an archive and checks its header, its entry table and every entry's data
+// layout against the file before anything is read from the entries; a damaged or
+// hostile archive throws StepError naming the archive and the problem. Contents are
+// then streamed entry by entry, one segment at a time, so memory stays small whatever
+// the archive's size.
+class ArchiveReader {
+public:
+    explicit ArchiveReader(const std::filesystem::path& archive, ReadLimits limits = {});
+
+    HeaderKind headerKind() const { return m_kind; }
+    bool compressedFlag() const { return m_compressed; }
+    // The pack id decoded from the standard block, where the header has one.
+    std::optional<std::uint32_t> packId() const { return m_packId; }
+    const std::vector<Entry>& entries() const { return m_entries; }
+    // Oddities that do not stop reading: long names, duplicate names, large segments.
+    const std::vector<std::string>& warnings() const { return m_warnings; }
+    const std::string& name() const { return m_file.name(); }
+
+    // Hands the contents of entries()[index] to sink in pieces, in order. Throws
+    // StepError when a segment does not decode to exactly its stated size.
+    using Sink = std::function<void(const std::uint8_t* data, std::size_t size)>;
+    void read(std::size_t index, const Sink& sink);
+
+private:
+    void readHeader();
+    void readTable();
+    std::string checkSegments(Entry& entry);
+    [[noreturn]] void damaged(const std::string& problem) const;
+    std::string entryLabel(std::size_t index) const;
+
+    io::InputFile m_file;
+    ReadLimits m_limits;
+    HeaderKind m_kind = HeaderKind::Plain;
+    bool m_compressed = false;
+    std::uint32_t m_tableOffset = 0;
+    std::optional<std::uint32_t> m_packId;
+    std::vector<Entry> m_entries;
+    std::vector<std::string> m_warnings;
+    std::vector<std::uint8_t> m_stream;
+    std::vector<std::uint8_t> m_plain;
+};
+
+} // namespace tarvelon::rfa

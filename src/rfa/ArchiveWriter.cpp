@@ -1,0 +1,448 @@
+#include "rfa/ArchiveWriter.h"
+
+#include "lines/StepError.h"
+#include "rfa/EntryName.h"
+#include "rfa/FileIo.h"
+#include "rfa/Format.h"
+#include "rfa/Lzo.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+namespace fs = std::filesystem;
+
+namespace tarvelon::rfa {
+
+namespace {
+
+constexpr std::size_t copyChunk = 1 << 20;
+constexpr std::uint64_t formatLimit = 0xFFFFFFFFull;
+
+std::string upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return out;
+}
+
+bool packerOrder(const std::string& a, const std::string& b)
+{
+    const std::string ua = upper(a), ub = upper(b);
+    const auto less = [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); };
+    if (std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end(), less))
+        return true;
+    if (std::lexicographical_compare(ub.begin(), ub.end(), ua.begin(), ua.end(), less))
+        return false;
+    return a < b;
+}
+
+void collect(const fs::path& folder, const std::string& prefix, std::vector<SourceFile>& out)
+{
+    std::vector<std::string> files, folders;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        throw StepError("I/O error: cannot open folder \"" + folder.string() + "\".");
+    for (fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec)
+            throw StepError("I/O error: cannot open folder \"" + folder.string() + "\".");
+        const fs::path& path = it->path();
+        const auto linkStatus = fs::symlink_status(path, ec);
+        const auto status = fs::status(path, ec);
+        if (fs::is_directory(status) && fs::is_symlink(linkStatus))
+            throw StepError("Cannot pack \"" + path.string() + "\": it is a link to a folder, which is not followed.");
+        if (fs::is_directory(status))
+            folders.push_back(path.filename().string());
+        else if (fs::is_regular_file(status))
+            files.push_back(path.filename().string());
+        else
+            throw StepError("Cannot pack \"" + path.string() + "\": it is not a plain file.");
+    }
+    std::sort(files.begin(), files.end(), packerOrder);
+    std::sort(folders.begin(), folders.end(), packerOrder);
+    for (const auto& name : files)
+        out.push_back({folder / name, prefix + name});
+    for (const auto& name : folders)
+        collect(folder / name, prefix + name + "/", out);
+}
+
+struct EntryRecord {
+    std::uint32_t csize = 0, ucsize = 0, dataOffset = 0;
+};
+
+std::uint32_t checkedOffset(std::uint64_t offset, const std::string& archive)
+{
+    if (offset > formatLimit)
+        throw StepError("Cannot create file \"" + archive + "\": an archive cannot grow beyond 4 GiB.");
+    return std::uint32_t(offset);
+}
+
+std::uint64_t fileSize(const SourceFile& file)
+{
+    std::error_code ec;
+    const std::uint64_t size = fs::file_size(file.host, ec);
+    if (ec)
+        throw StepError("Cannot open file \"" + file.host.string() + "\".");
+    if (size > formatLimit)
+        throw StepError("Cannot pack \"" + file.host.string() + "\": an archive holds no file of 4 GiB or more.");
+    return size;
+}
+
+[[noreturn]] void changed(const SourceFile& file)
+{
+    throw StepError("Cannot pack \"" + file.host.string() + "\": it changed while being packed.");
+}
+
+void writeStored(const std::vector<SourceFile>& files, io::OutputFile& out, std::vector<EntryRecord>& records,
+                 const std::string& archive)
+{
+    std::vector<char> buffer(copyChunk);
+    for (const SourceFile& file : files) {
+        const std::uint64_t size = fileSize(file);
+        EntryRecord record;
+        record.dataOffset = checkedOffset(out.position(), archive);
+        record.csize = record.ucsize = std::uint32_t(size);
+        io::InputFile in(file.host);
+        std::uint64_t done = 0;
+        while (std::size_t got = in.readSome(buffer.data(), buffer.size())) {
+            done += got;
+            if (done > size)
+                changed(file);
+            out.write(buffer.data(), got);
+        }
+        if (done != size)
+            changed(file);
+        records.push_back(record);
+    }
+}
+
+// Compresses segments on worker threads while the calling thread reads the files and
+// writes the results in order; a ring of a few dozen segments bounds the memory.
+class SegmentPipeline {
+public:
+    struct Job {
+        std::size_t entry = 0;
+        std::uint32_t segment = 0;
+        std::uint32_t count = 0;   // segments of the entry; 0 for an empty file
+        std::string input;
+        std::vector<std::uint8_t> output;
+        bool done = false;
+        std::exception_ptr error;
+    };
+
+    explicit SegmentPipeline(unsigned threads)
+        : m_ring(std::size_t(threads) * 16)
+    {
+        for (unsigned i = 0; i < threads; ++i)
+            m_workers.emplace_back([this] { work(); });
+    }
+
+    ~SegmentPipeline()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (auto& worker : m_workers)
+            worker.join();
+    }
+
+    // The next free job; when the ring is full, the oldest job is handed to emit first.
+    template <typename Emit>
+    Job& next(Emit&& emit)
+    {
+        if (m_produced - m_written == m_ring.size())
+            emitOldest(emit);
+        Job& job = m_ring[m_produced++ % m_ring.size()];
+        job.done = false;
+        job.error = nullptr;
+        return job;
+    }
+
+    void submit(Job& job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (job.count == 0)
+                job.done = true;
+            else
+                m_queue.push_back(&job);
+        }
+        m_wake.notify_one();
+    }
+
+    template <typename Emit>
+    void drain(Emit&& emit)
+    {
+        while (m_written < m_produced)
+            emitOldest(emit);
+    }
+
+private:
+    template <typename Emit>
+    void emitOldest(Emit& emit)
+    {
+        Job& job = m_ring[m_written % m_ring.size()];
+        {
+            std::unique_lock lock(m_mutex);
+            m_finished.wait(lock, [&] { return job.done; });
+        }
+        if (job.error)
+            std::rethrow_exception(job.error);
+        emit(job);
+        ++m_written;
+    }
+
+    void work()
+    {
+        lzo::Compressor compressor;
+        while (true) {
+            Job* job = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+                if (m_stop)
+                    return;
+                job = m_queue.front();
+                m_queue.pop_front();
+            }
+            try {
+                compressor.compress(job->input, job->output);
+            } catch (...) {
+                job->error = std::current_exception();
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                job->done = true;
+            }
+            m_finished.notify_all();
+        }
+    }
+
+    std::vector<Job> m_ring;
+    std::size_t m_produced = 0;
+    std::size_t m_written = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    std::deque<Job*> m_queue;
+    bool m_stop = false;
+    std::vector<std::thread> m_workers;
+};
+
+void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, std::vector<EntryRecord>& records,
+                     const std::string& archive, unsigned threads)
+{
+    records.resize(files.size());
+    std::vector<std::uint32_t> sizes;       // stream sizes of the entry being written
+    std::uint64_t streamTotal = 0;
+    lzo::Compressor fallback;
+
+    const auto emit = [&](SegmentPipeline::Job& job) {
+        EntryRecord& record = records[job.entry];
+        if (job.segment == 0) {
+            record.dataOffset = checkedOffset(out.position(), archive);
+            sizes.clear();
+            streamTotal = 0;
+            const std::vector<std::uint8_t> placeholder(4 + 12 * std::size_t(job.count), 0);
+            out.write(placeholder.data(), placeholder.size());
+        }
+        if (job.count == 0) {
+            record.csize = 4;
+            return;
+        }
+        const bool last = job.segment + 1 == job.count;
+        const std::uint64_t before = 4 + 12 * std::uint64_t(job.count) + streamTotal;
+        if (last && before + job.output.size() == record.ucsize) {
+            // A per-entry reader would take this entry for stored; another encoder
+            // gives the last segment another size.
+            bool resized = false;
+            for (const auto method : {lzo::Method::Fast, lzo::Method::Fast15}) {
+                fallback.compress(job.input, job.output, method);
+                if (before + job.output.size() != record.ucsize) {
+                    resized = true;
+                    break;
+                }
+            }
+            if (!resized)
+                throw StepError("Cannot pack \"" + files[job.entry].host.string()
+                                + "\": no encoding keeps it apart from a stored file.");
+        }
+        out.write(job.output.data(), job.output.size());
+        sizes.push_back(std::uint32_t(job.output.size()));
+        streamTotal += job.output.size();
+        if (!last)
+            return;
+        const std::uint64_t csize = 4 + 12 * std::uint64_t(job.count) + streamTotal;
+        checkedOffset(record.dataOffset + csize, archive);
+        record.csize = std::uint32_t(csize);
+        std::vector<std::uint8_t> table(4 + 12 * sizes.size());
+        io::putU32(table.data(), job.count);
+        std::uint32_t offset = 0;
+        std::uint64_t remaining = record.ucsize;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const std::uint32_t plain = std::uint32_t(std::min<std::uint64_t>(remaining, segmentSize));
+            io::putU32(table.data() + 4 + 12 * i, sizes[i]);
+            io::putU32(table.data() + 8 + 12 * i, plain);
+            io::putU32(table.data() + 12 + 12 * i, offset);
+            offset += sizes[i];
+            remaining -= plain;
+        }
+        out.writeAt(record.dataOffset, table.data(), table.size());
+    };
+
+    SegmentPipeline pipeline(threads);
+    for (std::size_t e = 0; e < files.size(); ++e) {
+        const SourceFile& file = files[e];
+        const std::uint64_t size = fileSize(file);
+        records[e].ucsize = std::uint32_t(size);
+        const auto count = std::uint32_t((size + segmentSize - 1) / segmentSize);
+        if (count == 0) {
+            auto& job = pipeline.next(emit);
+            job.entry = e;
+            job.segment = 0;
+            job.count = 0;
+            pipeline.submit(job);
+            continue;
+        }
+        io::InputFile in(file.host);
+        std::uint64_t left = size;
+        for (std::uint32_t s = 0; s < count; ++s) {
+            auto& job = pipeline.next(emit);
+            job.entry = e;
+            job.segment = s;
+            job.count = count;
+            job.input.resize(std::size_t(std::min<std::uint64_t>(left, segmentSize)));
+            if (in.readSome(job.input.data(), job.input.size()) != job.input.size())
+                changed(file);
+            left -= job.input.size();
+            pipeline.submit(job);
+        }
+        char extra;
+        if (in.readSome(&extra, 1) != 0)
+            changed(file);
+    }
+    pipeline.drain(emit);
+}
+
+void writeTable(const std::vector<SourceFile>& files, const std::vector<EntryRecord>& records, io::OutputFile& out)
+{
+    std::vector<std::uint8_t> bytes;
+    const auto put = [&](std::uint32_t value) {
+        std::uint8_t word[4];
+        io::putU32(word, value);
+        bytes.insert(bytes.end(), word, word + 4);
+    };
+    put(std::uint32_t(files.size()));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        put(std::uint32_t(files[i].name.size()));
+        bytes.insert(bytes.end(), files[i].name.begin(), files[i].name.end());
+        put(records[i].csize);
+        put(records[i].ucsize);
+        put(records[i].dataOffset);
+        put(packerEntryMark);
+        put(0);
+        put(0);
+    }
+    put(0);
+    out.write(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+std::vector<SourceFile> collectFiles(const fs::path& source, std::string_view base)
+{
+    std::error_code ec;
+    if (!fs::is_directory(source, ec))
+        throw StepError("I/O error: cannot open folder \"" + source.string() + "\".");
+    std::string prefix(base);
+    std::replace(prefix.begin(), prefix.end(), '\\', '/');
+    while (!prefix.empty() && prefix.front() == '/')
+        prefix.erase(prefix.begin());
+    while (!prefix.empty() && prefix.back() == '/')
+        prefix.pop_back();
+    if (!prefix.empty())
+        prefix += '/';
+
+    std::vector<SourceFile> files;
+    collect(source, prefix, files);
+    for (const SourceFile& file : files) {
+        if (file.name.size() > maxEntryNameLength)
+            throw StepError("Cannot pack \"" + file.host.string() + "\": its name in the archive would be longer than "
+                            + std::to_string(maxEntryNameLength) + " bytes.");
+        const CheckedName checked = checkEntryName(file.name);
+        if (!checked.problem.empty())
+            throw StepError("Cannot pack \"" + file.host.string() + "\" as \"" + printableName(file.name)
+                            + "\": " + checked.problem + ".");
+    }
+    return files;
+}
+
+PackResult writeArchive(const std::vector<SourceFile>& files, const fs::path& archive, const PackOptions& options)
+{
+    const std::string archiveName = io::displayName(archive);
+    PackResult result;
+    {
+        std::unordered_map<std::string, const SourceFile*> seen;
+        for (const SourceFile& file : files)
+            if (const auto [it, added] = seen.emplace(foldCase(file.name), &file); !added)
+                result.warnings.push_back("\"" + file.name + "\" and \"" + it->second->name
+                                          + "\" differ only in letter case; unpacked on Windows, one replaces the other.");
+    }
+
+    const fs::path temp = io::temporaryBeside(archive);
+    try {
+        io::OutputFile out(temp);
+        std::uint8_t header[plainHeaderSize] = {};
+        io::putU32(header + 4, options.compress ? 1 : 0);
+        std::memcpy(header + standardBlockOffset, standardBlock.data(), standardBlock.size());
+        out.write(header, sizeof header);
+
+        std::vector<EntryRecord> records;
+        if (options.compress) {
+            const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+            writeCompressed(files, out, records, archiveName, threads);
+        } else {
+            writeStored(files, out, records, archiveName);
+        }
+        std::uint8_t tableOffset[4];
+        io::putU32(tableOffset, checkedOffset(out.position(), archiveName));
+        writeTable(files, records, out);
+        checkedOffset(out.position(), archiveName);
+        out.writeAt(0, tableOffset, 4);
+        result.archiveSize = out.position();
+        out.close();
+        for (const EntryRecord& record : records)
+            result.bytes += record.ucsize;
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+        throw;
+    }
+    std::error_code ec;
+    fs::rename(temp, archive, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        throw StepError("Cannot create file \"" + archiveName + "\".");
+    }
+    result.files = files.size();
+    return result;
+}
+
+PackResult packFolder(const fs::path& source, std::string_view base, const fs::path& archive,
+                      const PackOptions& options)
+{
+    return writeArchive(collectFiles(source, base), archive, options);
+}
+
+} // namespace tarvelon::rfa

@@ -1,0 +1,132 @@
+#include "rfa/FileIo.h"
+
+#include "lines/StepError.h"
+
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <system_error>
+
+namespace tarvelon::rfa::io {
+
+namespace {
+
+constexpr std::size_t bufferSize = 1 << 16;
+
+bool seekTo(std::FILE* file, std::uint64_t offset)
+{
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+} // namespace
+
+std::FILE* openFile(const std::filesystem::path& path, const char* mode)
+{
+#ifdef _WIN32
+    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+std::filesystem::path temporaryBeside(const std::filesystem::path& file)
+{
+    static std::mutex mutex;
+    static std::mt19937_64 engine{std::random_device{}()};
+    unsigned long long token = 0;
+    {
+        std::lock_guard lock(mutex);
+        token = engine() >> 16;
+    }
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%012llx.tmp", token);
+    return file.parent_path() / ("~" + file.filename().string() + suffix);
+}
+
+std::string displayName(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
+InputFile::InputFile(const std::filesystem::path& path)
+    : m_name(displayName(path))
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw StepError("Cannot open file \"" + m_name + "\".");
+    m_size = std::filesystem::file_size(path, ec);
+    m_file = openFile(path, "rb");
+    if (ec || !m_file)
+        throw StepError("Cannot open file \"" + m_name + "\".");
+    std::setvbuf(m_file, nullptr, _IOFBF, bufferSize);
+}
+
+InputFile::~InputFile()
+{
+    if (m_file)
+        std::fclose(m_file);
+}
+
+void InputFile::readAt(std::uint64_t offset, void* out, std::size_t size)
+{
+    if (offset != m_position) {
+        if (!seekTo(m_file, offset))
+            throw StepError("Cannot read file \"" + m_name + "\".");
+        m_position = offset;
+    }
+    if (readSome(out, size) != size)
+        throw StepError("Cannot read file \"" + m_name + "\": it ends early or changed while being read.");
+}
+
+std::size_t InputFile::readSome(void* out, std::size_t size)
+{
+    const std::size_t got = std::fread(out, 1, size, m_file);
+    m_position += got;
+    if (got < size && std::ferror(m_file))
+        throw StepError("Cannot read file \"" + m_name + "\".");
+    return got;
+}
+
+OutputFile::OutputFile(const std::filesystem::path& path)
+    : m_file(openFile(path, "wbx"))
+    , m_name(displayName(path))
+{
+    if (!m_file)
+        throw StepError("Cannot create file \"" + m_name + "\".");
+    std::setvbuf(m_file, nullptr, _IOFBF, bufferSize);
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_file)
+        std::fclose(m_file);
+}
+
+void OutputFile::write(const void* data, std::size_t size)
+{
+    if (size && std::fwrite(data, 1, size, m_file) != size)
+        throw StepError("Cannot write file \"" + m_name + "\".");
+    m_position += size;
+}
+
+void OutputFile::writeAt(std::uint64_t offset, const void* data, std::size_t size)
+{
+    const std::uint64_t end = m_position;
+    if (!seekTo(m_file, offset) || std::fwrite(data, 1, size, m_file) != size || !seekTo(m_file, end))
+        throw StepError("Cannot write file \"" + m_name + "\".");
+}
+
+void OutputFile::close()
+{
+    std::FILE* file = m_file;
+    m_file = nullptr;
+    if (file && std::fclose(file) != 0)
+        throw StepError("Cannot write file \"" + m_name + "\".");
+}
+
+} // namespace tarvelon::rfa::io
