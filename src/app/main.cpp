@@ -1,13 +1,37 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/Form1.h"
+#include "app/Form2.h"
+#include "app/QtPrompts.h"
+#include "platform/ProgramFolder.h"
 
-// Placeholder until the main window lands.
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+using namespace tarvelon;
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Tarvelon");
-    QLabel label("Tarvelon: the main window is not built yet.");
-    label.setMargin(24);
-    label.show();
+    QApplication application(argc, argv);
+    // The application's name is what the task bar shows; a display name would be
+    // appended to every window caption instead.
+    QApplication::setApplicationName("Tarvelon");
+    QApplication::setWindowIcon(QIcon(":/pictures/icon.png"));
+
+    app::QtPrompts prompts;
+    project::MapProject project;
+    project.programFolder = platform::executableFolder();
+
+    app::Form1 form1(std::move(project), prompts);
+    auto* form2 = new app::Form2(&form1);
+    form2->hide();
+    form1.setSplash(form2);
+    // Closing the main window ends the program, also while the splash is shown.
+    QObject::connect(&form1, &app::Form1::closed, &application, &QApplication::quit, Qt::QueuedConnection);
+
+    // The start-up benchmark measures up to the shown window and leaves at once.
+    if (qEnvironmentVariableIsSet("TARVELON_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &application, &QApplication::quit);
+
+    form1.show();
     return QApplication::exec();
 }

@@ -1,0 +1,167 @@
+#include "app/Form1.h"
+
+#include "app/AreasPage.h"
+#include "app/Form2.h"
+#include "app/Prompts.h"
+#include "app/Widgets.h"
+#include "lines/StepError.h"
+#include "project/GameFolder.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tarvelon::app {
+
+namespace {
+
+// Tabs drawn as flat buttons, 170 pixels wide; the page in front looks pressed.
+const char* const flatTabs = R"(
+QTabBar::tab {
+    width: 170px; height: 20px; margin: 0 2px 3px 0; padding: 0 4px;
+    border: 1px solid transparent; background: transparent;
+}
+QTabBar::tab:hover:!selected:enabled { border-color: #ffffff #808080 #808080 #ffffff; }
+QTabBar::tab:selected {
+    border-color: #808080 #ffffff #ffffff #808080; background: #b4b4b4;
+}
+QTabBar::tab:disabled { color: #808080; }
+QTabBar::tab:focus { text-decoration: underline; }
+)";
+
+} // namespace
+
+Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_project(std::move(project)), m_prompts(prompts)
+{
+    setObjectName("Form1");
+    setWindowTitle("Tarvelon by Kestrano");
+
+    QFont font;
+    // Where the Windows font is missing, a narrow one keeps the long texts in place.
+    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "DejaVu Sans Condensed", "DejaVu Sans"});
+    font.setPointSize(8);
+    setFont(font);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    silver.setColor(QPalette::Button, QColor(192, 192, 192));
+    // Greyed-out text as Windows draws it, readable on silver.
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        silver.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    silver.setColor(QPalette::Disabled, QPalette::Light, QColor(224, 224, 224));
+    setPalette(silver);
+    setAutoFillBackground(true);
+
+    m_PageControl1 = new QTabWidget(this);
+    m_PageControl1->setObjectName("PageControl1");
+    m_PageControl1->setDocumentMode(true);
+    m_PageControl1->tabBar()->setStyleSheet(flatTabs);
+    m_PageControl1->tabBar()->setExpanding(false);
+
+    m_areas = new AreasPage(m_project, m_prompts, m_PageControl1);
+    m_PageControl1->addTab(buildMapTab(), "(1) Map + Confiles");
+    m_PageControl1->addTab(m_areas, "(2) Areas");
+    m_PageControl1->addTab(buildPackingTab(), "(3) Pathmaps-config + Packing");
+    m_PageControl1->addTab(buildStatsTab(), "Stats");
+    m_PageControl1->setTabEnabled(m_PageControl1->indexOf(m_areas), false);
+    m_PageControl1->setTabEnabled(m_PageControl1->indexOf(control("t6")), false);
+    m_PageControl1->setCurrentIndex(0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_PageControl1);
+
+    setFixedSize(760, 621);
+    move(204, 121);
+}
+
+Form1::~Form1() = default;
+
+void Form1::setSplash(Form2* splash)
+{
+    m_splash = splash;
+    connect(splash, &Form2::Image1Clicked, this, [this] { applyGate(Gate::SplashClicked); });
+}
+
+QWidget* Form1::control(const char* name) const
+{
+    if (qstrcmp(name, "Form2") == 0)
+        return m_splash;
+    return findChild<QWidget*>(name);
+}
+
+void Form1::applyGate(Gate gate)
+{
+    for (const Effect& effect : gateEffects(gate)) {
+        QWidget* widget = control(effect.control);
+        if (!widget) {
+            qWarning("Gating names a control that the window does not have: %s", effect.control);
+            continue;
+        }
+        const int tab = m_PageControl1->indexOf(widget);
+        switch (effect.change) {
+        case Change::Enable:
+        case Change::Disable:
+            if (tab >= 0)
+                m_PageControl1->setTabEnabled(tab, effect.change == Change::Enable);
+            else
+                widget->setEnabled(effect.change == Change::Enable);
+            break;
+        case Change::Show:
+            widget->show();
+            break;
+        case Change::Hide:
+            widget->hide();
+            break;
+        case Change::BringToFront:
+            if (tab >= 0)
+                m_PageControl1->setCurrentIndex(tab);
+            else
+                widget->raise();
+            break;
+        }
+    }
+}
+
+void Form1::showError(const std::exception& failure)
+{
+    m_prompts.error(this, fromPath(failure.what()));
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Start-up runs once, when the program shows the window; the window system
+    // showing it again (after minimising) is no new start.
+    if (!event->spontaneous() && !m_formShown) {
+        m_formShown = true;
+        FormShow();
+    }
+}
+
+void Form1::FormShow()
+{
+    try {
+        if (const auto folder = project::restoreGameFolder(m_project))
+            m_packing.Edit4->setText(fromPath(*folder));
+    } catch (const StepError& e) {
+        // Without the game folder the rest of start-up is left out: no splash.
+        showError(e);
+        return;
+    }
+    m_areas->FormShow();
+    applyGate(Gate::FormShow);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
+} // namespace tarvelon::app

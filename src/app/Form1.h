@@ -1,0 +1,145 @@
+#pragma once
+
+#include "app/Gating.h"
+#include "project/MapProject.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tarvelon::app {
+
+class AreasPage;
+class FileListBox;
+class Form2;
+class LinkLabel;
+class PictureButton;
+class Prompts;
+
+// TForm1, the main window: four tab pages that lead through the work in a fixed order.
+// It owns the run's one MapProject. Each user action is one handler named after its
+// control and event; a handler calls one logic function, shows its result and raises
+// the step's gate. The tab pages are built and handled in Form1MapTab.cpp,
+// Form1PackingTab.cpp, Form1StatsTab.cpp and AreasPage.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    Form1(project::MapProject project, Prompts& prompts, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The splash window that FormShow shows and a click on it hides.
+    void setSplash(Form2* splash);
+
+    project::MapProject& project() { return m_project; }
+    Prompts& prompts() { return m_prompts; }
+
+    // Changes the controls exactly as the gating table says for this step.
+    void applyGate(Gate gate);
+
+signals:
+    // The user closed the window; the program ends, splash shown or not.
+    void closed();
+
+public slots:
+    void FormShow();
+
+    // "(1) Map + Confiles"
+    void Image12Click();
+    void Button1Click();
+    void Button2Click();
+    void ListBox1Click();
+    void Button3Click();
+
+    // "(3) Pathmaps-config + Packing": game folder and sponsor banner.
+    void Image9Click();
+    void Button5Click();
+    void Image15Click();
+    // First packing, pathmap import, final packing and the network merge: their steps
+    // are connected here and filled in with the packing module.
+    void Label42Click();
+    void Button6Click();
+    void Button7Click();
+    void Image13Click();
+    void Image14Click();
+    void Button9Click();
+    void fix1Click();
+    void fix2Click();
+    void fix3Click();
+    void Button10Click();
+    void Button8Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildMapTab();
+    QWidget* buildPackingTab();
+    QWidget* buildStatsTab();
+    QWidget* control(const char* name) const;
+    // Shows a step's failure; the step ends there.
+    void showError(const std::exception& failure);
+
+    project::MapProject m_project;
+    Prompts& m_prompts;
+    Form2* m_splash = nullptr;
+    bool m_formShown = false;
+
+    QTabWidget* m_PageControl1 = nullptr;
+    AreasPage* m_areas = nullptr;
+
+    // "(1) Map + Confiles"
+    struct MapTab {
+        QGroupBox* GroupBox7;
+        PictureButton* Image12;
+        QRadioButton* pack;
+        QRadioButton* unpack;
+        QLineEdit* Edit3;
+        QPushButton* Button1;
+        QGroupBox* GroupBox8;
+        QPushButton* Button2;
+        QCheckBox* shipp;
+        QCheckBox* landp;
+        QGroupBox* GroupBox9;
+        QListWidget* ListBox1;
+        QPushButton* Button3;
+        QPlainTextEdit* Memo6;
+    } m_map{};
+
+    // "(3) Pathmaps-config + Packing"
+    struct PackingTab {
+        QLineEdit* Edit4;
+        QLabel* Label39;
+        QLineEdit* Edit5;
+        LinkLabel* Label42;
+        QProgressBar* packbar;
+        FileListBox* FileListBox2;
+        QLabel* Label46;
+        QLineEdit* Edit6;
+        QLineEdit* Edit7;
+        QRadioButton* oldfix;
+        QCheckBox* fix1;
+        QCheckBox* fix2;
+        QCheckBox* fix3;
+        QPushButton* Button8;
+    } m_packing{};
+
+    // "Stats"
+    struct StatsTab {
+        QLabel* Label30;
+        QLabel* Label31;
+        QLabel* Label32;
+        QLabel* Label33;
+    } m_stats{};
+};
+
+} // namespace tarvelon::app

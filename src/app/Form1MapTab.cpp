@@ -1,0 +1,181 @@
+// Tab page "(1) Map + Confiles": choosing and confirming the map, generating the
+// addon's scripts and the editor for them.
+#include "app/Form1.h"
+
+#include "app/Prompts.h"
+#include "app/Widgets.h"
+#include "intake/InspectMap.h"
+#include "lines/StepError.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tarvelon::app {
+
+namespace {
+
+// Lists and the editor: grey with white text.
+void makeDark(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, QColor(128, 128, 128));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(160, 160, 160));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(224, 224, 224));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+QWidget* Form1::buildMapTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName("t1");
+    MapTab& t = m_map;
+
+    // Map source.
+    t.GroupBox7 = makeGroupBox(page, "GroupBox7", "Deine Map");
+    t.Image12 = new PictureButton("Image12", ":/pictures/choose-map.png", "Choose the map", t.GroupBox7);
+    t.pack = makeRadioButton(t.GroupBox7, "pack", "RFA - Archive ");
+    t.unpack = makeRadioButton(t.GroupBox7, "unpack", "unpacked Map");
+    t.pack->setChecked(true);
+    t.Edit3 = makeEdit(t.GroupBox7, "Edit3", "Path");
+    t.Button1 = makeButton(t.GroupBox7, "Button1", "OK");
+    t.Button1->setEnabled(false);
+    {
+        auto* grid = new QGridLayout(t.GroupBox7);
+        grid->addWidget(t.Image12, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(t.pack, 0, 1);
+        grid->addWidget(t.unpack, 1, 1);
+        grid->addWidget(t.Edit3, 2, 0, 1, 2);
+        grid->addWidget(t.Button1, 3, 0, 1, 2, Qt::AlignRight);
+        grid->setColumnStretch(1, 1);
+    }
+
+    // Generation.
+    t.GroupBox8 = makeGroupBox(page, "GroupBox8", "CON Files");
+    t.GroupBox8->setEnabled(false);
+    auto* label25 = makeLabel(t.GroupBox8, "Label25",
+                              "Now, Tarvelon is going to create the CON-files you need for bots. Afterwards you can "
+                              "edit them below, save with a click on Safe changings  :)",
+                              true);
+    t.Button2 = makeButton(t.GroupBox8, "Button2", "Start");
+    auto* groupBox11 = makeGroupBox(t.GroupBox8, "GroupBox11", QString());
+    t.shipp = makeCheckBox(groupBox11, "shipp", "Ships");
+    t.landp = makeCheckBox(groupBox11, "landp", "Landingcrafts");
+    {
+        auto* row = new QHBoxLayout(groupBox11);
+        row->setContentsMargins(6, 2, 6, 2);
+        row->addWidget(makeLabel(groupBox11, "Label35", "I'm also using"));
+        row->addWidget(t.shipp);
+        row->addWidget(t.landp);
+        row->addWidget(makeLabel(groupBox11, "Label36", "on my map"));
+        row->addStretch();
+        auto* box = new QVBoxLayout(t.GroupBox8);
+        box->addWidget(label25);
+        box->addWidget(groupBox11);
+        box->addWidget(t.Button2, 0, Qt::AlignLeft);
+        box->addStretch();
+    }
+
+    // Script editor: the file list and the text.
+    t.GroupBox9 = makeGroupBox(page, "GroupBox9", "CONS");
+    t.GroupBox9->setEnabled(false);
+    auto* label34 = makeLabel(t.GroupBox9, "Label34",
+                              "Useful advice: You don't need to change something, the bots will do their job "
+                              "anyway ! It's just a help for professionals",
+                              true);
+    setTextColor(label34, Qt::red);
+    t.ListBox1 = new QListWidget(t.GroupBox9);
+    t.ListBox1->setObjectName("ListBox1");
+    t.ListBox1->setEnabled(false);
+    makeDark(t.ListBox1);
+    t.Button3 = makeButton(t.GroupBox9, "Button3", "Safe changings on the right side");
+    {
+        auto* box = new QVBoxLayout(t.GroupBox9);
+        box->addWidget(label34);
+        box->addWidget(t.ListBox1, 1);
+        box->addWidget(t.Button3);
+    }
+    t.Memo6 = new QPlainTextEdit(page);
+    t.Memo6->setObjectName("Memo6");
+    t.Memo6->setEnabled(false);
+    t.Memo6->setLineWrapMode(QPlainTextEdit::NoWrap);
+    t.Memo6->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t.Memo6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    makeDark(t.Memo6);
+
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->addWidget(t.GroupBox7, 0, 0);
+    grid->addWidget(t.GroupBox8, 0, 1);
+    grid->addWidget(t.GroupBox9, 1, 0);
+    grid->addWidget(t.Memo6, 1, 1);
+    grid->setColumnMinimumWidth(0, 250);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+
+    connect(t.Image12, &QAbstractButton::clicked, this, &Form1::Image12Click);
+    connect(t.Button1, &QPushButton::clicked, this, &Form1::Button1Click);
+    connect(t.Button2, &QPushButton::clicked, this, &Form1::Button2Click);
+    connect(t.ListBox1, &QListWidget::itemSelectionChanged, this, &Form1::ListBox1Click);
+    connect(t.Button3, &QPushButton::clicked, this, &Form1::Button3Click);
+    return page;
+}
+
+void Form1::Image12Click()
+{
+    // The source kind is the one selected when the step starts.
+    const bool archive = m_map.pack->isChecked();
+    const auto picked = archive
+        ? m_prompts.openFile(this, "mapArchive", {"BF Refractor Archives (*.rfa)", "*.rfa"})
+        : m_prompts.openFile(this, "mapInit", {"Main Init.con (init.con)", "init.con"});
+    if (picked) {
+        (void)picked;
+    }
+    applyGate(Gate::SourceDialogDone);
+}
+
+void Form1::Button1Click()
+{
+    const auto kind = m_map.pack->isChecked() ? intake::SourceKind::Archive : intake::SourceKind::Unpacked;
+    intake::MapStats stats;
+    try {
+        stats = intake::inspectMap(m_project, kind);
+    } catch (const StepError& e) {
+        showError(e);
+        return;
+    }
+    m_stats.Label30->setText(fromPath(stats.label30));
+    m_stats.Label31->setText(fromPath(stats.label31));
+    m_stats.Label33->setText(fromPath(stats.label33));
+    m_stats.Label32->setText(fromPath(stats.label32));
+    m_packing.Edit5->setText(fromPath(stats.edit5));
+    m_packing.Label39->setText(fromPath(stats.label39));
+    m_packing.Label46->setText(fromPath(stats.label46));
+    applyGate(Gate::MapConfirmed);
+}
+
+void Form1::Button2Click()
+{
+}
+
+void Form1::ListBox1Click()
+{
+}
+
+void Form1::Button3Click()
+{
+}
+
+} // namespace tarvelon::app

@@ -1,0 +1,296 @@
+// Tab page "(3) Pathmaps-config + Packing": the game folder, the first packing, the
+// pathmap import and final packing, the network merge and the sponsor banner.
+#include "app/Form1.h"
+
+#include "app/Prompts.h"
+#include "app/Widgets.h"
+#include "lines/StepError.h"
+#include "platform/Files.h"
+#include "project/GameFolder.h"
+#include "project/Settings.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tarvelon::app {
+
+namespace {
+
+const char* const label41Text =
+    "With one click you can change to the path you used the last time or browse to select a new one";
+const char* const label40Text =
+    "Most of the time the \"YOUR MAP\"  (basepath) section is correct.  Don't worry if you don't understand what this field means.  If you think you recognize any mistakes then just change them.";
+const char* const label43Text =
+    "Select the \"packing for first time\" option then close the Tarvelon and start The BF1942_r.exe.  After loading your map, open the console as fast as you can and type \"ai.createallmaps\" before the first error screen appears in the game.  In case the BF1942_r.exe does not create pathmaps, just close it down and continue with the next step.";
+const char* const label42Text =
+    "Your addon gets packed for the first time to generate pathmaps. Click here to start packing";
+const char* const label47Text = "Now close Tarvelon and come back to this point after generating the pathmaps";
+const char* const label44Text =
+    "Welcome back! Tarvelon should have created some more or less detailed pathmaps which we can now copy into your addon.  The box on the right should show all the relevant files.  Click the button to start copying them.";
+const char* const label45Text =
+    "Almost done now.  All you have to do is pack you map again for the last time and bring your bots to life.  If for some reason something went wrong (i.e. map didn't pack correctly) ,you can find your addon here:";
+const char* const label49Text =
+    "To play network games with HUMAN PLAYERS (via Dedicated - Server) the map and its addon need to be put together to one rfa. You can also use this feature to prepare addons from older Tarvelon versions for network - games.";
+const char* const label48Text =
+    "It's obvious that the addon mustn't stay in the levels dir any longer, what shall I do with it ?";
+const char* const oldfixText = "Addon from older Tarvelon version, fix network-bug";
+const char* const label50Text =
+    "I've been working on this project for 1 1/2 years now. As you can imagine, it takes time. So please support me with a click each time you use this software.";
+const char* const label51Text = "Thanks, we are the community!";
+
+QVBoxLayout* column(QWidget* parent, int spacing = 4)
+{
+    auto* box = new QVBoxLayout(parent);
+    box->setSpacing(spacing);
+    box->setContentsMargins(6, 2, 6, 4);
+    return box;
+}
+
+} // namespace
+
+QWidget* Form1::buildPackingTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName("t4");
+    PackingTab& t = m_packing;
+
+    // "Part 1": game folder, the map's names, the first packing and advice.
+    auto* groupBox12 = makeGroupBox(page, "GroupBox12", "Part 1");
+
+    auto* groupBox14 = makeGroupBox(groupBox12, "GroupBox14", "Battlefield 1942");
+    groupBox14->setEnabled(false);
+    auto* image9 = new PictureButton("Image9", ":/pictures/choose-game.png", "Choose the game program", groupBox14);
+    t.Edit4 = makeEdit(groupBox14, "Edit4", "BF Pfad");
+    auto* button5 = makeButton(groupBox14, "Button5", "This path is ok | Apply the new one");
+    {
+        auto* grid = new QGridLayout(groupBox14);
+        grid->setContentsMargins(6, 2, 6, 4);
+        grid->addWidget(image9, 0, 0, 2, 1);
+        grid->addWidget(t.Edit4, 0, 1);
+        grid->addWidget(button5, 1, 1);
+    }
+
+    auto* groupBox13 = makeGroupBox(groupBox12, "GroupBox13", "Your Map");
+    groupBox13->setEnabled(false);
+    t.Label39 = makeLabel(groupBox13, "Label39", "--------------");
+    t.Edit5 = makeEdit(groupBox13, "Edit5", QString());
+    auto* button4 = makeButton(groupBox13, "Button4", "Apply");
+    button4->setEnabled(false);
+    {
+        auto* grid = new QGridLayout(groupBox13);
+        grid->setContentsMargins(6, 2, 6, 4);
+        grid->addWidget(makeLabel(groupBox13, "Label38", "Name: "), 0, 0);
+        grid->addWidget(t.Label39, 0, 1);
+        grid->addWidget(makeLabel(groupBox13, "Label37", "Basepath: "), 0, 2);
+        grid->addWidget(t.Edit5, 0, 3);
+        grid->addWidget(button4, 0, 4);
+        grid->setColumnStretch(3, 1);
+    }
+
+    auto* groupBox16 = makeGroupBox(groupBox12, "GroupBox16", "Packing for the first time");
+    t.Label42 = new LinkLabel("Label42", label42Text, groupBox16);
+    t.packbar = new QProgressBar(groupBox16);
+    t.packbar->setObjectName("packbar");
+    t.packbar->setRange(0, 100);
+    t.packbar->setValue(0);
+    t.packbar->hide();
+    {
+        // The progress bar takes the link's place once packing has begun.
+        auto* grid = new QGridLayout(groupBox16);
+        grid->setContentsMargins(6, 2, 6, 4);
+        grid->addWidget(t.Label42, 0, 0);
+        grid->addWidget(t.packbar, 0, 0, Qt::AlignVCenter);
+    }
+
+    auto* groupBox15 = makeGroupBox(groupBox12, "GroupBox15", "Advice:");
+    {
+        auto* box = column(groupBox15, 6);
+        box->addWidget(makeLabel(groupBox15, "Label41", label41Text, true));
+        box->addWidget(makeLabel(groupBox15, "Label40", label40Text, true));
+        box->addWidget(makeLabel(groupBox15, "Label43", label43Text, true));
+    }
+    {
+        auto* box = column(groupBox12);
+        box->addWidget(groupBox14);
+        box->addWidget(groupBox13);
+        box->addWidget(groupBox16);
+        box->addWidget(groupBox15);
+        box->addStretch();
+    }
+
+    auto* groupBox18 = makeGroupBox(page, "GroupBox18", "Important");
+    setTextColor(groupBox18, QColor(0, 128, 0));
+    {
+        auto* label47 = makeLabel(groupBox18, "Label47", label47Text, true);
+        setTextColor(label47, Qt::red);
+        column(groupBox18)->addWidget(label47);
+    }
+
+    // "Part 2": pathmap import and final packing.
+    auto* groupBox17 = makeGroupBox(page, "GroupBox17", "Part 2");
+    t.FileListBox2 = new FileListBox("FileListBox2", "*.raw", groupBox17);
+    // As tall as the text and button beside it, not as tall as a list likes to be.
+    t.FileListBox2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    t.FileListBox2->setMinimumHeight(60);
+    try {
+        t.FileListBox2->setFolder(platform::currentFolder());
+    } catch (const StepError&) {
+        // An unreadable start folder simply lists nothing.
+    }
+    auto* button6 = makeButton(groupBox17, "Button6", "Copy the generated pathmaps into my addon");
+    t.Label46 = makeLabel(groupBox17, "Label46", "Tarvelon\\bf1942\\levels\\");
+    auto* button7 = makeButton(groupBox17, "Button7", "Pack");
+    {
+        auto* grid = new QGridLayout(groupBox17);
+        grid->setContentsMargins(6, 2, 6, 4);
+        grid->setVerticalSpacing(4);
+        grid->addWidget(makeLabel(groupBox17, "Label44", label44Text, true), 0, 0, Qt::AlignTop);
+        grid->addWidget(t.FileListBox2, 0, 1, 2, 1);
+        grid->addWidget(button6, 1, 0, Qt::AlignLeft);
+        grid->addWidget(makeLabel(groupBox17, "Label45", label45Text, true), 2, 0, 1, 2);
+        grid->addWidget(t.Label46, 3, 0);
+        grid->addWidget(button7, 3, 1, Qt::AlignRight);
+        grid->setColumnStretch(0, 3);
+        grid->setColumnStretch(1, 2);
+    }
+
+    // "Network ?": joining a map archive and its addon archive.
+    auto* groupBox19 = makeGroupBox(page, "GroupBox19", "Network ?");
+    auto* image13 = new PictureButton("Image13", ":/pictures/choose-archive.png", "Choose the map archive", groupBox19);
+    auto* image14 = new PictureButton("Image14", ":/pictures/choose-archive.png", "Choose the addon archive", groupBox19);
+    t.Edit6 = makeEdit(groupBox19, "Edit6", "Map");
+    t.Edit7 = makeEdit(groupBox19, "Edit7", "Addon (_00x)");
+    t.oldfix = makeRadioButton(groupBox19, "oldfix", oldfixText);
+    t.fix1 = makeCheckBox(groupBox19, "fix1", "Delete it");
+    t.fix2 = makeCheckBox(groupBox19, "fix2", "Create a backup:");
+    auto* button9 = makeButton(groupBox19, "Button9", "Path");
+    t.fix3 = makeCheckBox(groupBox19, "fix3", "Let it be, I do that on my own");
+    t.fix3->setChecked(true);
+    auto* button10 = makeButton(groupBox19, "Button10", "Unpack");
+    t.Button8 = makeButton(groupBox19, "Button8", "Connect map and addon");
+    t.Button8->setEnabled(false);
+    {
+        auto* grid = new QGridLayout(groupBox19);
+        grid->setContentsMargins(6, 2, 6, 4);
+        grid->setVerticalSpacing(3);
+        grid->addWidget(makeLabel(groupBox19, "Label49", label49Text, true), 0, 0, 1, 4);
+        grid->addWidget(image13, 1, 0);
+        grid->addWidget(t.Edit6, 1, 1, 1, 3);
+        grid->addWidget(image14, 2, 0);
+        grid->addWidget(t.Edit7, 2, 1, 1, 3);
+        grid->addWidget(t.oldfix, 3, 0, 1, 4);
+        grid->addWidget(makeLabel(groupBox19, "Label48", label48Text, true), 4, 0, 1, 4);
+        auto* backup = new QHBoxLayout;
+        backup->addWidget(t.fix1);
+        backup->addSpacing(12);
+        backup->addWidget(t.fix2);
+        backup->addWidget(button9);
+        backup->addStretch();
+        grid->addLayout(backup, 5, 0, 1, 4);
+        grid->addWidget(t.fix3, 6, 0, 1, 4);
+        grid->addWidget(button10, 7, 0, 1, 2, Qt::AlignLeft);
+        grid->addWidget(t.Button8, 7, 2, 1, 2, Qt::AlignRight);
+        grid->setColumnStretch(3, 1);
+    }
+
+    // "Support me": the sponsor banner.
+    auto* groupBox20 = makeGroupBox(page, "GroupBox20", "Support me");
+    auto* image15 = new PictureButton("Image15", ":/pictures/banner.png",
+                                      "Support Tarvelon: open the sponsor's page in the web browser", groupBox20);
+    {
+        auto* label51 = makeLabel(groupBox20, "Label51", label51Text, true);
+        QFont bold = label51->font();
+        bold.setBold(true);
+        label51->setFont(bold);
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(makeLabel(groupBox20, "Label50", label50Text, true));
+        texts->addWidget(label51);
+        auto* row = new QHBoxLayout(groupBox20);
+        row->setContentsMargins(6, 2, 6, 4);
+        row->addWidget(image15);
+        row->addLayout(texts, 1);
+    }
+
+    // Two columns over the full-width banner row.
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(groupBox12);
+    left->addWidget(groupBox18);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addWidget(groupBox17);
+    right->addWidget(groupBox19);
+    right->addStretch();
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(4);
+    grid->addLayout(left, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addWidget(groupBox20, 1, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    connect(image9, &QAbstractButton::clicked, this, &Form1::Image9Click);
+    connect(button5, &QPushButton::clicked, this, &Form1::Button5Click);
+    connect(image15, &QAbstractButton::clicked, this, &Form1::Image15Click);
+    connect(t.Label42, &LinkLabel::clicked, this, &Form1::Label42Click);
+    connect(button6, &QPushButton::clicked, this, &Form1::Button6Click);
+    connect(button7, &QPushButton::clicked, this, &Form1::Button7Click);
+    connect(image13, &QAbstractButton::clicked, this, &Form1::Image13Click);
+    connect(image14, &QAbstractButton::clicked, this, &Form1::Image14Click);
+    connect(button9, &QPushButton::clicked, this, &Form1::Button9Click);
+    connect(t.fix1, &QCheckBox::clicked, this, &Form1::fix1Click);
+    connect(t.fix2, &QCheckBox::clicked, this, &Form1::fix2Click);
+    connect(t.fix3, &QCheckBox::clicked, this, &Form1::fix3Click);
+    connect(button10, &QPushButton::clicked, this, &Form1::Button10Click);
+    connect(t.Button8, &QPushButton::clicked, this, &Form1::Button8Click);
+    return page;
+}
+
+void Form1::Image9Click()
+{
+    const auto picked = m_prompts.openFile(this, "gameProgram", {"BF1942.exe ", "BF1942.exe"});
+    if (!picked)
+        return;
+    m_packing.Edit4->setText(fromPath(project::chooseGameFolder(m_project, toPath(*picked))));
+    applyGate(Gate::GameFolderPicked);
+}
+
+void Form1::Button5Click()
+{
+    try {
+        project::confirmGameFolder(m_project, toPath(m_packing.Edit4->text()));
+    } catch (const StepError& e) {
+        showError(e);
+        return;
+    }
+    applyGate(Gate::GameFolderConfirmed);
+}
+
+void Form1::Image15Click()
+{
+}
+
+// The packing steps arrive with the packing module.
+void Form1::Label42Click() {}
+void Form1::Button6Click() {}
+void Form1::Button7Click() {}
+void Form1::Image13Click() {}
+void Form1::Image14Click() {}
+void Form1::Button9Click() {}
+void Form1::fix1Click() {}
+void Form1::fix2Click() {}
+void Form1::fix3Click() {}
+void Form1::Button10Click() {}
+void Form1::Button8Click() {}
+
+} // namespace tarvelon::app

@@ -1,0 +1,35 @@
+// Tab page "Stats": what the map inspection found, for display only.
+#include "app/Form1.h"
+
+#include "app/Widgets.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace tarvelon::app {
+
+QWidget* Form1::buildStatsTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName("t6");
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setHorizontalSpacing(12);
+    const char* const captions[][2] = {
+        {"Label26", "Pfad:"}, {"Label27", "Worldsize:"}, {"Label28", "Basepath:"}, {"Label29", "RFA ?:"}};
+    const char* const values[] = {"Label30", "Label31", "Label32", "Label33"};
+    QLabel** valueLabels[] = {&m_stats.Label30, &m_stats.Label31, &m_stats.Label32, &m_stats.Label33};
+    for (int row = 0; row < 4; ++row) {
+        grid->addWidget(makeLabel(page, captions[row][0], captions[row][1]), row, 0);
+        QLabel* value = makeLabel(page, values[row], "-");
+        setTextColor(value, QColor(128, 0, 0));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(value, row, 1);
+        *valueLabels[row] = value;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(4, 1);
+    return page;
+}
+
+} // namespace tarvelon::app

@@ -1,0 +1,65 @@
+#include "app/Gating.h"
+
+namespace tarvelon::app {
+
+namespace {
+
+constexpr Change Enable = Change::Enable;
+constexpr Change Disable = Change::Disable;
+constexpr Change Show = Change::Show;
+constexpr Change Hide = Change::Hide;
+constexpr Change BringToFront = Change::BringToFront;
+
+// The workflow gating: the only place where the window's controls become usable or
+// unusable, shown or hidden after start-up. Nothing here leads back: no step disables
+// a tab page, re-enables "Deine Map" or "Start", or shows the packing link again.
+// Rows marked "already enabled" change nothing visible but are kept as the workflow
+// states them.
+constexpr Effect formShow[] = {{Show, "Form2"}};
+constexpr Effect splashClicked[] = {{Hide, "Form2"}};
+constexpr Effect mapPicked[] = {{Disable, "unpack"}, {Disable, "pack"}};
+constexpr Effect sourceDialogDone[] = {{Enable, "Button1"}};
+constexpr Effect mapConfirmed[] = {
+    {Disable, "GroupBox7"}, {Enable, "GroupBox8"}, {Enable, "GroupBox9"}, {Enable, "Memo6"}};
+constexpr Effect generated[] = {{Enable, "ListBox1"}, {Enable, "t3"}, {Disable, "Button2"}};
+constexpr Effect areasFinished[] = {
+    {BringToFront, "t4"},
+    {Enable, "t4"},           // already enabled
+    {Enable, "GroupBox12"},   // already enabled
+    {Enable, "GroupBox14"},
+    {Enable, "GroupBox15"},   // already enabled
+};
+constexpr Effect gameFolderPicked[] = {{Enable, "GroupBox12"}};  // already enabled
+constexpr Effect gameFolderConfirmed[] = {
+    {Enable, "GroupBox13"},
+    {Enable, "GroupBox16"},   // already enabled
+};
+constexpr Effect firstPackingTargetChosen[] = {{Show, "packbar"}, {Hide, "Label42"}};
+constexpr Effect firstPackingArchiveAppeared[] = {{Enable, "GroupBox17"}};  // already enabled
+constexpr Effect networkUnpacked[] = {{Enable, "Button8"}};
+
+// The area editor's own rows (point options, new area, apply point and area, the
+// area panel, "Fertig") belong with its tab page and join this table with it.
+
+} // namespace
+
+std::span<const Effect> gateEffects(Gate gate)
+{
+    switch (gate) {
+    case Gate::FormShow: return formShow;
+    case Gate::SplashClicked: return splashClicked;
+    case Gate::MapPicked: return mapPicked;
+    case Gate::SourceDialogDone: return sourceDialogDone;
+    case Gate::MapConfirmed: return mapConfirmed;
+    case Gate::Generated: return generated;
+    case Gate::AreasFinished: return areasFinished;
+    case Gate::GameFolderPicked: return gameFolderPicked;
+    case Gate::GameFolderConfirmed: return gameFolderConfirmed;
+    case Gate::FirstPackingTargetChosen: return firstPackingTargetChosen;
+    case Gate::FirstPackingArchiveAppeared: return firstPackingArchiveAppeared;
+    case Gate::NetworkUnpacked: return networkUnpacked;
+    }
+    return {};
+}
+
+} // namespace tarvelon::app

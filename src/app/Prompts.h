@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace tarvelon::app {
+
+// One filter of a file dialog, as the user sees it and what it matches.
+struct FileFilter {
+    QString description;
+    QString pattern;
+};
+
+// Every dialog and message box of the window goes through here, so that tests can
+// answer them from a script instead of blocking on a modal window.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // dialog names the dialog (its role in the window); an empty optional means the
+    // user cancelled.
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& dialog, const FileFilter& filter) = 0;
+    // proposedName is the file name put into the dialog; no extension is added and
+    // replacing an existing file is not questioned.
+    virtual std::optional<QString> saveFile(QWidget* parent, const QString& dialog, const FileFilter& filter,
+                                            const QString& proposedName) = 0;
+    virtual std::optional<QString> openPicture(QWidget* parent, const QString& dialog) = 0;
+
+    // A modal message such as "Done".
+    virtual void message(QWidget* parent, const QString& text) = 0;
+    // A step that stopped: the failure's own text, which names the file or folder.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+};
+
+} // namespace tarvelon::app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+namespace tarvelon::app {
+
+// Qt's own file dialogs and message boxes.
+class QtPrompts final : public Prompts {
+public:
+    std::optional<QString> openFile(QWidget* parent, const QString& dialog, const FileFilter& filter) override;
+    std::optional<QString> saveFile(QWidget* parent, const QString& dialog, const FileFilter& filter,
+                                    const QString& proposedName) override;
+    std::optional<QString> openPicture(QWidget* parent, const QString& dialog) override;
+    void message(QWidget* parent, const QString& text) override;
+    void error(QWidget* parent, const QString& text) override;
+};
+
+} // namespace tarvelon::app

@@ -1,0 +1,198 @@
+#include "app/Widgets.h"
+
+#include "platform/Files.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QFileIconProvider>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+namespace tarvelon::app {
+
+namespace {
+
+bool isActivationKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+}
+
+void drawFocusRect(QWidget* widget, const QRect& rect)
+{
+    QStylePainter painter(widget);
+    QStyleOptionFocusRect option;
+    option.initFrom(widget);
+    option.rect = rect;
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
+
+} // namespace
+
+PictureButton::PictureButton(const QString& objectName, const QString& picture, const QString& whatItDoes,
+                             QWidget* parent)
+    : QAbstractButton(parent), m_picture(picture)
+{
+    setObjectName(objectName);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip(whatItDoes);
+    setAccessibleName(whatItDoes);
+    setFixedSize(m_picture.isNull() ? QSize(32, 32) : m_picture.deviceIndependentSize().toSize());
+}
+
+QSize PictureButton::sizeHint() const
+{
+    return size();
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Pressed pictures sink by a pixel, as a button would.
+        const QRect target = isDown() ? rect().translated(1, 1) : rect();
+        painter.drawPixmap(target, m_picture);
+        if (!isEnabled()) {
+            painter.fillRect(rect(), QColor(192, 192, 192, 150));
+        }
+    }
+    if (hasFocus())
+        drawFocusRect(this, rect().adjusted(1, 1, -1, -1));
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setObjectName(objectName);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    QPalette blue = palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    setPalette(blue);
+    setAccessibleName(text);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (isActivationKey(event)) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (hasFocus())
+        drawFocusRect(this, rect());
+}
+
+FileListBox::FileListBox(const QString& objectName, const QString& mask, QWidget* parent)
+    : QListWidget(parent), m_mask(mask)
+{
+    setObjectName(objectName);
+}
+
+void FileListBox::setFolder(const std::string& folder)
+{
+    const std::vector<std::string> names = platform::listFiles(folder, m_mask.toStdString());
+    m_folder = folder;
+    clear();
+    static const QFileIconProvider icons;
+    const QIcon fileIcon = icons.icon(QAbstractFileIconProvider::File);
+    for (const std::string& name : names)
+        addItem(new QListWidgetItem(fileIcon, fromPath(name)));
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, bool wordWrap)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wordWrap);
+    return label;
+}
+
+QGroupBox* makeGroupBox(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QRadioButton* makeRadioButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+QString fromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string toPath(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+} // namespace tarvelon::app

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The few kinds of control that Qt has no ready widget for.
+namespace tarvelon::app {
+
+// A picture used as a button: hand cursor, reachable with Tab, pressed with Space or
+// Enter, and named for screen readers by what it does.
+class PictureButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    PictureButton(const QString& objectName, const QString& picture, const QString& whatItDoes,
+                  QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPixmap m_picture;
+};
+
+// A label used as a link (blue, underlined, hand cursor) that reacts to a click and,
+// since it takes the keyboard focus, to Space and Enter.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    LinkLabel(const QString& objectName, const QString& text, QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The plain files of a folder that match a mask, sorted by name, with file icons.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    FileListBox(const QString& objectName, const QString& mask, QWidget* parent = nullptr);
+
+    // Lists folder anew; throws StepError when the folder cannot be read.
+    void setFolder(const std::string& folder);
+    const std::string& folder() const { return m_folder; }
+
+private:
+    QString m_mask;
+    std::string m_folder;
+};
+
+// Controls with their object name and caption; texts are plain, never rich text.
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, bool wordWrap = false);
+QGroupBox* makeGroupBox(QWidget* parent, const char* name, const QString& caption);
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text);
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption);
+QRadioButton* makeRadioButton(QWidget* parent, const char* name, const QString& caption);
+void setTextColor(QWidget* widget, const QColor& color);
+
+// Text of the program's 8-bit world (paths, names from the file system) for a widget,
+// and back.
+QString fromPath(const std::string& path);
+std::string toPath(const QString& text);
+
+} // namespace tarvelon::app
