@@ -1,0 +1,97 @@
+#include "intake/SourceSelection.h"
+
+#include "lines/StepError.h"
+#include "lines/Text.h"
+#include "platform/HostPath.h"
+#include "project/ProgramLayout.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace tarvelon::intake {
+
+namespace {
+
+// A value for a batch line, refused with what the user can do about it.
+void checkForBatch(std::string_view value, const char* remedy)
+{
+    try {
+        platform::checkBatchValue(value);
+    } catch (const StepError& e) {
+        throw StepError(std::string(e.what()) + " " + remedy);
+    }
+}
+
+// Whether two folders are one; dialogs and the program spell folders differently
+// (separators, letter case), so the file system decides where it can.
+bool sameFolder(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), ec) && !ec)
+        return true;
+    std::string x = a;
+    std::string y = b;
+    std::replace(x.begin(), x.end(), '/', '\\');
+    std::replace(y.begin(), y.end(), '/', '\\');
+    return lines::equalsIgnoringCase(x, y);
+}
+
+std::string quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+} // namespace
+
+std::string levelNameOf(std::string_view folder)
+{
+    if (folder.empty())
+        return {};
+    const std::string_view scanned = folder.substr(0, folder.size() - 1);
+    const std::size_t pos = scanned.find_last_of("\\/");
+    if (pos == std::string_view::npos)
+        return {};
+    return std::string(scanned.substr(pos + 1));
+}
+
+std::string chooseUnpackedMap(project::MapProject& project, const std::string& pickedInitCon)
+{
+    const std::string folder = lines::folderPart(pickedInitCon);
+    const std::string levelName = levelNameOf(folder);
+    checkForBatch(levelName, "Rename the level folder.");
+    project.mapFolder = folder;
+    project.archiveBaseName = folder;
+    project.mapName = levelName;
+    return folder;
+}
+
+void checkArchiveName(const std::string& pickedArchive)
+{
+    checkForBatch(lines::fileName(pickedArchive), "Rename the archive.");
+}
+
+lines::LineList unpackBatchLines(const std::string& programFolder, const std::string& pickedArchive)
+{
+    const std::string name = lines::fileName(pickedArchive);
+    const std::string copy = programFolder + name;
+    const std::string unpack = "rfaunpack.exe " + platform::batchArgument(name) + " ";
+    if (sameFolder(lines::folderPart(pickedArchive), programFolder))
+        return {unpack};
+    return {"copy " + quoted(pickedArchive) + " " + quoted(copy), unpack, "del " + quoted(copy)};
+}
+
+platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive)
+{
+    checkArchiveName(pickedArchive);
+    const std::string name = lines::fileName(pickedArchive);
+    project.mapName = name;
+    platform::BatchProcess batch = platform::startBatchFile(
+        project.programFolder, project::layout::unpackBatch, unpackBatchLines(project.programFolder, pickedArchive),
+        true);
+    project.archiveBaseName = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+    project.mapFolder = project.programFolder + project::layout::levelsFolder + project.archiveBaseName + "\\";
+    return batch;
+}
+
+} // namespace tarvelon::intake

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "lines/LineList.h"
+#include "platform/BatchFile.h"
+#include "project/MapProject.h"
+
+#include <string>
+#include <string_view>
+
+// Choosing the map source: an unpacked level folder by its "init.con", or a map archive
+// that "unpack.bat" copies next to the program, unpacks there and removes again.
+namespace tarvelon::intake {
+
+// The level name of a level folder: the last element of folder once its final
+// separator is dropped; empty when no separator is left ("D:\" gives "").
+std::string levelNameOf(std::string_view folder);
+
+// An unpacked map picked by its "init.con": mapFolder and archiveBaseName become the
+// folder of that file, mapName its level name. Returns the text for the source field.
+// A level name that could not stand in a batch line later is refused (StepError)
+// before anything changes.
+std::string chooseUnpackedMap(project::MapProject& project, const std::string& pickedInitCon);
+
+// Refuses an archive whose file name could not stand in a batch line (StepError, with
+// a hint to rename it). Nothing has changed when it throws.
+void checkArchiveName(const std::string& pickedArchive);
+
+// The lines of "unpack.bat" for an archive: copy it into the program folder, unpack the
+// copy there, delete the copy. An archive that already lies in the program folder is
+// unpacked where it is, with no copy and, above all, no delete of the user's own file.
+// A file name with a blank is quoted on the unpack line, which keeps its final blank.
+lines::LineList unpackBatchLines(const std::string& programFolder, const std::string& pickedArchive);
+
+// A map archive: mapName becomes the archive's file name; "unpack.bat" is written in
+// the program folder and started without waiting; then archiveBaseName becomes the file
+// name without its last four characters and mapFolder the level folder the unpacking
+// will make. A batch file that cannot be written throws after mapName has been set and
+// before anything else changes. Checks the name first, like checkArchiveName.
+platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive);
+
+} // namespace tarvelon::intake

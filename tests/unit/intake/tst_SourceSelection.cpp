@@ -1,0 +1,146 @@
+#include "intake/SourceSelection.h"
+#include "lines/StepError.h"
+#include "platform/BatchFile.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tarvelon;
+using testsupport::TempDir;
+
+TEST(SourceSelection, levelNameIsTheFoldersLastElement)
+{
+    struct Case { const char* folder; const char* name; };
+    const Case cases[] = {
+        {"D:\\Games\\Mods\\levels\\Berlin\\", "Berlin"},
+        {"/home/maps/levels/Berlin/", "Berlin"},
+        {"D:\\", ""},
+        {"Berlin\\", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(intake::levelNameOf(c.folder), c.name);
+    }
+}
+
+TEST(SourceSelection, unpackedMapTakesTheFolderOfInitCon)
+{
+    project::MapProject p;
+    EXPECT_EQ(intake::chooseUnpackedMap(p, "D:\\Games\\Mods\\levels\\Berlin\\init.con"),
+              "D:\\Games\\Mods\\levels\\Berlin\\");
+    EXPECT_EQ(p.mapFolder, "D:\\Games\\Mods\\levels\\Berlin\\");
+    EXPECT_EQ(p.archiveBaseName, "D:\\Games\\Mods\\levels\\Berlin\\");
+    EXPECT_EQ(p.mapName, "Berlin");
+
+    // Picked again in the root of a drive: the level name is empty.
+    EXPECT_EQ(intake::chooseUnpackedMap(p, "D:\\init.con"), "D:\\");
+    EXPECT_EQ(p.mapName, "");
+    EXPECT_EQ(p.mapFolder, "D:\\");
+}
+
+TEST(SourceSelection, levelAndArchiveNamesThatWouldChangeABatchLineAreRefused)
+{
+    project::MapProject p;
+    p.mapName = "before";
+    for (const char* level : {"D:\\levels\\A&B\\init.con", "D:\\levels\\100%\\init.con", "D:\\levels\\a^b\\init.con"}) {
+        SCOPED_TRACE(level);
+        EXPECT_THROW(intake::chooseUnpackedMap(p, level), StepError);
+        EXPECT_EQ(p.mapName, "before");
+        EXPECT_EQ(p.mapFolder, "");
+    }
+    try {
+        intake::checkArchiveName("D:\\maps\\Berlin|1.rfa");
+        FAIL() << "no refusal";
+    } catch (const StepError& e) {
+        EXPECT_NE(std::string(e.what()).find("Berlin|1.rfa"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Rename the archive."), std::string::npos) << e.what();
+    }
+    // Characters that are harmless in a batch line pass.
+    EXPECT_NO_THROW(intake::checkArchiveName("D:\\maps & more\\Berlin (v2).rfa"));
+}
+
+TEST(SourceSelection, unpackBatchLines)
+{
+    const std::string prog = "C:\\Tarvelon\\";
+    struct Case { const char* why; const char* archive; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"archive elsewhere", "D:\\Maps\\Berlin.rfa",
+         {"copy \"D:\\Maps\\Berlin.rfa\" \"C:\\Tarvelon\\Berlin.rfa\"", "rfaunpack.exe Berlin.rfa ",
+          "del \"C:\\Tarvelon\\Berlin.rfa\""}},
+        {"blank in the folder only", "D:\\My Maps\\Berlin.RFA",
+         {"copy \"D:\\My Maps\\Berlin.RFA\" \"C:\\Tarvelon\\Berlin.RFA\"", "rfaunpack.exe Berlin.RFA ",
+          "del \"C:\\Tarvelon\\Berlin.RFA\""}},
+        {"blank in the file name is quoted, final blank kept", "D:\\Maps\\Old Berlin.rfa",
+         {"copy \"D:\\Maps\\Old Berlin.rfa\" \"C:\\Tarvelon\\Old Berlin.rfa\"",
+          "rfaunpack.exe \"Old Berlin.rfa\" ", "del \"C:\\Tarvelon\\Old Berlin.rfa\""}},
+        {"in the program folder: no copy, no delete of the user's archive", "c:/tarvelon/Berlin.rfa",
+         {"rfaunpack.exe Berlin.rfa "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(intake::unpackBatchLines(prog, c.archive).lines(), c.lines);
+    }
+}
+
+namespace {
+
+// A program folder whose batch files are started by a runner that does nothing.
+struct ProgramFolder {
+    TempDir dir;
+    project::MapProject p;
+    ProgramFolder()
+    {
+        testsupport::makeProgramLayout(dir.path());
+        p.programFolder = dir.folder();
+        platform::setBatchRunner("/bin/true");
+    }
+    ~ProgramFolder() { platform::setBatchRunner({}); }
+};
+
+} // namespace
+
+TEST(SourceSelection, archiveWritesUnpackBatAndSetsTheFields)
+{
+    ProgramFolder f;
+    TempDir maps;
+    testsupport::writeFile(maps / "Berlin.rfa", "archive");
+    const std::string picked = maps.folder() + "Berlin.rfa";
+
+    intake::chooseArchive(f.p, picked);
+    EXPECT_EQ(f.p.mapName, "Berlin.rfa");
+    EXPECT_EQ(f.p.archiveBaseName, "Berlin");
+    EXPECT_EQ(f.p.mapFolder, f.p.programFolder + "bf1942\\levels\\Berlin\\");
+    EXPECT_EQ(testsupport::readFile(f.dir / "unpack.bat"),
+              "copy \"" + picked + "\" \"" + f.p.programFolder + "Berlin.rfa\"\r\n"
+              "rfaunpack.exe Berlin.rfa \r\n"
+              "del \"" + f.p.programFolder + "Berlin.rfa\"\r\n");
+
+    // The same archive picked from the program folder itself is unpacked in place.
+    testsupport::writeFile(f.dir / "Mine.rfa", "archive");
+    intake::chooseArchive(f.p, f.p.programFolder + "Mine.rfa");
+    EXPECT_EQ(testsupport::readFile(f.dir / "unpack.bat"), "rfaunpack.exe Mine.rfa \r\n");
+    EXPECT_EQ(f.p.mapFolder, f.p.programFolder + "bf1942\\levels\\Mine\\");
+}
+
+TEST(SourceSelection, archiveFailuresStopBeforeTheFolderFields)
+{
+    ProgramFolder f;
+    f.p.mapFolder = "earlier\\";
+    f.p.archiveBaseName = "earlier";
+
+    // A refused name: nothing changes and no batch file is written.
+    EXPECT_THROW(intake::chooseArchive(f.p, "D:\\maps\\Berlin&del.rfa"), StepError);
+    EXPECT_EQ(f.p.mapName, "");
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "unpack.bat"));
+
+    // A batch file that cannot be written: the name is taken, the folders are not.
+    f.p.programFolder = f.dir.folder() + "missing/";
+    EXPECT_THROW(intake::chooseArchive(f.p, "D:\\maps\\Berlin.rfa"), StepError);
+    EXPECT_EQ(f.p.mapName, "Berlin.rfa");
+    EXPECT_EQ(f.p.archiveBaseName, "earlier");
+    EXPECT_EQ(f.p.mapFolder, "earlier\\");
+}
