@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/Gating.h"
+#include "platform/BatchFile.h"
 #include "project/MapProject.h"
 
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -44,6 +48,9 @@ public:
 
     // Changes the controls exactly as the gating table says for this step.
     void applyGate(Gate gate);
+
+    // Whether the last "unpack.bat" that Image12Click started is still running.
+    bool unpackRunning();
 
 signals:
     // The user closed the window; the program ends, splash shown or not.
@@ -86,6 +93,7 @@ private:
     QWidget* buildPackingTab();
     QWidget* buildStatsTab();
     QWidget* control(const char* name) const;
+    int selectedEntryIndex() const;
     // Shows a step's failure; the step ends there.
     void showError(const std::exception& failure);
 
@@ -93,6 +101,9 @@ private:
     Prompts& m_prompts;
     Form2* m_splash = nullptr;
     bool m_formShown = false;
+    platform::BatchProcess m_unpackBatch;
+    // The script editor's entries as the generation run gave them.
+    std::vector<std::string> m_editorEntries;
 
     QTabWidget* m_PageControl1 = nullptr;
     AreasPage* m_areas = nullptr;

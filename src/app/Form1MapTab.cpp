@@ -4,7 +4,10 @@
 
 #include "app/Prompts.h"
 #include "app/Widgets.h"
+#include "generate/GenerateAddon.h"
+#include "generate/ScriptEditor.h"
 #include "intake/InspectMap.h"
+#include "intake/SourceSelection.h"
 #include "lines/StepError.h"
 
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace tarvelon::app {
@@ -141,9 +145,29 @@ void Form1::Image12Click()
         ? m_prompts.openFile(this, "mapArchive", {"BF Refractor Archives (*.rfa)", "*.rfa"})
         : m_prompts.openFile(this, "mapInit", {"Main Init.con (init.con)", "init.con"});
     if (picked) {
-        (void)picked;
+        const std::string path = toPath(*picked);
+        try {
+            if (archive) {
+                // A refused name changes nothing; a batch file that cannot be written
+                // leaves the new archive shown and named.
+                intake::checkArchiveName(path);
+                m_map.Edit3->setText(*picked);
+                m_unpackBatch = intake::chooseArchive(m_project, path);
+            } else {
+                m_map.Edit3->setText(fromPath(intake::chooseUnpackedMap(m_project, path)));
+            }
+        } catch (const StepError& e) {
+            showError(e);
+            return;
+        }
+        applyGate(Gate::MapPicked);
     }
     applyGate(Gate::SourceDialogDone);
+}
+
+bool Form1::unpackRunning()
+{
+    return m_unpackBatch.running();
 }
 
 void Form1::Button1Click()
@@ -168,14 +192,56 @@ void Form1::Button1Click()
 
 void Form1::Button2Click()
 {
+    generate::GenerationResult result;
+    try {
+        result = generate::generateAddonScripts(m_project, m_map.shipp->isChecked(), m_map.landp->isChecked());
+    } catch (const StepError& e) {
+        showError(e);
+        return;
+    }
+    m_map.ListBox1->clear();
+    for (const std::string& entry : result.editorEntries)
+        m_map.ListBox1->addItem(fromPath(entry));
+    m_editorEntries = std::move(result.editorEntries);
+    applyGate(Gate::Generated);
+    for (const std::string& notice : result.notices)
+        m_prompts.message(this, fromPath(notice));
+}
+
+// The entry the user has selected, -1 for none; the list's current row alone may be
+// set by focus without a selection.
+int Form1::selectedEntryIndex() const
+{
+    const QList<QListWidgetItem*> selected = m_map.ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : m_map.ListBox1->row(selected.first());
 }
 
 void Form1::ListBox1Click()
 {
+    const int index = selectedEntryIndex();
+    if (index < 0)
+        return;
+    try {
+        // The editor holds 8-bit text: every byte is one character and back.
+        const std::string text = generate::loadScriptText(m_project.mapFolder, m_editorEntries, index);
+        m_map.Memo6->setPlainText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    } catch (const StepError& e) {
+        showError(e);
+    }
 }
 
 void Form1::Button3Click()
 {
+    try {
+        // The raw text: toPlainText() would turn non-breaking spaces into blanks.
+        QString raw = m_map.Memo6->document()->toRawText();
+        raw.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        const QByteArray text = raw.toLatin1();
+        generate::saveScriptText(m_project.mapFolder, m_editorEntries, selectedEntryIndex(),
+                                 std::string_view(text.constData(), std::size_t(text.size())));
+    } catch (const StepError& e) {
+        showError(e);
+    }
 }
 
 } // namespace tarvelon::app

@@ -278,6 +278,7 @@ void Form1::Button5Click()
 
 void Form1::Image15Click()
 {
+    m_prompts.shellOpen(project::settings::sponsorUrl(), {});
 }
 
 // The packing steps arrive with the packing module.

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -14,8 +15,9 @@ struct FileFilter {
     QString pattern;
 };
 
-// Every dialog and message box of the window goes through here, so that tests can
-// answer them from a script instead of blocking on a modal window.
+// Every dialog and message box of the window goes through here, and so does handing a
+// file or address to other programs, so that tests can answer them from a script
+// instead of blocking on a modal window or starting a browser.
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -33,6 +35,10 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // A step that stopped: the failure's own text, which names the file or folder.
     virtual void error(QWidget* parent, const QString& text) = 0;
+
+    // The shell's "open" of a web address or file, handing it to the user's own
+    // programs; returns at once and ignores whether it worked.
+    virtual void shellOpen(const std::string& fileOrUrl, const std::string& workingFolder) = 0;
 };
 
 } // namespace tarvelon::app

@@ -1,5 +1,7 @@
 #include "app/QtPrompts.h"
 
+#include "platform/Shell.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -53,6 +55,11 @@ void QtPrompts::message(QWidget* parent, const QString& text)
 void QtPrompts::error(QWidget* parent, const QString& text)
 {
     QMessageBox::critical(parent, QApplication::applicationName(), text);
+}
+
+void QtPrompts::shellOpen(const std::string& fileOrUrl, const std::string& workingFolder)
+{
+    platform::shellOpen(fileOrUrl, workingFolder);
 }
 
 } // namespace tarvelon::app

@@ -13,6 +13,7 @@ public:
     std::optional<QString> openPicture(QWidget* parent, const QString& dialog) override;
     void message(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
+    void shellOpen(const std::string& fileOrUrl, const std::string& workingFolder) override;
 };
 
 } // namespace tarvelon::app
