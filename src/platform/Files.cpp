@@ -86,7 +86,12 @@ std::string readBytes(const std::string& path)
     std::ifstream in(host, std::ios::binary);
     if (!in)
         throw StepError("Cannot open file \"" + path + "\".");
-    std::string bytes;
+    // Read at the file's size in one piece: growing the text chunk by chunk costs many
+    // times the read itself on large spawn scripts. The loop takes what a growing file adds.
+    const auto size = fs::file_size(host, ec);
+    std::string bytes(ec ? 0 : std::size_t(size), '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
         bytes.append(buffer, std::size_t(in.gcount()));
