@@ -2,6 +2,8 @@
 
 #include "platform/Files.h"
 
+#include <cstring>
+
 namespace tarvelon::generate {
 
 namespace {
@@ -57,17 +59,25 @@ std::string spawnPointOf(std::string_view line)
 
 SpawnPoints extractSpawnPointsFromBytes(std::string_view bytes)
 {
-    // Empty lines between CR and LF can never be position lines, so splitting at
-    // every CR and LF gives the same points as the line list would.
+    // Splits at every CR and at every LF: the empty line this makes inside a CR LF is
+    // never a position line, so the points are those of the line list. memchr keeps
+    // the scan of a large spawn script near copying speed.
     Collector collector;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            collector.add(bytes.substr(start, i - start));
-            start = i + 1;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        const char* const stretchEnd = lf ? lf : end;
+        while (true) {
+            const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(stretchEnd - p)));
+            const char* const lineEnd = cr ? cr : stretchEnd;
+            collector.add(std::string_view(p, std::size_t(lineEnd - p)));
+            if (!cr)
+                break;
+            p = cr + 1;
         }
+        p = stretchEnd + (lf ? 1 : 0);
     }
-    collector.add(bytes.substr(start));
     return collector.take();
 }
 
