@@ -1,0 +1,47 @@
+#pragma once
+
+#include "areas/AreaEditor.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The areas file of "tarvelon-cli addon --areas": a JSON array of areas in recording
+// order, each what a user enters for one area on the tab "(2) Areas".
+namespace tarvelon::cli {
+
+struct AreaSpec {
+    std::string name;
+    areas::Pixel first;
+    areas::Pixel second;
+    std::int32_t priority = 0;
+    bool light = false;
+    bool heavy = false;
+    bool base = false;
+    bool controlPoint = false;
+    bool strugglingPoint = false;
+    bool airfield = false;
+    bool flank = false;
+    bool center = false;
+    areas::Side side = areas::Side::None;
+    // Names ticked in the candidate list for this area, as the file gives them.
+    std::vector<std::string> neighbours;
+};
+
+// A file the program cannot take; the message names the area and the field.
+class AreasFileError : public std::runtime_error {
+public:
+    explicit AreasFileError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Throws AreasFileError and nothing else, whatever the bytes: not JSON, not an array of
+// areas, a field missing, unknown, repeated or of the wrong kind, a name that is empty
+// or holds a line break, points that share a row or column or lie out of reach, a side
+// other than 0, 1 or 2, a kind or neighbour name that does not exist, no area at all.
+std::vector<AreaSpec> parseAreasFile(std::string_view bytes);
+
+// The properties panel as a user fills it for this area.
+areas::AreaProperties panelFor(const AreaSpec& area);
+
+} // namespace tarvelon::cli

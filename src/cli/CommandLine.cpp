@@ -1,0 +1,220 @@
+#include "cli/CommandLine.h"
+
+#include "lines/LineList.h"
+#include "lines/Text.h"
+
+#include <algorithm>
+#include <map>
+
+namespace tarvelon::cli {
+
+const char* const usageText =
+    "Usage:\n"
+    "  tarvelon-cli [--program-folder DIR] addon MAP [--ships] [--landing-craft]\n"
+    "               [--areas AREAS.json] [--game-folder GAMEDIR] [--pack OUT]\n"
+    "  tarvelon-cli [--program-folder DIR] finish\n"
+    "  tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]\n"
+    "               [--delete-addon | --backup PATH]\n"
+    "  tarvelon-cli --help | --version\n"
+    "\n"
+    "Equips a Battlefield 1942 level with bot support, as the window program does.\n"
+    "\n"
+    "Commands:\n"
+    "  addon MAP        MAP is a map archive (.rfa) or a level's init.con. Takes the map in,\n"
+    "                   reads its world size and writes the addon's AI scripts into\n"
+    "                   DIR/bf1942/levels/<map>_001/.\n"
+    "    --ships          the map has ships (boat search map)\n"
+    "    --landing-craft  the map has landing craft (landing craft search map)\n"
+    "    --areas FILE     capture the strategic areas of FILE, a JSON array such as\n"
+    "                     [{\"name\": \"Bunker\", \"first\": [100, 50], \"second\": [60, 90],\n"
+    "                       \"priority\": 50, \"light\": true, \"heavy\": false,\n"
+    "                       \"kinds\": [\"Base\"], \"side\": 1, \"neighbours\": [\"Village\"]}]\n"
+    "                     (points are pixels of the 512 x 512 map picture; kinds: Base,\n"
+    "                     ControlPoint, StrugglingPoint, Airfield, Flank, Center; side:\n"
+    "                     1 Team 1, 2 Team2, 0 Neutral), and write AI/StrategicAreas.con\n"
+    "    --game-folder GAMEDIR  the folder of BF1942.exe, remembered in DIR/memory.tvl;\n"
+    "                     without it the remembered folder is used\n"
+    "    --pack OUT       pack the addon for the first time into OUT.rfa\n"
+    "  finish           after the game has made the pathmaps: copy them into the addon\n"
+    "                   and pack it for the last time\n"
+    "  merge MAP.rfa ADDON.rfa  join a map archive and its addon archive into MAP.rfa\n"
+    "    --fix-old        the addon comes from an older Tarvelon: fix its network bug\n"
+    "    --delete-addon   delete ADDON.rfa once it is unpacked\n"
+    "    --backup PATH    move ADDON.rfa to PATH once it is unpacked\n"
+    "\n"
+    "Options:\n"
+    "  --program-folder DIR  the program folder (default: the folder of this program);\n"
+    "                   it holds temp/con files/, Network/ and bf1942/levels/\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 a step failed, 2 bad usage or a malformed areas file.\n";
+
+namespace {
+
+enum class Takes { Nothing, Value };
+
+struct OptionSpec {
+    Takes takes;
+    // Commands the option belongs to; empty for every command.
+    std::vector<Command> commands;
+};
+
+const std::map<std::string, OptionSpec>& optionSpecs()
+{
+    static const std::map<std::string, OptionSpec> specs = {
+        {"--program-folder", {Takes::Value, {}}},
+        {"--ships", {Takes::Nothing, {Command::Addon}}},
+        {"--landing-craft", {Takes::Nothing, {Command::Addon}}},
+        {"--areas", {Takes::Value, {Command::Addon}}},
+        {"--game-folder", {Takes::Value, {Command::Addon}}},
+        {"--pack", {Takes::Value, {Command::Addon}}},
+        {"--fix-old", {Takes::Nothing, {Command::Merge}}},
+        {"--delete-addon", {Takes::Nothing, {Command::Merge}}},
+        {"--backup", {Takes::Value, {Command::Merge}}},
+    };
+    return specs;
+}
+
+const char* commandName(Command c)
+{
+    switch (c) {
+    case Command::Addon: return "addon";
+    case Command::Finish: return "finish";
+    case Command::Merge: return "merge";
+    default: return "";
+    }
+}
+
+bool endsWithIgnoringCase(const std::string& text, std::string_view tail)
+{
+    return text.size() >= tail.size() && lines::equalsIgnoringCase(text.substr(text.size() - tail.size()), tail);
+}
+
+Invocation only(Command command)
+{
+    Invocation inv;
+    inv.command = command;
+    return inv;
+}
+
+} // namespace
+
+bool isArchiveName(const std::string& path)
+{
+    return endsWithIgnoringCase(path, ".rfa");
+}
+
+bool isInitConName(const std::string& path)
+{
+    return lines::equalsIgnoringCase(lines::fileName(path), "init.con");
+}
+
+Invocation parseCommandLine(const std::vector<std::string>& args)
+{
+    if (std::find(args.begin(), args.end(), "--help") != args.end()
+        || std::find(args.begin(), args.end(), "-h") != args.end())
+        return only(Command::Help);
+    if (std::find(args.begin(), args.end(), "--version") != args.end())
+        return only(Command::Version);
+
+    Invocation inv;
+    std::optional<Command> command;
+    std::vector<std::string> operands;
+    std::map<std::string, std::string> given;   // option -> value ("" for flags)
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            const auto spec = optionSpecs().find(arg);
+            if (spec == optionSpecs().end())
+                throw UsageError("unknown option " + arg);
+            if (given.count(arg))
+                throw UsageError(arg + " is given twice");
+            std::string value;
+            if (spec->second.takes == Takes::Value) {
+                if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
+                    throw UsageError(arg + " needs a value");
+                value = args[++i];
+            }
+            given[arg] = value;
+            continue;
+        }
+        if (!command) {
+            if (arg == "addon")
+                command = Command::Addon;
+            else if (arg == "finish")
+                command = Command::Finish;
+            else if (arg == "merge")
+                command = Command::Merge;
+            else
+                throw UsageError("unknown command " + arg + " (commands: addon, finish, merge)");
+            continue;
+        }
+        operands.push_back(arg);
+    }
+
+    if (!command)
+        throw UsageError("no command given (commands: addon, finish, merge)");
+    inv.command = *command;
+    const std::string name = commandName(*command);
+
+    for (const auto& [option, value] : given) {
+        const auto& owners = optionSpecs().at(option).commands;
+        if (!owners.empty() && std::find(owners.begin(), owners.end(), *command) == owners.end())
+            throw UsageError(option + " is not an option of " + name);
+    }
+    const auto value = [&](const char* option) -> std::optional<std::string> {
+        const auto it = given.find(option);
+        return it == given.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    inv.programFolder = value("--program-folder");
+
+    switch (*command) {
+    case Command::Addon:
+        if (operands.size() != 1)
+            throw UsageError(operands.empty() ? "addon needs MAP, a map archive (.rfa) or a level's init.con"
+                                              : "addon takes one MAP, not " + lines::formatInt(std::int64_t(operands.size())));
+        inv.map = operands[0];
+        if (!isArchiveName(inv.map) && !isInitConName(inv.map))
+            throw UsageError("MAP must be a map archive (.rfa) or a level's init.con: " + inv.map);
+        inv.ships = given.count("--ships") > 0;
+        inv.landingCraft = given.count("--landing-craft") > 0;
+        inv.areasFile = value("--areas");
+        inv.gameFolder = value("--game-folder");
+        inv.packTo = value("--pack");
+        break;
+    case Command::Finish:
+        if (!operands.empty())
+            throw UsageError("finish takes no operand: " + operands[0]);
+        break;
+    case Command::Merge:
+        if (operands.size() != 2)
+            throw UsageError("merge needs MAP.rfa and ADDON.rfa");
+        inv.mapArchive = operands[0];
+        inv.addonArchive = operands[1];
+        for (const std::string& archive : operands)
+            if (!isArchiveName(archive))
+                throw UsageError("merge joins two archives (.rfa): " + archive);
+        inv.fixOld = given.count("--fix-old") > 0;
+        if (given.count("--delete-addon") && given.count("--backup"))
+            throw UsageError("--delete-addon and --backup exclude each other");
+        if (given.count("--delete-addon"))
+            inv.addonHandling = AddonHandling::Delete;
+        if (const auto backup = value("--backup")) {
+            inv.addonHandling = AddonHandling::Backup;
+            inv.backupPath = *backup;
+        }
+        break;
+    default:
+        break;
+    }
+    return inv;
+}
+
+} // namespace tarvelon::cli

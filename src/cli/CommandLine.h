@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The command line of tarvelon-cli:
+//   tarvelon-cli [--program-folder DIR] addon MAP [--ships] [--landing-craft]
+//                [--areas AREAS.json] [--game-folder GAMEDIR] [--pack OUT]
+//   tarvelon-cli [--program-folder DIR] finish
+//   tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]
+//                [--delete-addon | --backup PATH]
+//   tarvelon-cli --help | --version
+namespace tarvelon::cli {
+
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+enum class Command { Help, Version, Addon, Finish, Merge };
+
+// What to do with the addon archive once it is unpacked for the merge: the check boxes
+// "Let it be, I do that on my own", "Delete it" and "Create a backup:".
+enum class AddonHandling { LetItBe, Delete, Backup };
+
+// Paths stand as they were typed; the commands make them absolute.
+struct Invocation {
+    Command command = Command::Help;
+    std::optional<std::string> programFolder;
+
+    // addon
+    std::string map;                 // a ".rfa" archive or a level's "init.con"
+    bool ships = false;
+    bool landingCraft = false;
+    std::optional<std::string> areasFile;
+    std::optional<std::string> gameFolder;
+    std::optional<std::string> packTo;
+
+    // merge
+    std::string mapArchive;
+    std::string addonArchive;
+    bool fixOld = false;
+    AddonHandling addonHandling = AddonHandling::LetItBe;
+    std::string backupPath;
+};
+
+// args without the program name. Throws UsageError naming what is wrong.
+Invocation parseCommandLine(const std::vector<std::string>& args);
+
+// The map of "addon" is an archive when its name ends in ".rfa", any letter case.
+bool isArchiveName(const std::string& path);
+// ... and an unpacked level when its file name is "init.con", any letter case.
+bool isInitConName(const std::string& path);
+
+extern const char* const usageText;
+
+} // namespace tarvelon::cli

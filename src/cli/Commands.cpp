@@ -1,0 +1,198 @@
+#include "cli/Commands.h"
+
+#include "areas/AreaEditor.h"
+#include "cli/AreasFile.h"
+#include "generate/GenerateAddon.h"
+#include "intake/InspectMap.h"
+#include "intake/SourceSelection.h"
+#include "lines/StepError.h"
+#include "lines/Text.h"
+#include "platform/BatchFile.h"
+#include "platform/Files.h"
+#include "platform/HostPath.h"
+#include "project/GameFolder.h"
+#include "project/MapProject.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <thread>
+
+namespace tarvelon::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char separator = char(fs::path::preferred_separator);
+
+// A path as a file dialog returns it: absolute, in the host's spelling.
+std::string dialogPath(const std::string& typed)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(fs::path(typed), ec);
+    return ec ? typed : absolute.lexically_normal().string();
+}
+
+std::string folderPath(const std::string& typed)
+{
+    std::string folder = dialogPath(typed);
+    if (folder.empty() || (folder.back() != '/' && folder.back() != separator))
+        folder += separator;
+    return folder;
+}
+
+void requireFile(const std::string& path, const std::string& what)
+{
+    if (!platform::fileExists(path))
+        throw UsageError(what + " is not a file: " + path);
+}
+
+void requireFolder(const std::string& path, const std::string& what)
+{
+    if (!platform::folderExists(path))
+        throw UsageError(what + " is not a folder: " + path);
+}
+
+void waitUntilEnded(platform::BatchProcess batch)
+{
+    while (batch.running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+void line(std::ostream& out, const std::string& key, const std::string& value)
+{
+    out << key << ": " << value << std::endl;
+}
+
+// The tab "(2) Areas" as a user works it: each area captured in file order, then one
+// banner click and a "Next one" per area with its neighbours ticked in the candidate
+// list, whose last step writes "AI\StrategicAreas.con".
+void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaSpec>& list)
+{
+    for (const AreaSpec& area : list) {
+        editor.label1z();
+        editor.placePoint(areas::PointId::First, area.first);
+        editor.label2z();
+        editor.placePoint(areas::PointId::Second, area.second);
+        if (!editor.label8z(project))
+            throw StepError("The points of area \"" + area.name + "\" share a row or a column.");
+        editor.label9z(panelFor(area));
+    }
+    editor.image2z();
+    for (const AreaSpec& area : list) {
+        std::vector<bool> ticked;
+        for (const areas::Candidate& candidate : editor.checkListBox1())
+            ticked.push_back(std::find(area.neighbours.begin(), area.neighbours.end(), candidate.text)
+                             != area.neighbours.end());
+        editor.label16z(project, ticked);
+    }
+}
+
+struct AddonInputs {
+    std::string map;
+    bool archive = false;
+    std::vector<AreaSpec> areaList;
+    std::optional<std::string> gameProgram;   // GAMEDIR + "BF1942.exe", as the dialog picks it
+    std::optional<std::string> packTo;
+};
+
+// Everything typed is checked before the first step runs, so a usage error touches
+// no file.
+AddonInputs checkAddonInputs(const Invocation& inv)
+{
+    AddonInputs in;
+    in.map = dialogPath(inv.map);
+    in.archive = isArchiveName(in.map);
+    requireFile(in.map, "MAP");
+    if (inv.areasFile) {
+        std::string bytes;
+        try {
+            bytes = platform::readBytes(dialogPath(*inv.areasFile));
+        } catch (const StepError& e) {
+            throw UsageError(e.what());
+        }
+        try {
+            in.areaList = parseAreasFile(bytes);
+        } catch (const AreasFileError& e) {
+            throw UsageError(*inv.areasFile + ": " + e.what());
+        }
+    }
+    if (inv.gameFolder) {
+        const std::string folder = folderPath(*inv.gameFolder);
+        requireFolder(folder, "GAMEDIR");
+        in.gameProgram = folder + "BF1942.exe";
+    }
+    if (inv.packTo) {
+        in.packTo = dialogPath(*inv.packTo);
+        requireFolder(lines::folderPart(*in.packTo), "The folder of OUT");
+    }
+    return in;
+}
+
+int runAddon(const Invocation& inv, const std::string& programFolder, std::ostream& out, std::ostream& err)
+{
+    const AddonInputs in = checkAddonInputs(inv);
+
+    project::MapProject project;
+    project.programFolder = programFolder;
+    areas::AreaEditor editor;
+
+    // Start-up: the remembered game folder.
+    project::restoreGameFolder(project);
+    editor.mainWindowShown();
+
+    // Image12Click; the window's user waits for the unpacking window to close.
+    if (in.archive)
+        waitUntilEnded(intake::chooseArchive(project, in.map));
+    else
+        intake::chooseUnpackedMap(project, in.map);
+
+    // "OK"
+    const auto kind = in.archive ? intake::SourceKind::Archive : intake::SourceKind::Unpacked;
+    intake::inspectMap(project, kind);
+    line(out, "mapName", project.mapName);
+    line(out, "worldSize", lines::formatInt(project.worldSize));
+    line(out, "mapScale", lines::formatInt(project.mapScale));
+
+    // "Start"
+    const generate::GenerationResult generated = generate::generateAddonScripts(project, inv.ships, inv.landingCraft);
+    for (const std::string& notice : generated.notices)
+        err << notice << std::endl;
+    line(out, "addonFolder", platform::hostPath(project.mapFolder));
+
+    if (!in.areaList.empty())
+        captureAreas(editor, project, in.areaList);
+
+    // Image9Click, then Button5Click with the field as Image9Click left it.
+    if (in.gameProgram)
+        project::confirmGameFolder(project, project::chooseGameFolder(project, *in.gameProgram));
+
+    return exitDone;
+}
+
+} // namespace
+
+int runCommand(const Invocation& inv, const std::string& executableFolder, std::ostream& out, std::ostream& err)
+{
+    try {
+        const std::string programFolder = inv.programFolder ? folderPath(*inv.programFolder) : executableFolder;
+        requireFolder(programFolder, "The program folder");
+        switch (inv.command) {
+        case Command::Addon:
+            return runAddon(inv, programFolder, out, err);
+        default:
+            break;
+        }
+        return exitDone;
+    } catch (const UsageError& e) {
+        err << "tarvelon-cli: " << e.what() << std::endl;
+        return exitUsage;
+    } catch (const StepError& e) {
+        err << e.what() << std::endl;
+        return exitStepFailed;
+    }
+}
+
+} // namespace tarvelon::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+
+#include <iosfwd>
+#include <string>
+
+// The three commands of tarvelon-cli. Each runs, in the window's order, the same logic
+// functions that the window's handlers call, answering their dialogs from the command
+// line. Results go to out, one "key: value" per line; notices and the failed step's
+// message go to err.
+namespace tarvelon::cli {
+
+inline constexpr int exitDone = 0;
+inline constexpr int exitStepFailed = 1;
+inline constexpr int exitUsage = 2;
+
+// executableFolder: the program folder when --program-folder is not given.
+int runCommand(const Invocation& invocation, const std::string& executableFolder, std::ostream& out,
+               std::ostream& err);
+
+} // namespace tarvelon::cli

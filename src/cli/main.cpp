@@ -1,0 +1,28 @@
+// tarvelon-cli: the window's workflow without a window (tarvelon-cli --help).
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "platform/ProgramFolder.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace tarvelon::cli;
+    Invocation invocation;
+    try {
+        invocation = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "tarvelon-cli: " << e.what() << "\nTry 'tarvelon-cli --help'." << std::endl;
+        return exitUsage;
+    }
+    switch (invocation.command) {
+    case Command::Help:
+        std::cout << usageText;
+        return exitDone;
+    case Command::Version:
+        std::cout << "tarvelon-cli " TARVELON_VERSION << std::endl;
+        return exitDone;
+    default:
+        return runCommand(invocation, tarvelon::platform::executableFolder(), std::cout, std::cerr);
+    }
+}

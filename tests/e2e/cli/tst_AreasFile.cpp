@@ -1,0 +1,148 @@
+#include "cli/AreasFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace tarvelon;
+using cli::AreasFileError;
+using cli::parseAreasFile;
+
+namespace {
+
+// One valid area; cases below replace one of its fields.
+std::string area(const std::string& name = R"("Bunker")", const std::string& extra = "",
+                 const std::string& first = "[100, 50]", const std::string& side = "1")
+{
+    return R"({"name": )" + name + R"(, "first": )" + first + R"(, "second": [60, 90], "priority": 50, "side": )"
+        + side + extra + "}";
+}
+
+std::string problemOf(const std::string& json)
+{
+    try {
+        parseAreasFile(json);
+    } catch (const AreasFileError& e) {
+        return e.what();
+    }
+    return "(accepted)";
+}
+
+} // namespace
+
+TEST(AreasFile, readsEveryFieldInFileOrder)
+{
+    const auto list = parseAreasFile(R"([
+        {"name": "Bunker", "first": [100, 50], "second": [60, 90], "priority": 50, "light": true,
+         "heavy": false, "kinds": ["Base"], "side": 1, "neighbours": ["Village"]},
+        {"name": "Village", "first": [-10, 100], "second": [260, 600], "priority": -3, "heavy": true,
+         "kinds": ["ControlPoint", "StrugglingPoint", "Airfield", "Flank", "Center"], "side": 2,
+         "neighbours": ["Village", "Bunker"]},
+        {"name": " ", "first": [1, 1], "second": [2, 2], "priority": 0, "side": 0}
+    ])");
+    ASSERT_EQ(list.size(), 3u);
+    const cli::AreaSpec& bunker = list[0];
+    EXPECT_EQ(bunker.name, "Bunker");
+    EXPECT_EQ(bunker.first, (areas::Pixel{100, 50}));
+    EXPECT_EQ(bunker.second, (areas::Pixel{60, 90}));
+    EXPECT_EQ(bunker.priority, 50);
+    EXPECT_TRUE(bunker.light);
+    EXPECT_FALSE(bunker.heavy);
+    EXPECT_TRUE(bunker.base);
+    EXPECT_FALSE(bunker.controlPoint);
+    EXPECT_EQ(bunker.side, areas::Side::Team1);
+    EXPECT_EQ(bunker.neighbours, std::vector<std::string>{"Village"});
+
+    // Points outside the picture, a negative priority, every kind, its own name as a
+    // neighbour: all as the window lets a user enter them.
+    const areas::AreaProperties panel = cli::panelFor(list[1]);
+    EXPECT_EQ(list[1].first, (areas::Pixel{-10, 100}));
+    EXPECT_EQ(panel.edit2z, "Village");
+    EXPECT_EQ(panel.edit3z, "-3");
+    EXPECT_FALSE(panel.leicht);
+    EXPECT_TRUE(panel.schwer);
+    EXPECT_FALSE(panel.basis);
+    EXPECT_TRUE(panel.cp && panel.strong && panel.air && panel.flanke && panel.center);
+    EXPECT_EQ(panel.side, areas::Side::Team2);
+
+    // A name of blanks is a name; optional fields default to unticked.
+    EXPECT_EQ(list[2].name, " ");
+    EXPECT_EQ(list[2].side, areas::Side::Neutral);
+    EXPECT_FALSE(list[2].light || list[2].heavy || list[2].base);
+    EXPECT_TRUE(list[2].neighbours.empty());
+}
+
+TEST(AreasFile, namesTheAreaAndFieldOfEveryProblem)
+{
+    struct Case {
+        const char* why;
+        std::string json;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"not JSON", "[{\"name\": ", "not valid JSON: "},
+        {"not an array", "{}", "the file must hold a JSON array of areas"},
+        {"no area", "[]", "the array holds no area"},
+        {"area not an object", "[" + area() + ", 5]", "areas[1]: an area must be a JSON object"},
+        {"name missing", R"([{"first": [1, 2], "second": [3, 4], "priority": 1, "side": 1}])",
+         "areas[0]: field \"name\" is missing"},
+        {"side missing", R"([{"name": "A", "first": [1, 2], "second": [3, 4], "priority": 1}])",
+         "areas[0] (\"A\"): field \"side\" is missing"},
+        {"misspelt field", "[" + area(R"("Bunker")", R"(, "neighbors": [])") + "]",
+         "areas[0] (\"Bunker\"): unknown field \"neighbors\""},
+        {"empty name", "[" + area(R"("")") + "]", "areas[0]: field \"name\" is empty"},
+        {"name not text", "[" + area("7") + "]", "areas[0]: field \"name\" must be a text"},
+        {"line break in name", "[" + area(R"("Bun\nker")") + "]", "holds a line break"},
+        {"one coordinate", "[" + area(R"("B")", "", "[100]") + "]",
+         "areas[0] (\"B\"): field \"first\" must be two whole numbers [x, y]"},
+        {"fraction", "[" + area(R"("B")", "", "[100.5, 3]") + "]", "field \"first\" x must be a whole number"},
+        {"text coordinate", "[" + area(R"("B")", "", R"([1, "3"])") + "]", "field \"first\" y must be a whole number"},
+        {"out of reach", "[" + area(R"("B")", "", "[1, 100000001]") + "]",
+         "field \"first\" y must lie between -100000000 and 100000000"},
+        {"same column", "[" + area(R"("B")", "", "[60, 10]") + "]", "share a row or a column"},
+        {"same row", "[" + area(R"("B")", "", "[10, 90]") + "]", "share a row or a column"},
+        {"priority beyond 32 bits",
+         R"([{"name": "A", "first": [1, 2], "second": [3, 4], "priority": 2147483648, "side": 1}])",
+         "field \"priority\" must lie between -2147483648 and 2147483647"},
+        {"priority as text", R"([{"name": "A", "first": [1, 2], "second": [3, 4], "priority": "5", "side": 1}])",
+         "field \"priority\" must be a whole number"},
+        {"flag as text", "[" + area(R"("B")", R"(, "light": "yes")") + "]", "field \"light\" must be true or false"},
+        {"unknown kind", "[" + area(R"("B")", R"(, "kinds": ["Bunker"])") + "]", "unknown kind \"Bunker\""},
+        {"kinds not a list", "[" + area(R"("B")", R"(, "kinds": "Base")") + "]",
+         "field \"kinds\" must be an array of texts"},
+        {"side 3", "[" + area(R"("B")", "", "[100, 50]", "3") + "]", "field \"side\" (0 Neutral, 1 Team 1, 2 Team2) must lie between 0 and 2"},
+        {"side as text", "[" + area(R"("B")", "", "[100, 50]", R"("Team 1")") + "]", "must be a whole number"},
+        {"unknown neighbour", "[" + area() + ", " + area(R"("Village")", R"(, "neighbours": ["Bunkr"])") + "]",
+         "areas[1] (\"Village\"): neighbour \"Bunkr\" is not the name of any area"},
+        {"repeated field", R"([{"name": "A", "first": [1, 2], "second": [3, 4], "priority": 1, "side": 1, "side": 2}])",
+         "areas[0]: field \"side\" appears twice"},
+        {"deep nesting", std::string(100000, '['), "the JSON nests more than 16 levels deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string problem = problemOf(c.json);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
+// The parser takes hostile bytes: whatever comes, it answers with AreasFileError.
+TEST(AreasFile, answersAnyBytesWithItsOwnError)
+{
+    const std::string valid = "[" + area() + "]";
+    std::string bytes;
+    for (std::size_t cut = 0; cut < valid.size(); ++cut) {
+        for (const char c : {'\0', '"', '\xff', '{', '9'}) {
+            bytes = valid;
+            bytes[cut] = c;
+            try {
+                parseAreasFile(bytes);
+            } catch (const AreasFileError&) {
+            }
+        }
+        try {
+            parseAreasFile(valid.substr(0, cut));
+        } catch (const AreasFileError&) {
+        }
+    }
+    SUCCEED();
+}
