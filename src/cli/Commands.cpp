@@ -8,6 +8,7 @@
 #include "lines/StepError.h"
 #include "lines/Text.h"
 #include "platform/BatchFile.h"
+#include "platform/ChildOutput.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "project/GameFolder.h"
@@ -59,6 +60,15 @@ void waitUntilEnded(platform::BatchProcess batch)
 {
     while (batch.running())
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// Starts a batch whose echo goes to standard error, so standard output carries only
+// the result lines.
+template <class Start>
+platform::BatchProcess startQuietly(Start start)
+{
+    const platform::ChildOutputToErrors toErrors;
+    return start();
 }
 
 void line(std::ostream& out, const std::string& key, const std::string& value)
@@ -145,7 +155,7 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
 
     // Image12Click; the window's user waits for the unpacking window to close.
     if (in.archive)
-        waitUntilEnded(intake::chooseArchive(project, in.map));
+        waitUntilEnded(startQuietly([&] { return intake::chooseArchive(project, in.map); }));
     else
         intake::chooseUnpackedMap(project, in.map);
 
@@ -179,6 +189,8 @@ int runCommand(const Invocation& inv, const std::string& executableFolder, std::
     try {
         const std::string programFolder = inv.programFolder ? folderPath(*inv.programFolder) : executableFolder;
         requireFolder(programFolder, "The program folder");
+        // A batch runs in the console tarvelon-cli was started from, not in a window.
+        platform::setBatchTerminal(false);
         switch (inv.command) {
         case Command::Addon:
             return runAddon(inv, programFolder, out, err);

@@ -1,0 +1,21 @@
+#pragma once
+
+// While an object of this class lives, programs started from this process write their
+// standard output to this process's standard error. tarvelon-cli keeps its standard
+// output for its own result lines this way, although a batch it starts echoes its
+// lines to the console. On Windows a started batch has a console window of its own,
+// and nothing changes.
+namespace tarvelon::platform {
+
+class ChildOutputToErrors {
+public:
+    ChildOutputToErrors();
+    ~ChildOutputToErrors();
+    ChildOutputToErrors(const ChildOutputToErrors&) = delete;
+    ChildOutputToErrors& operator=(const ChildOutputToErrors&) = delete;
+
+private:
+    int m_savedOutput = -1;
+};
+
+} // namespace tarvelon::platform
