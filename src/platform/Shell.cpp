@@ -34,10 +34,15 @@ void shellOpen(const std::string& fileOrUrl, const std::string& workingFolder)
     if (isAddress(fileOrUrl)) {
         url = QUrl(QString::fromUtf8(fileOrUrl));
     } else {
-        const QString file = QFile::decodeName(QByteArray::fromStdString(hostPath(fileOrUrl)));
-        const QString folder = QFile::decodeName(QByteArray::fromStdString(hostPath(workingFolder)));
-        const QString path = QDir::isAbsolutePath(file) || workingFolder.empty() ? file : QDir(folder).filePath(file);
-        url = QUrl::fromLocalFile(QDir::cleanPath(path));
+        // Relative files are joined to the working folder as the program joins paths.
+        std::string path = fileOrUrl;
+        const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+        if (!absolute && !workingFolder.empty()) {
+            const char last = workingFolder.back();
+            path = workingFolder + (last == '/' || last == '\\' ? "" : "/") + path;
+        }
+        const QString file = QFile::decodeName(QByteArray::fromStdString(hostPath(path)));
+        url = QUrl::fromLocalFile(QDir::cleanPath(QDir(file).absolutePath()));
     }
     QDesktopServices::openUrl(url);
 }

@@ -1,0 +1,64 @@
+// bench_rfa_memory <MB>...: the peak resident memory of rfaPack (stored and -Compress)
+// and rfaunpack on generated corpora of the given sizes, measured per child process
+// (wait4). It must not grow with the corpus.
+
+#include "Corpus.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs program in folder and returns its peak resident memory in KiB, or -1 on failure.
+long peakKiB(const fs::path& folder, std::vector<std::string> arguments)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::freopen("/dev/null", "w", stdout);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string root = TARVELON_BUILD_ROOT;
+    std::printf("%8s %14s %14s %14s %14s\n", "corpus", "pack stored", "pack -Compress", "unpack stored",
+                "unpack compr.");
+    for (int i = 1; i < argc; ++i) {
+        const unsigned long megabytes = std::strtoul(argv[i], nullptr, 10);
+        const fs::path dir = fs::temp_directory_path() / ("tarvelon-bench-memory-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        tarvelon::bench::makeCorpus(dir / "src", megabytes);
+        const long packS = peakKiB(dir, {root + "/rfaPack", "src", "bf1942/levels/Bench", "s.rfa"});
+        const long packC = peakKiB(dir, {root + "/rfaPack", "src", "bf1942/levels/Bench", "c.rfa", "-Compress"});
+        fs::remove_all(dir / "src");
+        fs::create_directories(dir / "out-s");
+        fs::create_directories(dir / "out-c");
+        const long unpackS = peakKiB(dir, {root + "/rfaunpack", "s.rfa", "out-s"});
+        const long unpackC = peakKiB(dir, {root + "/rfaunpack", "c.rfa", "out-c"});
+        fs::remove_all(dir);
+        std::printf("%5lu MB %11ld KiB %11ld KiB %11ld KiB %11ld KiB\n", megabytes, packS, packC, unpackS, unpackC);
+    }
+    return 0;
+}

@@ -1,0 +1,200 @@
+#include "platform/BatchRunner.h"
+#include "rfa/ArchiveReader.h"
+#include "rfa/ArchiveWriter.h"
+
+#include "BatchTestSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace tarvelon;
+using platform::BatchCommand;
+using testsupport::TempDir;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+TEST(BatchLines, areReadAsTheCommandInterpreterWould)
+{
+    using Kind = BatchCommand::Kind;
+    struct Case {
+        const char* line;
+        Kind kind;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"copy \"C:\\My Maps\\Berlin.rfa\" \"D:\\Tarvelon\\Berlin.rfa\"", Kind::Copy,
+         {"C:\\My Maps\\Berlin.rfa", "D:\\Tarvelon\\Berlin.rfa"}},
+        {"rfaunpack.exe Berlin.rfa ", Kind::Program, {"Berlin.rfa"}},
+        {"rfaPack.exe bf1942\\levels\\Berlin_001  bf1942/levels/Berlin \"Berlin_001.rfa\"", Kind::Program,
+         {"bf1942\\levels\\Berlin_001", "bf1942/levels/Berlin", "Berlin_001.rfa"}},
+        {"RFAUNPACK El Alamein.rfa", Kind::Program, {"El", "Alamein.rfa"}},
+        {"del \"D:\\Tarvelon\\Berlin.rfa\"", Kind::Delete, {"D:\\Tarvelon\\Berlin.rfa"}},
+        {"COPY \"a & b.rfa\" \"c|d^e<f>.rfa\"", Kind::Copy, {"a & b.rfa", "c|d^e<f>.rfa"}},
+        {"copy a\"b c\"d e", Kind::Copy, {"ab cd", "e"}},
+        {"   \t ", Kind::Empty, {}},
+        {"", Kind::Empty, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const BatchCommand command = platform::parseBatchLine(c.line);
+        EXPECT_EQ(command.kind, c.kind) << command.problem;
+        EXPECT_EQ(command.arguments, c.arguments);
+    }
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"copy \"a\" \"b\" & del \"a\"", "character &"},
+        {"rfaunpack.exe x.rfa | more", "character |"},
+        {"del a > out.txt", "character >"},
+        {"del ^a", "character ^"},
+        {"copy \"%TEMP%\\a\" \"b\"", "%"},
+        {"copy \"a b", "not closed"},
+        {"copy \"a\"", "source file and a target"},
+        {"del", "needs a file"},
+        {"del *.rfa", "wildcards"},
+        {"notepad readme.txt", "'notepad' is not a command"},
+        {"rfaPack2.exe a b c", "is not a command"},
+        {"start pack.bat", "is not a command"},
+    };
+    for (const auto& [line, why] : refused) {
+        SCOPED_TRACE(line);
+        const BatchCommand command = platform::parseBatchLine(line);
+        EXPECT_EQ(command.kind, Kind::Refused);
+        EXPECT_NE(command.problem.find(why), std::string::npos) << command.problem;
+    }
+}
+
+TEST(BatchLines, toolsAreFoundInTheGivenFoldersInOrderWhateverTheirCase)
+{
+    TempDir dir;
+    const auto tool = [&](const std::string& path, bool executable) {
+        writeFile(dir / path, "#!/bin/sh\n");
+        fs::permissions(dir / path, executable ? fs::perms::owner_all : fs::perms::owner_read);
+        return (dir / path).string();
+    };
+    const std::string work = tool("work/RFAUNPACK.EXE", true);
+    tool("work/rfapack", false);
+    const std::string besideExe = tool("beside/rfaPack.exe", true);
+    const std::string beside = tool("beside/rfaPack", true);
+    const std::vector<std::string> folders{(dir / "work").string(), (dir / "beside").string()};
+
+    EXPECT_EQ(platform::findBatchTool("rfaunpack.exe", folders), work);
+    EXPECT_EQ(platform::findBatchTool("rfaUnpack", folders), work);
+    EXPECT_EQ(platform::findBatchTool("rfaPack.exe", folders), beside) << "not executable, then bare name first";
+    EXPECT_EQ(platform::findBatchTool("rfaPack.exe", {(dir / "nowhere").string()}), "");
+    (void)besideExe;
+}
+
+namespace {
+std::string programFolderWithArchive(const TempDir& dir)
+{
+    testsupport::makeProgramLayout(dir / "prog");
+    writeFile(dir / "src/init.con", "rem init\r\n");
+    writeFile(dir / "src/Init/Terrain.con", "GeometryTemplate.worldSize 1024\r\n");
+    fs::create_directories(dir / "My Maps");
+    rfa::packFolder(dir / "src", "bf1942/levels/Berlin", dir / "My Maps/Berlin.rfa");
+    return dir.folder() + "prog/";
+}
+} // namespace
+
+TEST(BatchRunner, unpacksAMapWithTheThreeLinesOfTheMapSourceStep)
+{
+    testsupport::useBuiltRunner();
+    TempDir dir;
+    const std::string programFolder = programFolderWithArchive(dir);
+    const lines::LineList lines{
+        "copy \"" + dir.folder() + "My Maps/Berlin.rfa\" \"" + programFolder + "Berlin.rfa\"",
+        "rfaunpack.exe Berlin.rfa ",
+        "del \"" + programFolder + "Berlin.rfa\"",
+    };
+    auto batch = platform::startBatchFile(programFolder, "unpack.bat", lines, true);
+    ASSERT_TRUE(testsupport::waitUntilEnded(batch));
+    EXPECT_EQ(batch.exitStatus(), 0);
+    EXPECT_EQ(readFile(dir / "prog/bf1942/levels/Berlin/init.con"), "rem init\r\n");
+    EXPECT_EQ(readFile(dir / "prog/bf1942/levels/Berlin/Init/Terrain.con"), "GeometryTemplate.worldSize 1024\r\n");
+    EXPECT_FALSE(fs::exists(dir / "prog/Berlin.rfa"));
+    EXPECT_TRUE(fs::exists(dir / "My Maps/Berlin.rfa"));
+}
+
+TEST(BatchRunner, packsTheAddonWithTheFirstPackingLinesAndAgainUnchanged)
+{
+    testsupport::useBuiltRunner();
+    TempDir dir;
+    testsupport::makeProgramLayout(dir / "prog");
+    writeFile(dir / "prog/bf1942/levels/Berlin_001/ai.con", "ai.createallmaps\r\n");
+    fs::create_directories(dir / "chosen");
+    const std::string programFolder = dir.folder() + "prog/";
+    const lines::LineList lines{
+        "rfaPack.exe bf1942\\levels\\Berlin_001  bf1942/levels/Berlin \"Berlin_001.rfa\"",
+        "copy \"" + programFolder + "Berlin_001.rfa\" \"" + dir.folder() + "chosen/Berlin_001.rfa\"",
+    };
+    auto batch = platform::startBatchFile(programFolder, "pack.bat", lines, false);
+    ASSERT_TRUE(testsupport::waitUntilEnded(batch));
+    EXPECT_EQ(batch.exitStatus(), 0);
+    const rfa::ArchiveReader reader(dir / "chosen/Berlin_001.rfa");
+    ASSERT_EQ(reader.entries().size(), 1u);
+    EXPECT_EQ(reader.entries()[0].name, "bf1942/levels/Berlin/ai.con");
+
+    writeFile(dir / "prog/bf1942/levels/Berlin_001/Pathfinding/Tank.raw", "map");
+    auto final = platform::startExistingBatchFile(programFolder, "pack.bat");
+    ASSERT_TRUE(testsupport::waitUntilEnded(final));
+    EXPECT_EQ(rfa::ArchiveReader(dir / "chosen/Berlin_001.rfa").entries().size(), 2u);
+}
+
+TEST(BatchRunner, refusesALineWithASpecialCharacterAndGoesOnWithTheNext)
+{
+    testsupport::useBuiltRunner();
+    TempDir dir;
+    writeFile(dir / "a.txt", "a");
+    const lines::LineList lines{
+        "copy \"a.txt\" \"b.txt\" & del \"a.txt\"",
+        "copy \"a.txt\" \"c.txt\"",
+        "del \"missing.txt\"",
+    };
+    auto batch = platform::startBatchFile(dir.folder(), "x.bat", lines, true);
+    ASSERT_TRUE(testsupport::waitUntilEnded(batch));
+    EXPECT_EQ(batch.exitStatus(), 1);
+    EXPECT_TRUE(fs::exists(dir / "a.txt"));
+    EXPECT_FALSE(fs::exists(dir / "b.txt"));
+    EXPECT_TRUE(fs::exists(dir / "c.txt"));
+}
+
+TEST(BatchRunner, staysRunningInsideATerminalWindowUntilTheBatchEnds)
+{
+    // A stand-in terminal that hands the command on and returns at once, as terminals
+    // with a window server do, and a slow stand-in tool found in the working folder.
+    TempDir dir;
+    writeFile(dir / "bin/x-terminal-emulator",
+              "#!/bin/sh\nshift\n\"$@\" < /dev/null > \"$(dirname \"$0\")/../window.log\" 2>&1 &\nexit 0\n");
+    fs::permissions(dir / "bin/x-terminal-emulator", fs::perms::owner_all);
+    writeFile(dir / "work/rfapack", "#!/bin/sh\nsleep 1\necho \"$@\" > packed.txt\n");
+    fs::permissions(dir / "work/rfapack", fs::perms::owner_all);
+
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (dir.folder() + "bin:" + path).c_str(), 1);
+    setenv("DISPLAY", ":99", 1);
+    unsetenv("TARVELON_BATCH_TERMINAL");
+    testsupport::useBuiltRunner();
+    platform::setBatchTerminal(true);
+
+    auto batch = platform::startBatchFile(dir.folder() + "work/", "pack.bat", {"rfaPack.exe a b \"c.rfa\""}, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(batch.running());
+    EXPECT_FALSE(fs::exists(dir / "work/packed.txt"));
+    EXPECT_TRUE(testsupport::waitUntilEnded(batch));
+    EXPECT_EQ(batch.exitStatus(), 0);
+    EXPECT_EQ(readFile(dir / "work/packed.txt"), "a b c.rfa\n");
+    EXPECT_NE(readFile(dir / "window.log").find(">rfaPack.exe a b \"c.rfa\""), std::string::npos);
+
+    auto refused = platform::startBatchFile(dir.folder() + "work/", "bad.bat", {"del x & del y"}, true);
+    EXPECT_TRUE(testsupport::waitUntilEnded(refused));
+    EXPECT_EQ(refused.exitStatus(), 1);
+
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("DISPLAY");
+    setenv("TARVELON_BATCH_TERMINAL", "0", 1);
+    platform::setBatchTerminal(false);
+}
