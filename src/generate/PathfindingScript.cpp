@@ -37,7 +37,9 @@ std::string spawnPointOf(std::string_view line)
 {
     if (line.substr(0, keyWord.size()) != keyWord)
         return {};
-    const std::string_view position = line.size() > keyWord.size() + 1 ? line.substr(keyWord.size() + 1) : std::string_view();
+    // The character after the key word is skipped whatever it is.
+    const std::string_view position =
+        line.size() > keyWord.size() + 1 ? line.substr(keyWord.size() + 1) : std::string_view();
     std::string point;
     std::size_t piece = 0;
     std::size_t start = 0;
