@@ -1,0 +1,260 @@
+// The whole workflow through the installed programs: each test gets a program folder
+// made by "cmake --install" and a user folder with the demo map, and runs tarvelon-cli
+// (which starts the batch runner, rfaunpack and rfaPack) on them.
+#include "TestSupport.h"
+#include "project/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace fs = std::filesystem;
+using namespace tarvelon::testsupport;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+int exitStatusOf(int systemResult)
+{
+#ifdef _WIN32
+    return systemResult;
+#else
+    return WIFEXITED(systemResult) ? WEXITSTATUS(systemResult) : -1;
+#endif
+}
+
+// Runs program with args in folder, standard output and error captured.
+Outcome runProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
+               const fs::path& scratch)
+{
+    std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(program.string());
+    for (const std::string& arg : args)
+        command += " " + shellQuoted(arg);
+    const fs::path out = scratch / "stdout.txt";
+    const fs::path err = scratch / "stderr.txt";
+    command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string()) + " </dev/null";
+    Outcome run;
+    run.status = exitStatusOf(std::system(command.c_str()));
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+// Every file below root with its bytes; folders as "<folder>".
+std::map<std::string, std::string> snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).generic_string();
+        files[name] = entry.is_directory() ? "<folder>" : readFile(entry.path());
+    }
+    return files;
+}
+
+std::string golden(const std::string& relative)
+{
+    std::string text = readFile(fixturePath("cli/demo/" + relative));
+    const std::string marker = "@authorWebAddress@";
+    if (const auto at = text.find(marker); at != std::string::npos)
+        text.replace(at, marker.size(), tarvelon::project::settings::authorWebAddress());
+    return text;
+}
+
+const TempDir& installation()
+{
+    static const auto dir = [] {
+        auto made = std::make_unique<TempDir>();
+        const std::string command = shellQuoted(TARVELON_CMAKE) + " --install " + shellQuoted(TARVELON_BUILD_ROOT)
+            + " --prefix " + shellQuoted((made->path() / "program").string()) + " >"
+            + shellQuoted((made->path() / "install.log").string()) + " 2>&1";
+        if (exitStatusOf(std::system(command.c_str())) != 0)
+            throw std::runtime_error("cmake --install failed:\n" + readFile(made->path() / "install.log"));
+        return made;
+    }();
+    return *dir;
+}
+
+class Workflow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(installation().path() / "program", program(), fs::copy_options::recursive);
+        fs::create_directories(user() / "maps");
+        fs::create_directories(user() / "game");
+        fs::create_directories(user() / "out");
+        fs::copy_file(TARVELON_DEMO_ARCHIVE, user() / "maps/Demo.rfa");
+        fs::copy_file(fs::path(TARVELON_EXAMPLES) / "demo-areas.json", user() / "areas.json");
+        fs::copy(fs::path(TARVELON_EXAMPLES) / "Demo", user() / "Demo", fs::copy_options::recursive);
+    }
+
+    fs::path program() const { return m_dir / "program"; }
+    fs::path user() const { return m_dir / "user"; }
+    fs::path addon() const { return program() / "bf1942/levels/Demo_001"; }
+    // The program folder as the program spells it, with its final separator.
+    std::string programFolder() const { return program().string() + "/"; }
+
+    // tarvelon-cli of the program folder, started in the user folder.
+    Outcome cli(const std::vector<std::string>& args) const
+    {
+        return runProgram(program() / "tarvelon-cli", args, user(), m_dir.path());
+    }
+
+    TempDir m_dir;
+};
+
+std::string lines(std::initializer_list<std::string> list)
+{
+    std::string text;
+    for (const std::string& line : list)
+        text += line + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST_F(Workflow, addonFromArchiveWithAreasAndGameFolder)
+{
+    const auto mapBefore = readFile(user() / "maps/Demo.rfa");
+    const Outcome run = cli({"addon", "maps/Demo.rfa", "--ships", "--areas", "areas.json", "--game-folder", "game"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, lines({"mapName: Demo", "worldSize: 2048", "mapScale: 4",
+                              "addonFolder: " + programFolder() + "bf1942/levels/Demo_001/"}));
+
+    // The window's unpack.bat for the same pick; the user's archive stays.
+    const std::string picked = user().string() + "/maps/Demo.rfa";
+    EXPECT_EQ(readFile(program() / "unpack.bat"),
+              "copy \"" + picked + "\" \"" + programFolder() + "Demo.rfa\"\r\nrfaunpack.exe Demo.rfa \r\ndel \""
+                  + programFolder() + "Demo.rfa\"\r\n");
+    EXPECT_FALSE(fs::exists(program() / "Demo.rfa"));
+    EXPECT_EQ(readFile(user() / "maps/Demo.rfa"), mapBefore);
+
+    EXPECT_EQ(readFile(addon() / "AI/StrategicAreas.con"), golden("StrategicAreas.con"));
+    EXPECT_EQ(readFile(addon() / "AIPathFinding.con"), golden("AIPathFinding-ships.con"));
+    EXPECT_EQ(readFile(program() / "memory.tvl"), user().string() + "/game/");
+}
+
+// The same choices from the unpacked level give the same addon, file for file.
+TEST_F(Workflow, addonFromUnpackedLevelEqualsAddonFromArchive)
+{
+    const Outcome unpacked = cli({"addon", "Demo/init.con", "--ships", "--landing-craft", "--areas", "areas.json"});
+    ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_EQ(unpacked.out, lines({"mapName: Demo", "worldSize: 2048", "mapScale: 4",
+                                   "addonFolder: " + programFolder() + "bf1942/levels/Demo_001/"}));
+    EXPECT_FALSE(fs::exists(program() / "unpack.bat"));
+    const auto fromLevel = snapshot(addon());
+
+    fs::remove_all(addon());
+    const Outcome archive = cli({"addon", "maps/Demo.rfa", "--ships", "--landing-craft", "--areas", "areas.json"});
+    ASSERT_EQ(archive.status, 0) << archive.err;
+    EXPECT_EQ(snapshot(addon()), fromLevel);
+    EXPECT_EQ(fromLevel.size(), 23u);   // 4 folders, 19 files
+}
+
+TEST_F(Workflow, usageAndVersion)
+{
+    const Outcome version = cli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tarvelon-cli ", 0), 0u) << version.out;
+
+    const Outcome help = cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("tarvelon-cli [--program-folder DIR] addon MAP"), std::string::npos);
+
+    const Outcome wrong = cli({"addon", "maps/Demo.rfa", "--pak", "x"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("unknown option --pak"), std::string::npos) << wrong.err;
+}
+
+// Bad inputs end with status 1 or 2 and a message naming the problem, and leave the
+// user's files as they were.
+TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
+{
+    struct Case {
+        const char* why;
+        std::function<void(const fs::path& user, const fs::path& program)> prepare;
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"malformed areas file",
+         [](const fs::path& u, const fs::path&) {
+             writeFile(u / "bad.json", R"([{"name": "A", "first": [1, 2], "second": [3, 4], "priority": 1, "side": 1},
+                                          {"name": "B", "first": [1, 2], "second": [3, 4], "priority": "high", "side": 1}])");
+         },
+         {"addon", "maps/Demo.rfa", "--areas", "bad.json"},
+         2,
+         {"bad.json: areas[1] (\"B\"): field \"priority\" must be a whole number"}},
+        {"archive with an entry escaping its folder",
+         [](const fs::path& u, const fs::path&) {
+             // A stored archive with one entry whose name climbs out of the levels folder.
+             const std::string name = "bf1942/levels/Demo/../../../../escaped.con";
+             const std::string data = "GeometryTemplate.worldSize 2048\r\n";
+             const auto u32 = [](std::uint32_t v) {
+                 return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)};
+             };
+             std::string archive = u32(std::uint32_t(156 + data.size())) + u32(0) + std::string(148, '\0') + data;
+             archive += u32(1) + u32(std::uint32_t(name.size())) + name + u32(std::uint32_t(data.size()))
+                 + u32(std::uint32_t(data.size())) + u32(156) + u32(0) + u32(0) + u32(0) + u32(0);
+             writeFile(u / "maps/Demo.rfa", archive);
+         },
+         {"addon", "maps/Demo.rfa"},
+         1,
+         {"escaped.con", "Cannot open file", "bf1942\\levels\\Demo\\init\\terrain.con"}},
+        {"level folder named unlike its archive",
+         [](const fs::path& u, const fs::path&) { fs::rename(u / "maps/Demo.rfa", u / "maps/Other.rfa"); },
+         {"addon", "maps/Other.rfa"},
+         1,
+         {"Cannot open file", "bf1942\\levels\\Other\\init\\terrain.con"}},
+        {"missing temp folder",
+         [](const fs::path&, const fs::path& p) { fs::remove_all(p / "temp"); },
+         {"addon", "maps/Demo.rfa", "--areas", "areas.json"},
+         1,
+         {"Cannot create file", "temp/stats.tvl"}},
+        {"missing map",
+         [](const fs::path&, const fs::path&) {},
+         {"addon", "maps/Nowhere.rfa"},
+         2,
+         {"MAP is not a file", "Nowhere.rfa"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(m_dir.path());
+        fs::create_directories(m_dir.path());
+        SetUp();
+        c.prepare(user(), program());
+        const auto before = snapshot(user());
+
+        const Outcome run = cli(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        for (const std::string& message : c.messages)
+            EXPECT_NE(run.err.find(message), std::string::npos) << message << " not in:\n" << run.err;
+        EXPECT_EQ(snapshot(user()), before);
+        EXPECT_FALSE(fs::exists(m_dir.path() / "escaped.con"));
+        if (c.status == 2) {
+            EXPECT_FALSE(fs::exists(program() / "bf1942/levels/Demo_001")) << "a usage error ran a step";
+        }
+    }
+}
