@@ -1,0 +1,556 @@
+#include "app/Form1.h"
+#include "app/Form2.h"
+#include "app/Gating.h"
+#include "app/Widgets.h"
+#include "platform/BatchFile.h"
+#include "project/Settings.h"
+#include "rfa/ArchiveWriter.h"
+
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+using namespace tarvelon;
+namespace fs = std::filesystem;
+using testsupport::ScriptedPrompts;
+using testsupport::TempDir;
+
+namespace {
+
+// A program folder with its installation layout and the AI templates, a folder of
+// maps beside it, and the main window on it as the program starts it, shown.
+struct Window {
+    TempDir dir;
+    TempDir maps;
+    ScriptedPrompts prompts;
+    std::unique_ptr<app::Form1> form;
+    app::Form2* splash = nullptr;
+
+    explicit Window(const char* memory = nullptr)
+    {
+        testsupport::makeProgramLayout(dir.path());
+        for (const char* name : {"conditions.con", "strategies.con", "prerequisites.con"})
+            fs::copy_file(fs::path(TARVELON_TEMPLATES) / name, dir / "temp/con files" / name);
+        if (memory)
+            testsupport::writeFile(dir / "memory.tvl", memory);
+        testsupport::copyFixture("window/map-without-cp-templates", maps / "Berlin");
+
+        project::MapProject project;
+        project.programFolder = dir.folder();
+        form = std::make_unique<app::Form1>(project, prompts);
+        splash = new app::Form2(form.get());
+        form->setSplash(splash);
+        form->show();
+    }
+
+    template <class T = QWidget>
+    T* get(const char* name) const
+    {
+        T* widget = form->findChild<T*>(name);
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QString text(const char* name) const
+    {
+        QWidget* w = get(name);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return button->text();
+        if (auto* box = qobject_cast<QGroupBox*>(w))
+            return box->title();
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            return edit->text();
+        return "(no text)";
+    }
+    bool enabled(const char* name) const { return get(name)->isEnabled(); }
+    void click(const char* name) const
+    {
+        QWidget* widget = get(name);
+        // Check boxes and radio buttons react on their box and text, at the left.
+        const bool boxed = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+        const QPoint at = boxed ? QPoint(6, widget->height() / 2) : widget->rect().center();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    }
+    QTabWidget* tabs() const { return get<QTabWidget>("PageControl1"); }
+    bool tabEnabled(const char* page) const { return tabs()->isTabEnabled(tabs()->indexOf(get(page))); }
+    void selectEntry(const char* entry) const
+    {
+        auto* list = get<QListWidget>("ListBox1");
+        const auto found = list->findItems(entry, Qt::MatchExactly);
+        QCOMPARE_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    }
+    std::string addon(const char* relative) const { return testsupport::readFile(dir / "bf1942/levels/Berlin_001" / relative); }
+};
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_startFolder = fs::current_path(); }
+    // Generation leaves the process in the addon folder.
+    void cleanup() { fs::current_path(m_startFolder); }
+
+    void startUpShowsTheWindowAsGiven();
+    void gatingNamesOnlyControlsTheWindowHas();
+    void formShowRestoresTheGameFolder_data();
+    void formShowRestoresTheGameFolder();
+    void splashHidesOnClickAndClosingEndsTheRun();
+    void unpackedMapFromStartToAddon();
+    void archiveFromStartToAddon();
+    void cancelledRefusedAndFailedSteps();
+    void savingWithoutASelectionWritesNothing();
+    void sponsorBannerOpensTheSponsorAddress();
+    void everyControlIsReachableByKeyboard();
+
+private:
+    fs::path m_startFolder;
+};
+
+void TestForm1::startUpShowsTheWindowAsGiven()
+{
+    Window w;
+    QCOMPARE(w.form->windowTitle(), "Tarvelon by Kestrano");
+    QCOMPARE(w.form->size(), QSize(760, 621));
+    QCOMPARE(w.form->pos(), QPoint(204, 121));
+    QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
+
+    struct Tab { const char* page; const char* caption; bool enabled; };
+    const Tab tabs[] = {{"t1", "(1) Map + Confiles", true},
+                        {"t3", "(2) Areas", false},
+                        {"t4", "(3) Pathmaps-config + Packing", true},
+                        {"t6", "Stats", false}};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(w.tabs()->indexOf(w.get(tabs[i].page)), i);
+        QCOMPARE(w.tabs()->tabText(i), tabs[i].caption);
+        QCOMPARE(w.tabs()->isTabEnabled(i), tabs[i].enabled);
+        QCOMPARE(w.tabs()->tabBar()->tabRect(i).width(), 170);
+    }
+    QCOMPARE(w.tabs()->currentIndex(), 0);
+
+    // Captions and initial texts, byte for byte, and whether the control is usable.
+    struct Control { const char* name; const char* text; bool enabled; };
+    const Control controls[] = {
+        {"GroupBox7", "Deine Map", true},
+        {"pack", "RFA - Archive ", true},
+        {"unpack", "unpacked Map", true},
+        {"Edit3", "Path", true},
+        {"Button1", "OK", false},
+        {"GroupBox8", "CON Files", false},
+        {"Button2", "Start", false},
+        {"GroupBox11", "", false},
+        {"Label35", "I'm also using", false},
+        {"shipp", "Ships", false},
+        {"landp", "Landingcrafts", false},
+        {"Label36", "on my map", false},
+        {"GroupBox9", "CONS", false},
+        {"Button3", "Safe changings on the right side", false},
+        {"GroupBox12", "Part 1", true},
+        {"GroupBox14", "Battlefield 1942", false},
+        {"Edit4", "BF Pfad", false},
+        {"Button5", "This path is ok | Apply the new one", false},
+        {"GroupBox13", "Your Map", false},
+        {"Label38", "Name: ", false},
+        {"Label39", "--------------", false},
+        {"Label37", "Basepath: ", false},
+        {"Edit5", "", false},
+        {"Button4", "Apply", false},
+        {"GroupBox16", "Packing for the first time", true},
+        {"GroupBox15", "Advice:", true},
+        {"GroupBox18", "Important", true},
+        {"GroupBox17", "Part 2", true},
+        {"Button6", "Copy the generated pathmaps into my addon", true},
+        {"Label46", "Tarvelon\\bf1942\\levels\\", true},
+        {"Button7", "Pack", true},
+        {"GroupBox19", "Network ?", true},
+        {"Edit6", "Map", true},
+        {"Edit7", "Addon (_00x)", true},
+        {"fix1", "Delete it", true},
+        {"fix2", "Create a backup:", true},
+        {"Button9", "Path", true},
+        {"fix3", "Let it be, I do that on my own", true},
+        {"Button10", "Unpack", true},
+        {"Button8", "Connect map and addon", false},
+        {"GroupBox20", "Support me", true},
+        {"Label26", "Pfad:", false},
+        {"Label27", "Worldsize:", false},
+        {"Label28", "Basepath:", false},
+        {"Label29", "RFA ?:", false},
+        {"Label30", "-", false},
+        {"Label31", "-", false},
+        {"Label32", "-", false},
+        {"Label33", "-", false},
+    };
+    for (const auto& c : controls) {
+        QVERIFY2(w.text(c.name) == c.text, c.name);
+        QVERIFY2(w.enabled(c.name) == c.enabled, c.name);
+    }
+    const std::pair<const char*, const char*> fixedTexts[] = {
+        {"Label25", "Now, Tarvelon is going to create the CON-files you need for bots. Afterwards you can edit them below, save with a click on Safe changings  :)"},
+        {"Label34", "Useful advice: You don't need to change something, the bots will do their job anyway ! It's just a help for professionals"},
+        {"Label41", "With one click you can change to the path you used the last time or browse to select a new one"},
+        {"Label40", "Most of the time the \"YOUR MAP\"  (basepath) section is correct.  Don't worry if you don't understand what this field means.  If you think you recognize any mistakes then just change them."},
+        {"Label43", "Select the \"packing for first time\" option then close the Tarvelon and start The BF1942_r.exe.  After loading your map, open the console as fast as you can and type \"ai.createallmaps\" before the first error screen appears in the game.  In case the BF1942_r.exe does not create pathmaps, just close it down and continue with the next step."},
+        {"Label42", "Your addon gets packed for the first time to generate pathmaps. Click here to start packing"},
+        {"Label47", "Now close Tarvelon and come back to this point after generating the pathmaps"},
+        {"Label44", "Welcome back! Tarvelon should have created some more or less detailed pathmaps which we can now copy into your addon.  The box on the right should show all the relevant files.  Click the button to start copying them."},
+        {"Label45", "Almost done now.  All you have to do is pack you map again for the last time and bring your bots to life.  If for some reason something went wrong (i.e. map didn't pack correctly) ,you can find your addon here:"},
+        {"Label49", "To play network games with HUMAN PLAYERS (via Dedicated - Server) the map and its addon need to be put together to one rfa. You can also use this feature to prepare addons from older Tarvelon versions for network - games."},
+        {"Label48", "It's obvious that the addon mustn't stay in the levels dir any longer, what shall I do with it ?"},
+        {"oldfix", "Addon from older Tarvelon version, fix network-bug"},
+        {"Label50", "I've been working on this project for 1 1/2 years now. As you can imagine, it takes time. So please support me with a click each time you use this software."},
+        {"Label51", "Thanks, we are the community!"},
+    };
+    for (const auto& [name, text] : fixedTexts)
+        QVERIFY2(w.text(name) == text, name);
+
+    // Disabled on their own, whatever their group box does later.
+    for (const char* name : {"Button1", "ListBox1", "Button4", "Button8", "Memo6"})
+        QVERIFY2(!w.get(name)->isEnabledTo(w.get(name)->parentWidget()), name);
+    QVERIFY(w.get<QRadioButton>("pack")->isChecked());
+    QVERIFY(!w.get<QRadioButton>("unpack")->isChecked());
+    QVERIFY(!w.get<QCheckBox>("shipp")->isChecked());
+    QVERIFY(!w.get<QCheckBox>("landp")->isChecked());
+    QVERIFY(!w.get<QRadioButton>("oldfix")->isChecked());
+    QVERIFY(w.get<QCheckBox>("fix3")->isChecked());
+    QVERIFY(!w.get<QCheckBox>("fix1")->isChecked() && !w.get<QCheckBox>("fix2")->isChecked());
+    QVERIFY(w.get("packbar")->isHidden());
+    QVERIFY(!w.get("Label42")->isHidden());
+    QCOMPARE(w.get<QProgressBar>("packbar")->maximum(), 100);
+    QVERIFY(w.get<QLabel>("Label51")->font().bold());
+    QCOMPARE(w.get<QListWidget>("ListBox1")->count(), 0);
+}
+
+void TestForm1::gatingNamesOnlyControlsTheWindowHas()
+{
+    Window w;
+    QTest::failOnWarning(QRegularExpression("Gating"));
+    for (int gate = int(app::Gate::FormShow); gate <= int(app::Gate::NetworkUnpacked); ++gate)
+        w.form->applyGate(app::Gate(gate));
+    // What the table leads to: nothing leads back.
+    QVERIFY(!w.enabled("GroupBox7"));
+    QVERIFY(!w.get("Button2")->isEnabledTo(w.get("GroupBox8")));
+    QVERIFY(w.get("Label42")->isHidden());
+    QVERIFY(!w.get("packbar")->isHidden());
+    QVERIFY(w.tabEnabled("t3"));
+    QVERIFY(!w.tabEnabled("t6"));
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t4"));
+}
+
+void TestForm1::formShowRestoresTheGameFolder_data()
+{
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<QByteArray>("memory");
+    QTest::addColumn<QString>("edit4");
+    QTest::newRow("no file keeps the initial text") << false << QByteArray() << "BF Pfad";
+    QTest::newRow("only the first line counts") << true << QByteArray("D:\\BF1942\\\r\nC:\\other\\\r\n") << "D:\\BF1942\\";
+    QTest::newRow("no final line break") << true << QByteArray("D:\\BF1942\\") << "D:\\BF1942\\";
+    QTest::newRow("LF alone ends the line") << true << QByteArray("D:\\BF1942\\\nC:\\x\\") << "D:\\BF1942\\";
+    QTest::newRow("empty file") << true << QByteArray("") << "";
+    QTest::newRow("a folder that is not there is restored all the same") << true << QByteArray("Q:\\gone\\")
+                                                                         << "Q:\\gone\\";
+}
+
+void TestForm1::formShowRestoresTheGameFolder()
+{
+    QFETCH(bool, hasFile);
+    QFETCH(QByteArray, memory);
+    QFETCH(QString, edit4);
+    Window w(hasFile ? memory.constData() : nullptr);
+    QCOMPARE(w.text("Edit4"), edit4);
+    QCOMPARE(QString::fromStdString(w.form->project().gamePath), hasFile ? edit4 : QString());
+    QVERIFY(w.splash->isVisible());
+    QVERIFY(w.prompts.errors.isEmpty());
+}
+
+void TestForm1::splashHidesOnClickAndClosingEndsTheRun()
+{
+    Window w;
+    QVERIFY(w.splash->isVisible());
+    QCOMPARE(w.splash->size(), QSize(369, 217));
+    QCOMPARE(w.splash->pos(), QPoint(391, 316));
+    QCOMPARE(w.splash->windowTitle(), "Welcome");
+    QVERIFY(w.splash->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(w.splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!w.splash->isModal());
+
+    // The main window works while the splash is up.
+    w.click("unpack");
+    QVERIFY(w.get<QRadioButton>("unpack")->isChecked());
+
+    QTest::mouseClick(w.splash->findChild<QWidget*>("Image1"), Qt::LeftButton, {}, QPoint(300, 40));
+    QVERIFY(!w.splash->isVisible());
+
+    // Shown again (after minimising, say), the window does not bring the splash back.
+    w.form->hide();
+    w.form->show();
+    QVERIFY(!w.splash->isVisible());
+
+    // Closing the main window ends the run, whether or not the splash is up.
+    w.form->applyGate(app::Gate::FormShow);
+    QVERIFY(w.splash->isVisible());
+    QSignalSpy closed(w.form.get(), &app::Form1::closed);
+    w.form->close();
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestForm1::unpackedMapFromStartToAddon()
+{
+    Window w;
+    const QString mapFolder = QString::fromStdString(w.maps.folder()) + "Berlin/";
+
+    // Source: the map's init.con.
+    w.click("unpack");
+    w.prompts.answers.push_back(mapFolder + "init.con");
+    w.click("Image12");
+    QCOMPARE(w.prompts.asked.back().filter.description, "Main Init.con (init.con)");
+    QCOMPARE(w.prompts.asked.back().filter.pattern, "init.con");
+    QCOMPARE(w.text("Edit3"), mapFolder);
+    QVERIFY(!w.enabled("pack") && !w.enabled("unpack"));
+    QVERIFY(w.enabled("Button1"));
+    QVERIFY(!w.enabled("GroupBox8"));
+
+    // Confirmed: the display texts, and the workflow moves on.
+    w.click("Button1");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.text("Label30"), mapFolder);
+    QCOMPARE(w.text("Label31"), "2048");
+    QCOMPARE(w.text("Label32"), "bf1942/levels/Berlin");
+    QCOMPARE(w.text("Label33"), "Non - RFA");
+    QCOMPARE(w.text("Label39"), "Berlin");
+    QCOMPARE(w.text("Edit5"), "bf1942/levels/Berlin");
+    QCOMPARE(w.text("Label46"), "Tarvelon\\bf1942\\levels\\Berlin_001");
+    QVERIFY(!w.enabled("GroupBox7") && !w.enabled("Image12") && !w.enabled("Button1"));
+    QVERIFY(w.enabled("GroupBox8") && w.enabled("Button2"));
+    QVERIFY(w.enabled("GroupBox9") && w.enabled("Memo6") && w.enabled("Button3"));
+    QVERIFY(!w.enabled("ListBox1"));
+    QVERIFY(!w.tabEnabled("t3") && !w.tabEnabled("t6"));
+
+    // Start, with ships.
+    w.click("shipp");
+    w.click("Button2");
+    QCOMPARE(w.prompts.errors, QStringList());
+    auto* list = w.get<QListWidget>("ListBox1");
+    QCOMPARE(list->count(), 19);
+    QCOMPARE(list->item(0)->text(), "AI.con");
+    QCOMPARE(list->item(18)->text(), "Singleplayer/Skirmish.con");
+    QVERIFY(w.enabled("ListBox1") && w.tabEnabled("t3"));
+    QVERIFY(!w.enabled("Button2"));
+    QVERIFY(w.addon("ai.con").find("setWorldMapSize 2048 2048") != std::string::npos);
+    QVERIFY(w.addon("AIPathFinding.con").find("ai.setMapSpawnPoints 1 1024.5/1948.75,100/200") != std::string::npos);
+    QVERIFY(w.addon("AIPathFinding.con").find("rem *** Boat ***") != std::string::npos);
+    QCOMPARE(w.form->project().mapFolder, w.dir.folder() + "bf1942\\levels\\Berlin_001\\");
+    QVERIFY(w.get<QPlainTextEdit>("Memo6")->toPlainText().isEmpty());
+
+    // The editor: load and save unchanged keeps the file, final line break missing and all.
+    const std::string bots = w.addon("SinglePlayer/Bots.con");
+    QCOMPARE(bots.size(), std::size_t(127));
+    w.selectEntry("Singleplayer/Bots.con");
+    auto* memo = w.get<QPlainTextEdit>("Memo6");
+    QVERIFY(memo->toPlainText().startsWith(QString::fromLatin1(bots.substr(0, 10).c_str())));
+    w.click("Button3");
+    QCOMPARE(w.addon("SinglePlayer/Bots.con"), bots);
+
+    // A file the map did not have: the message names it, the text stays; saving now
+    // writes that text into the selected entry's file.
+    w.selectEntry("Singleplayer/ControlpointTemplates.con");
+    QCOMPARE(w.prompts.errors.size(), 1);
+    QVERIFY(w.prompts.errors[0].contains("ControlpointTemplates.con"));
+    QVERIFY(memo->toPlainText().startsWith(QString::fromLatin1(bots.substr(0, 10).c_str())));
+    w.click("Button3");
+    QCOMPARE(w.addon("SinglePlayer/ControlpointTemplates.con"), bots);
+
+    // Edited text is saved with CR LF line breaks; bytes beyond ASCII stay bytes.
+    w.selectEntry("AI/StrategicAreas.con");
+    QCOMPARE(memo->toPlainText(), QString());
+    memo->setPlainText(QString::fromLatin1("rem \xe4\xa0x\nrun y"));
+    w.click("Button3");
+    QCOMPARE(w.addon("AI/StrategicAreas.con"), "rem \xe4\xa0x\r\nrun y");
+
+    // The game folder group waits for the areas; the area editor's last step opens it.
+    QVERIFY(!w.enabled("GroupBox14"));
+    w.click("Image9");
+    QCOMPARE(w.prompts.asked.size(), std::size_t(1));
+    w.form->applyGate(app::Gate::AreasFinished);
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t4"));
+    QVERIFY(w.enabled("GroupBox14") && !w.enabled("GroupBox13"));
+
+    w.prompts.answers.push_back("/games/Battlefield 1942/BF1942.exe");
+    w.click("Image9");
+    QCOMPARE(w.prompts.asked.back().filter.description, "BF1942.exe ");
+    QCOMPARE(w.prompts.asked.back().filter.pattern, "BF1942.exe");
+    QCOMPARE(w.text("Edit4"), "/games/Battlefield 1942/");
+    QCOMPARE(w.form->project().gamePath, "/games/Battlefield 1942/");
+
+    // A folder typed by hand is remembered but does not become the game folder now.
+    w.get<QLineEdit>("Edit4")->setText("D:\\BF\\");
+    w.click("Button5");
+    QCOMPARE(testsupport::readFile(w.dir / "memory.tvl"), "D:\\BF\\");
+    QCOMPARE(w.form->project().gamePath, "/games/Battlefield 1942/");
+    QVERIFY(w.enabled("GroupBox13") && w.enabled("GroupBox16"));
+    QVERIFY(!w.enabled("Button4"));
+    QCOMPARE(w.prompts.errors.size(), 1);
+}
+
+void TestForm1::archiveFromStartToAddon()
+{
+    Window w;
+    platform::setBatchRunner(TARVELON_BUILD_ROOT "/tarvelon-batch");
+    const auto restoreRunner = qScopeGuard([] { platform::setBatchRunner({}); });
+    rfa::packFolder(w.maps / "Berlin", "bf1942/levels/Berlin", w.maps / "Berlin.rfa");
+    const QString archive = QString::fromStdString(w.maps.folder()) + "Berlin.rfa";
+
+    w.prompts.answers.push_back(archive);
+    w.click("Image12");
+    QCOMPARE(w.prompts.asked.back().filter.description, "BF Refractor Archives (*.rfa)");
+    QCOMPARE(w.prompts.asked.back().filter.pattern, "*.rfa");
+    QCOMPARE(w.text("Edit3"), archive);
+    QVERIFY(!w.enabled("pack") && !w.enabled("unpack"));
+    QVERIFY(w.enabled("Button1"));
+    QCOMPARE(w.form->project().mapName, "Berlin.rfa");
+
+    // The batch copies, unpacks and deletes the copy; the user's archive stays.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form->unpackRunning(), 30000);
+    QVERIFY(fs::exists(w.dir / "bf1942/levels/Berlin/init/terrain.con"));
+    QVERIFY(!fs::exists(w.dir / "Berlin.rfa"));
+    QVERIFY(fs::exists(w.maps / "Berlin.rfa"));
+
+    w.click("Button1");
+    QCOMPARE(w.prompts.errors, QStringList());
+    const QString levelFolder = QString::fromStdString(w.dir.folder()) + "bf1942\\levels\\Berlin\\";
+    QCOMPARE(w.text("Label30"), levelFolder);
+    QCOMPARE(w.text("Label31"), "2048");
+    QCOMPARE(w.text("Label32"), "bf1942/levels/Berlin");
+    QCOMPARE(w.text("Edit5"), "bf1942/levels/Berlin");
+    QCOMPARE(w.text("Label33"), "Is - RFA");
+    QCOMPARE(w.text("Label39"), "Berlin");
+    QCOMPARE(w.text("Label46"), "Tarvelon\\bf1942\\levels\\Berlin_001");
+    QVERIFY(!w.enabled("GroupBox7") && w.enabled("GroupBox8"));
+
+    w.click("Button2");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.get<QListWidget>("ListBox1")->count(), 19);
+    QVERIFY(w.tabEnabled("t3") && !w.enabled("Button2"));
+    QVERIFY(fs::exists(w.dir / "bf1942/levels/Berlin_001/SinglePlayer/SoldierSpawns.con"));
+}
+
+void TestForm1::cancelledRefusedAndFailedSteps()
+{
+    Window w;
+    // A cancelled dialog makes OK usable all the same; OK then fails and stays usable.
+    w.prompts.answers.push_back(std::nullopt);
+    w.click("Image12");
+    QVERIFY(w.enabled("Button1") && w.enabled("pack") && w.enabled("unpack"));
+    QCOMPARE(w.text("Edit3"), "Path");
+    w.click("Button1");
+    QCOMPARE(w.prompts.errors.size(), 1);
+    QVERIFY(w.prompts.errors[0].contains("init\\terrain.con"));
+    QVERIFY(w.enabled("GroupBox7") && w.enabled("Button1") && !w.enabled("GroupBox8"));
+    QCOMPARE(w.text("Label31"), "-");
+
+    // An archive name that would change the batch's commands: refused, nothing written.
+    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Ber&lin.rfa");
+    w.click("Image12");
+    QCOMPARE(w.prompts.errors.size(), 2);
+    QVERIFY(w.prompts.errors[1].contains("Ber&lin.rfa"));
+    QCOMPARE(w.text("Edit3"), "Path");
+    QVERIFY(w.enabled("pack") && w.enabled("unpack"));
+    QVERIFY(!fs::exists(w.dir / "unpack.bat"));
+
+    // Start without the levels folder: the message, and Start stays usable.
+    w.click("unpack");
+    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
+    w.click("Image12");
+    w.click("Button1");
+    fs::remove_all(w.dir / "bf1942");
+    w.click("Button2");
+    QCOMPARE(w.prompts.errors.size(), 3);
+    QVERIFY(w.prompts.errors[2].contains("levels"));
+    QVERIFY(w.enabled("Button2") && !w.enabled("ListBox1") && !w.tabEnabled("t3"));
+}
+
+void TestForm1::savingWithoutASelectionWritesNothing()
+{
+    Window w;
+    w.click("unpack");
+    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
+    w.click("Image12");
+    w.click("Button1");
+    const auto before = std::distance(fs::recursive_directory_iterator(w.maps.path()), {});
+    w.get<QPlainTextEdit>("Memo6")->setPlainText("text");
+    w.click("Button3");
+    QCOMPARE(w.prompts.errors, QStringList{"List index out of bounds (-1)."});
+    QCOMPARE(std::distance(fs::recursive_directory_iterator(w.maps.path()), {}), before);
+}
+
+void TestForm1::sponsorBannerOpensTheSponsorAddress()
+{
+    Window w;
+    w.tabs()->setCurrentWidget(w.get("t4"));
+    w.click("Image15");
+    QCOMPARE(w.prompts.opened.size(), std::size_t(1));
+    const QUrl url(QString::fromStdString(w.prompts.opened[0].first));
+    QCOMPARE(w.prompts.opened[0].first, project::settings::sponsorUrl());
+    QCOMPARE(w.prompts.opened[0].second, "");
+    QVERIFY(url.path().endsWith("click.php"));
+    const QUrlQuery query(url);
+    QVERIFY(query.hasQueryItem("pid") && query.hasQueryItem("tid") && query.hasQueryItem("bid"));
+}
+
+void TestForm1::everyControlIsReachableByKeyboard()
+{
+    Window w;
+    for (QWidget* widget : w.form->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
+                             || qobject_cast<QListWidget*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
+                             || qobject_cast<app::LinkLabel*>(widget);
+        if (control)
+            QVERIFY2(widget->focusPolicy() & Qt::TabFocus, qPrintable(widget->objectName()));
+    }
+    // Pictures used as buttons say what they do, to sighted and screen reader users.
+    const std::pair<const char*, const char*> pictures[] = {
+        {"Image12", "Choose the map"},         {"Image9", "Choose the game program"},
+        {"Image13", "Choose the map archive"}, {"Image14", "Choose the addon archive"},
+    };
+    for (const auto& [name, says] : pictures) {
+        QCOMPARE(w.get(name)->accessibleName(), says);
+        QCOMPARE(w.get(name)->toolTip(), says);
+        QCOMPARE(w.get(name)->cursor().shape(), Qt::PointingHandCursor);
+    }
+    QVERIFY(!w.get("Image15")->accessibleName().isEmpty());
+    QVERIFY(!w.splash->findChild<QWidget*>("Image1")->accessibleName().isEmpty());
+
+    // A picture button answers the keyboard like a button.
+    w.prompts.answers.push_back(std::nullopt);
+    w.get("Image12")->setFocus();
+    QTest::keyClick(w.get("Image12"), Qt::Key_Space);
+    QCOMPARE(w.prompts.asked.size(), std::size_t(1));
+    QVERIFY(w.enabled("Button1"));
+
+    // And the splash goes with Escape.
+    QTest::keyClick(w.splash, Qt::Key_Escape);
+    QVERIFY(!w.splash->isVisible());
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_Form1.moc"
