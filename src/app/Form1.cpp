@@ -18,10 +18,11 @@ namespace tarvelon::app {
 
 namespace {
 
-// Tabs drawn as flat buttons, 170 pixels wide; the page in front looks pressed.
+// Tabs drawn as flat buttons, 170 pixels wide with padding and border; the page in
+// front looks pressed.
 const char* const flatTabs = R"(
 QTabBar::tab {
-    width: 170px; height: 20px; margin: 0 2px 3px 0; padding: 0 4px;
+    width: 160px; height: 20px; margin: 0 0 3px 0; padding: 0 4px;
     border: 1px solid transparent; background: transparent;
 }
 QTabBar::tab:hover:!selected:enabled { border-color: #ffffff #808080 #808080 #ffffff; }
