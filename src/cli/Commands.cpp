@@ -76,6 +76,17 @@ void line(std::ostream& out, const std::string& key, const std::string& value)
     out << key << ": " << value << std::endl;
 }
 
+// The window's start-up restores the remembered game folder; a "memory.tvl" that cannot
+// be read is reported there and the user works on, as here.
+void startUp(project::MapProject& project, std::ostream& err)
+{
+    try {
+        project::restoreGameFolder(project);
+    } catch (const StepError& e) {
+        err << e.what() << std::endl;
+    }
+}
+
 // The tab "(2) Areas" as a user works it: each area captured in file order, then one
 // banner click and a "Next one" per area with its neighbours ticked in the candidate
 // list, whose last step writes "AI\StrategicAreas.con".
@@ -149,8 +160,7 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
     project.programFolder = programFolder;
     areas::AreaEditor editor;
 
-    // Start-up: the remembered game folder.
-    project::restoreGameFolder(project);
+    startUp(project, err);
     editor.mainWindowShown();
 
     // Image12Click; the window's user waits for the unpacking window to close.
