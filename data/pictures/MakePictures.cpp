@@ -331,7 +331,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const bool ok = save(splash(), folder, "splash.png") && save(banner(), folder, "banner.png")
+    // The splash and the banner are opaque: without an alpha channel they decode faster.
+    const bool ok = save(splash().convertToFormat(QImage::Format_RGB32), folder, "splash.png")
+                    && save(banner().convertToFormat(QImage::Format_RGB32), folder, "banner.png")
                     && save(chooseMap(), folder, "choose-map.png") && save(chooseGame(), folder, "choose-game.png")
                     && save(chooseArchive(), folder, "choose-archive.png") && save(icon(), folder, "icon.png");
     return ok ? 0 : 1;

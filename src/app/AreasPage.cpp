@@ -3,9 +3,9 @@
 namespace tarvelon::app {
 
 AreasPage::AreasPage(project::MapProject& project, Prompts& prompts, QWidget* parent)
-    : QWidget(parent), m_project(project), m_prompts(prompts)
+    : TabPage("t3"), m_project(project), m_prompts(prompts)
 {
-    setObjectName("t3");
+    setParent(parent);
 }
 
 void AreasPage::FormShow()

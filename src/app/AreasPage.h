@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/Widgets.h"
 #include "project/MapProject.h"
-
-#include <QWidget>
 
 namespace tarvelon::app {
 
@@ -11,7 +10,7 @@ class Prompts;
 // The tab page "(2) Areas", object name t3: the strategic area editor. It is disabled
 // until the addon has been generated. Its content comes with the area editor; Form1
 // only creates the page and tells it when the window is first shown.
-class AreasPage : public QWidget {
+class AreasPage : public TabPage {
     Q_OBJECT
 public:
     AreasPage(project::MapProject& project, Prompts& prompts, QWidget* parent = nullptr);

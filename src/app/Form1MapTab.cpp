@@ -43,8 +43,7 @@ void makeDark(QWidget* widget)
 
 QWidget* Form1::buildMapTab()
 {
-    auto* page = new QWidget;
-    page->setObjectName("t1");
+    auto* page = new TabPage("t1");
     MapTab& t = m_map;
 
     // Map source.

@@ -58,8 +58,7 @@ QVBoxLayout* column(QWidget* parent, int spacing = 4)
 
 QWidget* Form1::buildPackingTab()
 {
-    auto* page = new QWidget;
-    page->setObjectName("t4");
+    auto* page = new TabPage("t4");
     PackingTab& t = m_packing;
 
     // "Part 1": game folder, the map's names, the first packing and advice.

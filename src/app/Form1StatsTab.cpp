@@ -10,8 +10,7 @@ namespace tarvelon::app {
 
 QWidget* Form1::buildStatsTab()
 {
-    auto* page = new QWidget;
-    page->setObjectName("t6");
+    auto* page = new TabPage("t6");
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setHorizontalSpacing(12);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,14 +38,17 @@ void drawFocusRect(QWidget* widget, const QRect& rect)
 
 PictureButton::PictureButton(const QString& objectName, const QString& picture, const QString& whatItDoes,
                              QWidget* parent)
-    : QAbstractButton(parent), m_picture(picture)
+    : QAbstractButton(parent), m_file(picture)
 {
     setObjectName(objectName);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(whatItDoes);
     setAccessibleName(whatItDoes);
-    setFixedSize(m_picture.isNull() ? QSize(32, 32) : m_picture.deviceIndependentSize().toSize());
+    // The size comes from the file's header; the picture itself is decoded when it is
+    // first painted, so pictures on pages not yet shown cost nothing at start-up.
+    const QSize size = QImageReader(picture).size();
+    setFixedSize(size.isValid() ? size : QSize(32, 32));
 }
 
 QSize PictureButton::sizeHint() const
@@ -59,6 +63,8 @@ void PictureButton::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         // Pressed pictures sink by a pixel, as a button would.
         const QRect target = isDown() ? rect().translated(1, 1) : rect();
+        if (m_picture.isNull())
+            m_picture = QPixmap(m_file);
         painter.drawPixmap(target, m_picture);
         if (!isEnabled()) {
             painter.fillRect(rect(), QColor(192, 192, 192, 150));
@@ -131,6 +137,11 @@ void FileListBox::setFolder(const std::string& folder)
     const QIcon fileIcon = icons.icon(QAbstractFileIconProvider::File);
     for (const std::string& name : names)
         addItem(new QListWidgetItem(fileIcon, fromPath(name)));
+}
+
+TabPage::TabPage(const char* objectName)
+{
+    setObjectName(objectName);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, bool wordWrap)

@@ -30,6 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QString m_file;
     QPixmap m_picture;
 };
 
@@ -62,6 +63,17 @@ public:
 private:
     QString m_mask;
     std::string m_folder;
+};
+
+// A tab page of the fixed-size main window. It asks for no size of its own, so that the
+// pages not in front are laid out only when they are first shown.
+class TabPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabPage(const char* objectName);
+    QSize sizeHint() const override { return {}; }
+    QSize minimumSizeHint() const override { return {}; }
+    bool hasHeightForWidth() const override { return false; }
 };
 
 // Controls with their object name and caption; texts are plain, never rich text.

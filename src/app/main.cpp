@@ -15,7 +15,10 @@ int main(int argc, char** argv)
     // The application's name is what the task bar shows; a display name would be
     // appended to every window caption instead.
     QApplication::setApplicationName("Tarvelon");
-    QApplication::setWindowIcon(QIcon(":/pictures/icon.png"));
+    QIcon icon;
+    // Its size given, the icon is decoded only when the window system asks for it.
+    icon.addFile(":/pictures/icon.png", QSize(64, 64));
+    QApplication::setWindowIcon(icon);
 
     app::QtPrompts prompts;
     project::MapProject project;
