@@ -1,0 +1,40 @@
+#pragma once
+
+#include "packing/Wait.h"
+#include "platform/BatchFile.h"
+#include "project/MapProject.h"
+
+#include <string>
+
+namespace tarvelon::packing {
+
+// The final packing: runs the first packing's "pack.bat" again, unchanged, and waits for
+// the NEW archive. The archive of the first packing still lies in both places when it
+// starts, so the wait does not stop at a file that exists: it waits until the batch has
+// ended (the tool no longer writes) and the packed archive has changed since the start;
+// then it copies that archive to the destination and is done once the destination
+// holds it. Start it by constructing it, then poll it (through TimedWait); on Done the
+// caller shows "Done".
+class FinalPacking final : public ArchiveWait {
+public:
+    // StepError at once, with nothing started, when addonArchivePath is empty (neither
+    // the first packing nor the import has run), when "pack.bat" is missing, or when it
+    // cannot be started.
+    explicit FinalPacking(const project::MapProject& project);
+
+    WaitStatus poll() override;
+    std::string awaited() const override;
+
+    const std::string& packedArchive() const { return m_packed; }
+    const std::string& copiedArchive() const { return m_copied; }
+
+private:
+    std::string m_batchFile;
+    std::string m_packed;
+    std::string m_copied;
+    long long m_packedBefore = 0;
+    long long m_copiedBefore = 0;
+    platform::BatchProcess m_batch;
+};
+
+} // namespace tarvelon::packing

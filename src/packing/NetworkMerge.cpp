@@ -1,0 +1,118 @@
+#include "packing/NetworkMerge.h"
+
+#include "generate/WiringScripts.h"
+#include "lines/StepError.h"
+#include "lines/Text.h"
+#include "packing/BatchLines.h"
+#include "platform/Files.h"
+#include "platform/HostPath.h"
+#include "project/ProgramLayout.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tarvelon::packing {
+
+namespace {
+
+std::string withoutExtension(const std::string& name)
+{
+    return name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+}
+
+void checkChosen(const project::MapProject& project)
+{
+    if (project.mergeMapArchive.empty())
+        throw StepError("Choose the map archive first.");
+    if (project.mergeAddonArchive.empty())
+        throw StepError("Choose the addon archive first.");
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), ec) && !ec;
+}
+
+void handleAddon(const project::MapProject& project, AddonHandling handling)
+{
+    if (handling == AddonHandling::LetItBe)
+        return;
+    const std::string& addon = project.mergeAddonArchive;
+    const std::string folder = mergeLevelFolder(project);
+    if (!platform::folderExists(folder))
+        throw StepError("The unpacked map and addon are missing (\"" + folder + "\"): use \"Unpack\" and let it end "
+                        "first. The addon archive \"" + addon + "\" stays where it is.");
+    if (handling == AddonHandling::Backup) {
+        const std::string& backup = project.addonBackupPath;
+        if (backup.empty())
+            throw StepError("No place for the backup has been chosen (\"Path\"). The addon archive \"" + addon +
+                            "\" stays where it is.");
+        if (sameFile(addon, backup))
+            throw StepError("The backup \"" + backup + "\" would be the addon archive itself. The addon archive \"" +
+                            addon + "\" stays where it is.");
+        if (!platform::copyFile(addon, backup))
+            throw StepError("Cannot copy the addon archive \"" + addon + "\" to \"" + backup +
+                            "\". The addon archive stays where it is.");
+    }
+    platform::deleteFile(addon);
+}
+
+} // namespace
+
+std::string networkFolder(const project::MapProject& project)
+{
+    return project.programFolder + project::layout::networkFolder;
+}
+
+std::string mergeLevelFolder(const project::MapProject& project)
+{
+    return networkFolder(project) + project::layout::levelsFolder + project.mergeMapName + "\\";
+}
+
+void chooseMergeMapArchive(project::MapProject& project, const std::string& picked)
+{
+    platform::checkBatchValue(picked);
+    project.mergeMapName = withoutExtension(lines::fileName(picked));
+    project.mergeMapArchive = picked;
+}
+
+void chooseMergeAddonArchive(project::MapProject& project, const std::string& picked)
+{
+    platform::checkBatchValue(picked);
+    project.mergeAddonName = withoutExtension(lines::fileName(picked));
+    project.mergeAddonArchive = picked;
+}
+
+platform::BatchProcess unpackForMerge(const project::MapProject& project)
+{
+    checkChosen(project);
+    const std::string folder = networkFolder(project);
+    return platform::startBatchFile(folder, project::layout::unpackBatch,
+                                    mergeUnpackLines(folder, project.mergeMapArchive, project.mergeMapName,
+                                                     project.mergeAddonArchive, project.mergeAddonName),
+                                    true);
+}
+
+void checkUnpackEnded(platform::BatchProcess& unpack)
+{
+    if (unpack.running())
+        throw StepError("The unpacking in \"" + std::string(project::layout::networkFolder) +
+                        "unpack.bat\" is still running. Let it end, then connect map and addon.");
+}
+
+platform::BatchProcess connectMapAndAddon(const project::MapProject& project, const MergeOptions& options)
+{
+    checkChosen(project);
+    const std::string folder = networkFolder(project);
+    const lines::LineList batch = mergePackLines(folder, project.mergeMapName, project.mergeMapArchive);
+    if (options.fixOldAddon) {
+        const std::string level = mergeLevelFolder(project);
+        platform::writeLines(level + "Coop.con", generate::coopScript(false));
+        platform::writeLines(level + "Gametypes\\Coop.con", generate::coopScript(true));
+    }
+    handleAddon(project, options.handling);
+    return platform::startBatchFile(folder, project::layout::packBatch, batch, true);
+}
+
+} // namespace tarvelon::packing

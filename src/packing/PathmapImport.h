@@ -1,0 +1,33 @@
+#pragma once
+
+#include "project/MapProject.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvelon::packing {
+
+// gamePath + "bf1942\levels\" + mapName + "\Pathfinding\": where the game writes the
+// level's pathmaps.
+std::string pathmapFolder(const project::MapProject& project);
+
+// The five pathmaps that are never copied; letter case counts.
+bool isExcludedPathmap(std::string_view name);
+
+struct PathmapImport {
+    std::vector<std::string> listed;   // "*.raw" of the pathmap folder, sorted by name
+    std::vector<std::string> copied;   // those copied into the addon
+};
+
+// The pathmap import, for a new run after the game has made the pathmaps:
+// 1. mapFolder, gamePath, addonArchivePath and mapName from "temp\pathf.tvl" (a line
+//    the file lacks gives empty text); StepError, nothing changed, if it cannot be read.
+// 2. Removes the first line of mapFolder + "ai.con" that equals "ai.createallmaps"
+//    (letter case ignored, blanks counting) and writes the file back in any case.
+// 3. Lists the pathmap folder's "*.raw" files (StepError if the folder cannot be read:
+//    nothing is copied, ai.con is already written) and copies each, except the five
+//    names, into mapFolder + "Pathfinding\", replacing files; a failed copy is skipped.
+PathmapImport importPathmaps(project::MapProject& project);
+
+} // namespace tarvelon::packing

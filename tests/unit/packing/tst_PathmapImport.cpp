@@ -1,0 +1,109 @@
+#include "packing/PathmapImport.h"
+
+#include "PackingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace tarvelon;
+using testsupport::errorOf;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
+
+namespace {
+
+// A program folder with an addon for "Berlin", a game folder with its pathmaps and the
+// state file of the first packing.
+struct PathmapImportTest : ::testing::Test {
+    TempDir dir;
+    project::MapProject p;
+    std::string addon;
+    std::string game;
+    fs::path pathmaps;
+
+    PathmapImportTest()
+    {
+        testsupport::makeProgramLayout(dir.path());
+        p.programFolder = dir.folder();
+        addon = dir.folder() + "bf1942\\levels\\Berlin_001\\";
+        game = dir.folder() + "game\\";
+        pathmaps = dir / "game/bf1942/levels/Berlin/Pathfinding";
+        fs::create_directories(dir / "bf1942/levels/Berlin_001/Pathfinding");
+        fs::create_directories(pathmaps);
+        writeFile(dir / "temp/pathf.tvl", addon + "\r\n" + game + "\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
+    }
+
+    fs::path addonFile(const std::string& relative) const { return dir / "bf1942/levels/Berlin_001" / relative; }
+};
+
+} // namespace
+
+TEST_F(PathmapImportTest, restoresTheProjectTakesOutTheFirstCommandAndCopiesThePathmaps)
+{
+    writeFile(addonFile("ai.con"), "rem first\nAI.CreateAllMaps\r\nai.createallmaps \r\nai.createallmaps\r\n\r\n ");
+    for (const char* name : {"Infantry1Level0Map8Bit.raw", "Car4Level0Map8Bit.raw", "Tank0Level0Map8Bit.raw",
+                             "Boat2Level0Map8Bit.raw", "Landingcraft3Level0Map8Bit.raw", "infantry1Level0Map8Bit.raw",
+                             "Tank1Level0Map.raw", "Boat.RAW", "readme.txt", "Tank.raw.bak"})
+        writeFile(pathmaps / name, name);
+    fs::create_directories(pathmaps / "folder.raw");
+
+    const auto result = packing::importPathmaps(p);
+
+    EXPECT_EQ(p.mapFolder, addon);
+    EXPECT_EQ(p.gamePath, game);
+    EXPECT_EQ(p.addonArchivePath, "D:\\Addons\\Berlin_001");
+    EXPECT_EQ(p.mapName, "Berlin");
+    EXPECT_EQ(packing::pathmapFolder(p), game + "bf1942\\levels\\Berlin\\Pathfinding\\");
+
+    // Only the first exact line (any letter case) goes; a trailing blank keeps a line.
+    EXPECT_EQ(readFile(addonFile("ai.con")), "rem first\r\nai.createallmaps \r\nai.createallmaps\r\n\r\n \r\n");
+
+    // "*.raw" as Windows matches it, sorted by name; the five names exactly are skipped.
+    EXPECT_EQ(result.listed, (std::vector<std::string>{
+                                 "Boat.RAW", "Boat2Level0Map8Bit.raw", "Car4Level0Map8Bit.raw",
+                                 "Infantry1Level0Map8Bit.raw", "infantry1Level0Map8Bit.raw",
+                                 "Landingcraft3Level0Map8Bit.raw", "Tank0Level0Map8Bit.raw", "Tank1Level0Map.raw"}));
+    EXPECT_EQ(result.copied, (std::vector<std::string>{"Boat.RAW", "infantry1Level0Map8Bit.raw", "Tank1Level0Map.raw"}));
+    std::vector<std::string> inAddon;
+    for (const auto& entry : fs::directory_iterator(addonFile("Pathfinding")))
+        inAddon.push_back(entry.path().filename().string());
+    std::sort(inAddon.begin(), inAddon.end());
+    EXPECT_EQ(inAddon, (std::vector<std::string>{"Boat.RAW", "Tank1Level0Map.raw", "infantry1Level0Map8Bit.raw"}));
+    EXPECT_EQ(readFile(addonFile("Pathfinding/Tank1Level0Map.raw")), "Tank1Level0Map.raw");
+
+    // A second import takes the next command and copies again.
+    writeFile(addonFile("Pathfinding/Tank1Level0Map.raw"), "stale");
+    packing::importPathmaps(p);
+    EXPECT_EQ(readFile(addonFile("ai.con")), "rem first\r\nai.createallmaps \r\n\r\n \r\n");
+    EXPECT_EQ(readFile(addonFile("Pathfinding/Tank1Level0Map.raw")), "Tank1Level0Map.raw");
+}
+
+TEST_F(PathmapImportTest, failuresStopWhereTheyHappen)
+{
+    // No state file: nothing changes.
+    fs::remove(dir / "temp/pathf.tvl");
+    p.mapName = "kept";
+    EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }), "Cannot open file \"" + dir.folder() + "temp\\pathf.tvl\".");
+    EXPECT_EQ(p.mapName, "kept");
+
+    // A state file of two lines and no ai.con: the values read stay set.
+    writeFile(dir / "temp/pathf.tvl", addon + "\r\n" + game);
+    p.addonArchivePath = "old";
+    EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }), "Cannot open file \"" + addon + "ai.con\".");
+    EXPECT_EQ(p.mapFolder, addon);
+    EXPECT_EQ(p.gamePath, game);
+    EXPECT_EQ(p.addonArchivePath, "");
+    EXPECT_EQ(p.mapName, "");
+
+    // No pathmap folder: ai.con is already written, nothing is copied.
+    writeFile(dir / "temp/pathf.tvl", addon + "\r\n" + game + "\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
+    writeFile(addonFile("ai.con"), "ai.createallmaps\nrun x");
+    fs::remove_all(pathmaps);
+    EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }),
+              "I/O error: cannot open folder \"" + game + "bf1942\\levels\\Berlin\\Pathfinding\\\".");
+    EXPECT_EQ(readFile(addonFile("ai.con")), "run x\r\n");
+    EXPECT_TRUE(fs::is_empty(addonFile("Pathfinding")));
+}
