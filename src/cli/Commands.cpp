@@ -6,6 +6,11 @@
 #include "intake/InspectMap.h"
 #include "intake/SourceSelection.h"
 #include "lines/StepError.h"
+#include "packing/FinalPacking.h"
+#include "packing/FirstPacking.h"
+#include "packing/NetworkMerge.h"
+#include "packing/PathmapImport.h"
+#include "packing/Wait.h"
 #include "lines/Text.h"
 #include "platform/BatchFile.h"
 #include "platform/ChildOutput.h"
@@ -17,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -69,6 +75,20 @@ platform::BatchProcess startQuietly(Start start)
 {
     const platform::ChildOutputToErrors toErrors;
     return start();
+}
+
+// The window's wait, without the window: polls until done, failed or out of time.
+void waitFor(packing::ArchiveWait& wait)
+{
+    const packing::WaitStatus status = packing::waitBlocking(wait);
+    if (status.state != packing::WaitStatus::State::Done)
+        throw StepError(status.message);
+}
+
+void waitForEnd(platform::BatchProcess& batch, const std::string& batchFile)
+{
+    packing::BatchEnd end(batch, batchFile);
+    waitFor(end);
 }
 
 void line(std::ostream& out, const std::string& key, const std::string& value)
@@ -189,6 +209,79 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
     if (in.gameProgram)
         project::confirmGameFolder(project, project::chooseGameFolder(project, *in.gameProgram));
 
+    // Label42Click, OUT being what the save dialog returns.
+    if (in.packTo) {
+        std::optional<packing::FirstPacking> firstPacking;
+        {
+            const platform::ChildOutputToErrors toErrors;
+            firstPacking.emplace(project, *in.packTo);
+        }
+        waitFor(*firstPacking);
+        packing::writePathmapState(project);
+        line(out, "addonArchive", firstPacking->copiedArchive());
+    }
+    return exitDone;
+}
+
+// A new run after the game has made the pathmaps: Button6Click, then Button7Click.
+int runFinish(const std::string& programFolder, std::ostream& out, std::ostream& err)
+{
+    project::MapProject project;
+    project.programFolder = programFolder;
+    startUp(project, err);
+
+    packing::importPathmaps(project);
+    std::optional<packing::FinalPacking> finalPacking;
+    {
+        const platform::ChildOutputToErrors toErrors;
+        finalPacking.emplace(project);
+    }
+    waitFor(*finalPacking);
+    line(out, "addonArchive", finalPacking->copiedArchive());
+    return exitDone;
+}
+
+packing::AddonHandling handlingFor(AddonHandling handling)
+{
+    switch (handling) {
+    case AddonHandling::Delete: return packing::AddonHandling::Delete;
+    case AddonHandling::Backup: return packing::AddonHandling::Backup;
+    default: return packing::AddonHandling::LetItBe;
+    }
+}
+
+// The group "Network ?": Image13Click, Image14Click, the backup path of Button9Click,
+// "Unpack", the options, "Connect map and addon".
+int runMerge(const Invocation& inv, const std::string& programFolder, std::ostream& err)
+{
+    const std::string mapArchive = dialogPath(inv.mapArchive);
+    const std::string addonArchive = dialogPath(inv.addonArchive);
+    requireFile(mapArchive, "MAP.rfa");
+    requireFile(addonArchive, "ADDON.rfa");
+    std::string backupPath;
+    if (inv.addonHandling == AddonHandling::Backup) {
+        backupPath = dialogPath(inv.backupPath);
+        requireFolder(lines::folderPart(backupPath), "The folder of the backup PATH");
+    }
+
+    project::MapProject project;
+    project.programFolder = programFolder;
+    startUp(project, err);
+
+    packing::chooseMergeMapArchive(project, mapArchive);
+    packing::chooseMergeAddonArchive(project, addonArchive);
+    project.addonBackupPath = backupPath;
+
+    const std::string network = packing::networkFolder(project);
+    platform::BatchProcess unpack = startQuietly([&] { return packing::unpackForMerge(project); });
+    waitForEnd(unpack, network + "unpack.bat");
+    packing::checkUnpackEnded(unpack);
+
+    packing::MergeOptions options;
+    options.fixOldAddon = inv.fixOld;
+    options.handling = handlingFor(inv.addonHandling);
+    platform::BatchProcess pack = startQuietly([&] { return packing::connectMapAndAddon(project, options); });
+    waitForEnd(pack, network + "pack.bat");
     return exitDone;
 }
 
@@ -204,6 +297,10 @@ int runCommand(const Invocation& inv, const std::string& executableFolder, std::
         switch (inv.command) {
         case Command::Addon:
             return runAddon(inv, programFolder, out, err);
+        case Command::Finish:
+            return runFinish(programFolder, out, err);
+        case Command::Merge:
+            return runMerge(inv, programFolder, err);
         default:
             break;
         }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -121,6 +123,33 @@ protected:
         return runProgram(program() / "tarvelon-cli", args, user(), m_dir.path());
     }
 
+    // The files (no folders) of an archive, unpacked with the installed rfaunpack.
+    std::map<std::string, std::string> unpacked(const fs::path& archive, const std::string& level) const
+    {
+        const fs::path target = m_dir.path() / "unpacked";
+        fs::remove_all(target);
+        fs::create_directories(target);
+        const Outcome run = runProgram(program() / "rfaunpack", {archive.string(), target.string()}, target, m_dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        return filesOf(target / "bf1942/levels" / level);
+    }
+
+    static std::map<std::string, std::string> filesOf(const fs::path& folder)
+    {
+        auto files = snapshot(folder);
+        std::erase_if(files, [](const auto& entry) { return entry.second == "<folder>"; });
+        return files;
+    }
+
+    // The addon of the demo archive with its areas, packed to out/Demo_001.rfa.
+    void addonPacked(const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> args = {"addon", "maps/Demo.rfa", "--areas", "areas.json", "--pack", "out/Demo_001"};
+        args.insert(args.end(), more.begin(), more.end());
+        const Outcome run = cli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+
     TempDir m_dir;
 };
 
@@ -233,6 +262,11 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
          {"addon", "maps/Demo.rfa", "--areas", "areas.json"},
          1,
          {"Cannot create file", "temp/stats.tvl"}},
+        {"finish without a temp folder",
+         [](const fs::path&, const fs::path& p) { fs::remove_all(p / "temp"); },
+         {"finish"},
+         1,
+         {"Cannot open file", "temp\\pathf.tvl"}},
         {"missing map",
          [](const fs::path&, const fs::path&) {},
          {"addon", "maps/Nowhere.rfa"},
@@ -255,6 +289,135 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
         EXPECT_FALSE(fs::exists(m_dir.path() / "escaped.con"));
         if (c.status == 2) {
             EXPECT_FALSE(fs::exists(program() / "bf1942/levels/Demo_001")) << "a usage error ran a step";
+        }
+    }
+}
+
+TEST_F(Workflow, firstPackingWritesTheWindowsBatchAndTheState)
+{
+    addonPacked({"--game-folder", "game"});
+    const Outcome again = cli({"addon", "maps/Demo.rfa", "--areas", "areas.json", "--game-folder", "game", "--pack",
+                               "out/Demo_001"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::string out = user().string() + "/out/Demo_001";
+    EXPECT_EQ(again.out, lines({"mapName: Demo", "worldSize: 2048", "mapScale: 4",
+                                "addonFolder: " + programFolder() + "bf1942/levels/Demo_001/",
+                                "addonArchive: " + out + ".rfa"}));
+
+    // pack.bat ends without a line break and keeps its two blanks.
+    EXPECT_EQ(readFile(program() / "pack.bat"),
+              "rfaPack.exe bf1942\\levels\\Demo_001  bf1942/levels/Demo \"Demo_001.rfa\"\r\ncopy \"" + programFolder()
+                  + "Demo_001.rfa\" \"" + out + ".rfa\"");
+    EXPECT_EQ(readFile(program() / "temp/pathf.tvl"), programFolder() + "bf1942\\levels\\Demo_001\\\r\n" + user().string()
+                                                          + "/game/\r\n" + out + "\r\nDemo\r\n");
+    // The archive holds the addon under the map's own level path.
+    EXPECT_EQ(unpacked(user() / "out/Demo_001.rfa", "Demo"), filesOf(addon()));
+    EXPECT_EQ(readFile(program() / "Demo_001.rfa"), readFile(user() / "out/Demo_001.rfa"));
+}
+
+// A new run after the game: the pathmap import and the final packing. The game folder
+// comes from memory.tvl, as at the window's start-up.
+TEST_F(Workflow, finishImportsThePathmapsAndPacksAgain)
+{
+    writeFile(program() / "memory.tvl", user().string() + "/game/\r\nan older line\r\n");
+    addonPacked();
+    const fs::path pathmaps = user() / "game/bf1942/levels/Demo/Pathfinding";
+    for (const char* name : {"Tank0Level0Map8Bit.raw", "Infantry1Level0Map8Bit.raw", "Car4Level0Map8Bit.raw",
+                             "Boat2Level0Map8Bit.raw", "Landingcraft3Level0Map8Bit.raw", "Tank0Level0Map.raw",
+                             "Infantry1Level1Map.raw", "landingcraft3Level0Map8Bit.raw", "readme.txt"})
+        writeFile(pathmaps / name, std::string("map ") + name);
+    const auto packedFirst = readFile(user() / "out/Demo_001.rfa");
+
+    const Outcome run = cli({"finish"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "addonArchive: " + user().string() + "/out/Demo_001.rfa\n");
+
+    const std::string aiCon = readFile(addon() / "ai.con");
+    EXPECT_EQ(aiCon.find("ai.createallmaps"), std::string::npos);
+    EXPECT_EQ(std::count(aiCon.begin(), aiCon.end(), '\n'), 64);
+    std::vector<std::string> imported;
+    for (const auto& entry : fs::directory_iterator(addon() / "Pathfinding"))
+        imported.push_back(entry.path().filename().string());
+    std::sort(imported.begin(), imported.end());
+    EXPECT_EQ(imported, (std::vector<std::string>{"Infantry1Level1Map.raw", "Tank0Level0Map.raw",
+                                                  "landingcraft3Level0Map8Bit.raw"}));
+
+    const auto final = unpacked(user() / "out/Demo_001.rfa", "Demo");
+    EXPECT_NE(readFile(user() / "out/Demo_001.rfa"), packedFirst);
+    EXPECT_EQ(final, filesOf(addon()));
+    EXPECT_EQ(final.at("Pathfinding/Tank0Level0Map.raw"), "map Tank0Level0Map.raw");
+}
+
+TEST_F(Workflow, mergeWithEachAddonHandling)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> options;
+        bool addonStays;
+        bool backupMade;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"let it be", {}, true, false, false},
+        {"delete it, fix the old addon", {"--fix-old", "--delete-addon"}, false, false, true},
+        {"create a backup", {"--backup", "backup/Demo_001.rfa"}, false, true, false},
+    };
+    const std::string oldCoop = "Game.setNumberOfTickets 1 100\r\nrun ai\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(m_dir.path());
+        fs::create_directories(m_dir.path());
+        SetUp();
+        fs::create_directories(user() / "backup");
+
+        // An addon as an older Tarvelon packed it: its Coop.con scripts differ.
+        const Outcome made = cli({"addon", "maps/Demo.rfa", "--areas", "areas.json"});
+        ASSERT_EQ(made.status, 0) << made.err;
+        writeFile(addon() / "Coop.con", oldCoop);
+        writeFile(addon() / "GameTypes/Coop.con", oldCoop);
+        const Outcome packed = runProgram(program() / "rfaPack",
+                                          {"bf1942/levels/Demo_001", "bf1942/levels/Demo", (user() / "out/Demo_001.rfa").string()},
+                                          program(), m_dir.path());
+        ASSERT_EQ(packed.status, 0) << packed.err;
+        fs::copy_file(user() / "maps/Demo.rfa", user() / "out/Demo.rfa");
+        const std::string addonArchive = readFile(user() / "out/Demo_001.rfa");
+        auto expected = unpacked(user() / "out/Demo.rfa", "Demo");
+        for (const auto& [name, bytes] : unpacked(user() / "out/Demo_001.rfa", "Demo"))
+            expected[name] = bytes;
+
+        std::vector<std::string> args = {"merge", "out/Demo.rfa", "out/Demo_001.rfa"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome run = cli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+
+        const std::string network = programFolder() + "Network\\";
+        const std::string u = user().string();
+        EXPECT_EQ(readFile(program() / "Network/unpack.bat"),
+                  "copy \"" + u + "/out/Demo.rfa\" \"" + network + "Demo.rfa\"\r\nrfaunpack.exe Demo.rfa\r\ndel \"" + network
+                      + "Demo.rfa\"\r\ncopy \"" + u + "/out/Demo_001.rfa\" \"" + network
+                      + "Demo_001.rfa\"\r\nrfaunpack.exe Demo_001.rfa\r\ndel \"" + network + "Demo_001.rfa\"\r\n");
+        EXPECT_EQ(readFile(program() / "Network/pack.bat"),
+                  "rfaPack.exe bf1942\\levels\\Demo bf1942/levels/Demo \"Demo.rfa\"\r\ncopy \"" + network
+                      + "Demo.rfa\" \"" + u + "/out/Demo.rfa\"\r\ndel \"" + network + "Demo.rfa\"\r\n");
+        EXPECT_FALSE(fs::exists(program() / "Network/Demo.rfa"));
+
+        // The map archive now holds the map with the addon over it.
+        if (c.fixed) {
+            expected["Coop.con"] = readFile(fixturePath("generate/small-map/expected/Coop.con"));
+            expected["GameTypes/Coop.con"] = readFile(fixturePath("generate/small-map/expected/Gametypes/Coop.con"));
+        }
+        const auto merged = unpacked(user() / "out/Demo.rfa", "Demo");
+        EXPECT_EQ(merged, expected);
+        EXPECT_EQ(merged.count("init/terrain.con") + merged.count("ai.con") + merged.count("AI/StrategicAreas.con"), 3u);
+
+        EXPECT_EQ(fs::exists(user() / "out/Demo_001.rfa"), c.addonStays);
+        if (c.addonStays) {
+            EXPECT_EQ(readFile(user() / "out/Demo_001.rfa"), addonArchive);
+        }
+        EXPECT_EQ(fs::exists(user() / "backup/Demo_001.rfa"), c.backupMade);
+        if (c.backupMade) {
+            EXPECT_EQ(readFile(user() / "backup/Demo_001.rfa"), addonArchive);
         }
     }
 }
