@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev libgl-dev
   liblzo2-dev libjpeg-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()
