@@ -120,6 +120,7 @@ private slots:
     void archiveFromStartToAddon();
     void cancelledRefusedAndFailedSteps();
     void savingWithoutASelectionWritesNothing();
+    void generationNoticesAreShownAfterTheRun();
     void sponsorBannerOpensTheSponsorAddress();
     void everyControlIsReachableByKeyboard();
 
@@ -501,6 +502,25 @@ void TestForm1::savingWithoutASelectionWritesNothing()
     w.click("Button3");
     QCOMPARE(w.prompts.errors, QStringList{"List index out of bounds (-1)."});
     QCOMPARE(std::distance(fs::recursive_directory_iterator(w.maps.path()), {}), before);
+}
+
+void TestForm1::generationNoticesAreShownAfterTheRun()
+{
+    Window w;
+    std::string spawns;
+    for (int i = 0; i < 1003; ++i)
+        spawns += "Object.create S_" + std::to_string(i) + "\r\nObject.absolutePosition " + std::to_string(i)
+                  + "/1/2\r\n";
+    testsupport::writeFile(w.maps / "Berlin/conquest/SoldierSpawns.con", spawns);
+    w.click("unpack");
+    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
+    w.click("Image12");
+    w.click("Button1");
+    w.click("Button2");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.prompts.messages.size(), 1);
+    QVERIFY2(w.prompts.messages[0].contains("3"), qPrintable(w.prompts.messages[0]));
+    QVERIFY(w.tabEnabled("t3"));
 }
 
 void TestForm1::sponsorBannerOpensTheSponsorAddress()
