@@ -519,7 +519,9 @@ void TestForm1::generationNoticesAreShownAfterTheRun()
     w.click("Button2");
     QCOMPARE(w.prompts.errors, QStringList());
     QCOMPARE(w.prompts.messages.size(), 1);
-    QVERIFY2(w.prompts.messages[0].contains("3"), qPrintable(w.prompts.messages[0]));
+    QVERIFY2(w.prompts.messages[0].contains("soldierspawns", Qt::CaseInsensitive)
+                 && w.prompts.messages[0].contains(" 3 "),
+             qPrintable(w.prompts.messages[0]));
     QVERIFY(w.tabEnabled("t3"));
 }
 
