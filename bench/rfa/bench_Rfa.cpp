@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <unistd.h>
+#include <random>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ struct Corpus {
     Corpus()
     {
         const char* size = std::getenv("TARVELON_BENCH_CORPUS_MB");
-        root = fs::temp_directory_path() / ("tarvelon-bench-rfa-" + std::to_string(::getpid()));
+        root = fs::temp_directory_path() / ("tarvelon-bench-rfa-" + std::to_string(std::random_device{}()));
         fs::remove_all(root);
         bytes = bench::makeCorpus(root / "src", size ? std::strtoull(size, nullptr, 10) : 64);
         for (const auto& entry : fs::recursive_directory_iterator(root / "src"))
@@ -163,8 +163,9 @@ public:
     {
         for (const Run& run : runs) {
             const auto it = run.counters.find("bytes_per_second");
+            const std::string args = run.run_name.args;
             if (it != run.counters.end())
-                rates[run.benchmark_name()] = it->second;
+                rates[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = it->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }

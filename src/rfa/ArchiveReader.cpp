@@ -20,41 +20,32 @@ std::string number(std::uint64_t value)
     return std::to_string(value);
 }
 
-// Walks a segment table a block of entries at a time, so a huge count costs no memory.
-class SegmentTable {
-public:
-    SegmentTable(io::InputFile& file, std::uint64_t start, std::uint32_t count)
-        : m_file(file), m_next(start), m_left(count)
-    {
-    }
-
-    struct Segment {
-        std::uint32_t compressed, plain, offset;
-    };
-
-    Segment next()
-    {
-        if (m_used == m_buffer.size() / 12) {
-            const std::size_t take = std::min<std::uint64_t>(m_left, segmentsPerRead);
-            m_buffer.resize(take * 12);
-            m_file.readAt(m_next, m_buffer.data(), m_buffer.size());
-            m_next += m_buffer.size();
-            m_left -= take;
-            m_used = 0;
-        }
-        const std::uint8_t* p = m_buffer.data() + 12 * m_used++;
-        return {io::getU32(p), io::getU32(p + 4), io::getU32(p + 8)};
-    }
-
-private:
-    io::InputFile& m_file;
-    std::uint64_t m_next;
-    std::uint64_t m_left;
-    std::vector<std::uint8_t> m_buffer;
-    std::size_t m_used = 0;
-};
-
 } // namespace
+
+namespace detail {
+
+SegmentTable::SegmentTable(io::InputFile& file, std::uint64_t start, std::uint32_t count)
+    : m_file(file), m_next(start), m_left(count)
+{
+}
+
+SegmentTable::Segment SegmentTable::next()
+{
+    if (m_used == m_buffer.size() / 12) {
+        const std::size_t take = std::min<std::uint64_t>(m_left, segmentsPerRead);
+        m_buffer.resize(take * 12);
+        m_file.readAt(m_next, m_buffer.data(), m_buffer.size());
+        m_next += m_buffer.size();
+        m_left -= take;
+        m_used = 0;
+    }
+    const std::uint8_t* p = m_buffer.data() + 12 * m_used++;
+    return {io::getU32(p), io::getU32(p + 4), io::getU32(p + 8)};
+}
+
+} // namespace detail
+
+using detail::SegmentTable;
 
 ArchiveReader::ArchiveReader(const std::filesystem::path& archive, ReadLimits limits)
     : m_file(archive)
@@ -245,24 +236,66 @@ void ArchiveReader::read(std::size_t index, const Sink& sink)
         break;
     }
 
-    SegmentTable table(m_file, std::uint64_t(entry.dataOffset) + 4, entry.segments);
-    std::uint64_t streamAt = std::uint64_t(entry.dataOffset) + 4 + 12 * std::uint64_t(entry.segments);
-    for (std::uint32_t i = 0; i < entry.segments; ++i) {
-        const auto s = table.next();
-        m_stream.resize(s.compressed);
-        m_file.readAt(streamAt, m_stream.data(), s.compressed);
-        streamAt += s.compressed;
-        m_plain.resize(s.plain);
-        const int result = lzo::decompressExact(m_stream.data(), s.compressed, m_plain.data(), s.plain);
-        if (result != 0) {
-            // A segment of the same size may be kept as it is; an LZO stream comes first.
-            if (s.compressed != s.plain)
-                damaged(entryLabel(index) + ": segment " + number(i) + " does not decode to its " + number(s.plain)
-                        + " bytes: " + lzo::errorText(result));
-            std::memcpy(m_plain.data(), m_stream.data(), s.plain);
-        }
-        sink(m_plain.data(), s.plain);
+    Segments cursor(m_file, entry);
+    std::uint32_t plainSize = 0;
+    for (std::uint32_t i = 0; cursor.next(m_stream, plainSize); ++i) {
+        if (const int result = decodeSegment(m_stream, plainSize, m_plain); result != 0)
+            segmentFailed(index, i, plainSize, result);
+        sink(m_plain.data(), plainSize);
     }
+}
+
+ArchiveReader::Segments::Segments(io::InputFile& file, const Entry& entry)
+    : m_table(file, std::uint64_t(entry.dataOffset) + 4, entry.segments)
+    , m_file(file)
+    , m_streamAt(std::uint64_t(entry.dataOffset) + 4 + 12 * std::uint64_t(entry.segments))
+    , m_left(entry.segments)
+{
+}
+
+bool ArchiveReader::Segments::next(std::vector<std::uint8_t>& stream, std::uint32_t& plainSize)
+{
+    if (m_left == 0)
+        return false;
+    --m_left;
+    const auto segment = m_table.next();
+    stream.resize(segment.compressed);
+    m_file.readAt(m_streamAt, stream.data(), segment.compressed);
+    m_streamAt += segment.compressed;
+    plainSize = segment.plain;
+    return true;
+}
+
+void ArchiveReader::copyStored(std::size_t index, io::OutputFile& out)
+{
+    const Entry& entry = m_entries.at(index);
+    out.append(m_file, entry.dataOffset, entry.ucsize);
+}
+
+ArchiveReader::Segments ArchiveReader::segments(std::size_t index)
+{
+    const Entry& entry = m_entries.at(index);
+    return Segments(m_file, entry);
+}
+
+int ArchiveReader::decodeSegment(const std::vector<std::uint8_t>& stream, std::uint32_t plainSize,
+                                 std::vector<std::uint8_t>& plain)
+{
+    plain.resize(plainSize);
+    const int result = lzo::decompressExact(stream.data(), stream.size(), plain.data(), plainSize);
+    if (result == 0)
+        return 0;
+    // A segment of the same size may be kept as it is; an LZO stream comes first.
+    if (stream.size() != plainSize)
+        return result;
+    std::memcpy(plain.data(), stream.data(), plainSize);
+    return 0;
+}
+
+void ArchiveReader::segmentFailed(std::size_t index, std::uint32_t segment, std::uint32_t plainSize, int code) const
+{
+    damaged(entryLabel(index) + ": segment " + number(segment) + " does not decode to its " + number(plainSize)
+            + " bytes: " + lzo::errorText(code));
 }
 
 } // namespace tarvelon::rfa

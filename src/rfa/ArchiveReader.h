@@ -13,6 +13,28 @@
 
 namespace tarvelon::rfa {
 
+namespace detail {
+
+// Walks a segment table a block of entries at a time, so a huge count costs no memory.
+class SegmentTable {
+public:
+    SegmentTable(io::InputFile& file, std::uint64_t start, std::uint32_t count);
+
+    struct Segment {
+        std::uint32_t compressed, plain, offset;
+    };
+    Segment next();
+
+private:
+    io::InputFile& m_file;
+    std::uint64_t m_next;
+    std::uint64_t m_left;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_used = 0;
+};
+
+} // namespace detail
+
 struct ReadLimits {
     // The sizes of all entries together; more is refused before anything is unpacked.
     std::uint64_t maxTotalSize = std::uint64_t(16) << 30;
@@ -42,6 +64,33 @@ public:
     // StepError when a segment does not decode to exactly its stated size.
     using Sink = std::function<void(const std::uint8_t* data, std::size_t size)>;
     void read(std::size_t index, const Sink& sink);
+
+    // Appends a stored entry to out, inside the kernel where the system can.
+    void copyStored(std::size_t index, io::OutputFile& out);
+
+    // The segments of a segmented entry, read one after the other and left undecoded,
+    // for decoding elsewhere (decodeSegment); the reader must outlive it.
+    class Segments {
+    public:
+        // Fills stream and its decoded size; false after the last segment.
+        bool next(std::vector<std::uint8_t>& stream, std::uint32_t& plainSize);
+
+    private:
+        friend class ArchiveReader;
+        Segments(io::InputFile& file, const Entry& entry);
+        detail::SegmentTable m_table;
+        io::InputFile& m_file;
+        std::uint64_t m_streamAt;
+        std::uint32_t m_left;
+    };
+    Segments segments(std::size_t index);
+
+    // Decodes a segment into exactly plainSize bytes; a stream as long as its result
+    // that is no LZO1X stream is taken as it is. Returns 0 or the decoder's error code.
+    static int decodeSegment(const std::vector<std::uint8_t>& stream, std::uint32_t plainSize,
+                             std::vector<std::uint8_t>& plain);
+    // Throws the StepError for a segment that decodeSegment refused.
+    [[noreturn]] void segmentFailed(std::size_t index, std::uint32_t segment, std::uint32_t plainSize, int code) const;
 
 private:
     void readHeader();

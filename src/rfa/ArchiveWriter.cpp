@@ -5,15 +5,11 @@
 #include "rfa/FileIo.h"
 #include "rfa/Format.h"
 #include "rfa/Lzo.h"
+#include "rfa/Pipeline.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -22,7 +18,6 @@ namespace tarvelon::rfa {
 
 namespace {
 
-constexpr std::size_t copyChunk = 1 << 20;
 constexpr std::uint64_t formatLimit = 0xFFFFFFFFull;
 
 std::string upper(std::string_view text)
@@ -105,139 +100,27 @@ std::uint64_t fileSize(const SourceFile& file)
 void writeStored(const std::vector<SourceFile>& files, io::OutputFile& out, std::vector<EntryRecord>& records,
                  const std::string& archive)
 {
-    std::vector<char> buffer(copyChunk);
     for (const SourceFile& file : files) {
         const std::uint64_t size = fileSize(file);
         EntryRecord record;
         record.dataOffset = checkedOffset(out.position(), archive);
         record.csize = record.ucsize = std::uint32_t(size);
         io::InputFile in(file.host);
-        std::uint64_t done = 0;
-        while (std::size_t got = in.readSome(buffer.data(), buffer.size())) {
-            done += got;
-            if (done > size)
-                changed(file);
-            out.write(buffer.data(), got);
-        }
-        if (done != size)
+        if (in.size() != size)
+            changed(file);
+        out.append(in, 0, size);
+        if (!in.endsAt(size))
             changed(file);
         records.push_back(record);
     }
 }
 
-// Compresses segments on worker threads while the calling thread reads the files and
-// writes the results in order; a ring of a few dozen segments bounds the memory.
-class SegmentPipeline {
-public:
-    struct Job {
-        std::size_t entry = 0;
-        std::uint32_t segment = 0;
-        std::uint32_t count = 0;   // segments of the entry; 0 for an empty file
-        std::string input;
-        std::vector<std::uint8_t> output;
-        bool done = false;
-        std::exception_ptr error;
-    };
-
-    explicit SegmentPipeline(unsigned threads)
-        : m_ring(std::size_t(threads) * 16)
-    {
-        for (unsigned i = 0; i < threads; ++i)
-            m_workers.emplace_back([this] { work(); });
-    }
-
-    ~SegmentPipeline()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        for (auto& worker : m_workers)
-            worker.join();
-    }
-
-    // The next free job; when the ring is full, the oldest job is handed to emit first.
-    template <typename Emit>
-    Job& next(Emit&& emit)
-    {
-        if (m_produced - m_written == m_ring.size())
-            emitOldest(emit);
-        Job& job = m_ring[m_produced++ % m_ring.size()];
-        job.done = false;
-        job.error = nullptr;
-        return job;
-    }
-
-    void submit(Job& job)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            if (job.count == 0)
-                job.done = true;
-            else
-                m_queue.push_back(&job);
-        }
-        m_wake.notify_one();
-    }
-
-    template <typename Emit>
-    void drain(Emit&& emit)
-    {
-        while (m_written < m_produced)
-            emitOldest(emit);
-    }
-
-private:
-    template <typename Emit>
-    void emitOldest(Emit& emit)
-    {
-        Job& job = m_ring[m_written % m_ring.size()];
-        {
-            std::unique_lock lock(m_mutex);
-            m_finished.wait(lock, [&] { return job.done; });
-        }
-        if (job.error)
-            std::rethrow_exception(job.error);
-        emit(job);
-        ++m_written;
-    }
-
-    void work()
-    {
-        lzo::Compressor compressor;
-        while (true) {
-            Job* job = nullptr;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
-                if (m_stop)
-                    return;
-                job = m_queue.front();
-                m_queue.pop_front();
-            }
-            try {
-                compressor.compress(job->input, job->output);
-            } catch (...) {
-                job->error = std::current_exception();
-            }
-            {
-                std::lock_guard lock(m_mutex);
-                job->done = true;
-            }
-            m_finished.notify_all();
-        }
-    }
-
-    std::vector<Job> m_ring;
-    std::size_t m_produced = 0;
-    std::size_t m_written = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_finished;
-    std::deque<Job*> m_queue;
-    bool m_stop = false;
-    std::vector<std::thread> m_workers;
+struct SegmentJob {
+    std::size_t entry = 0;
+    std::uint32_t segment = 0;
+    std::uint32_t count = 0;   // segments of the entry; 0 for an empty file
+    std::string input;
+    std::vector<std::uint8_t> output;
 };
 
 void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, std::vector<EntryRecord>& records,
@@ -248,7 +131,7 @@ void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, 
     std::uint64_t streamTotal = 0;
     lzo::Compressor fallback;
 
-    const auto emit = [&](SegmentPipeline::Job& job) {
+    const auto emit = [&](SegmentJob& job) {
         EntryRecord& record = records[job.entry];
         if (job.segment == 0) {
             record.dataOffset = checkedOffset(out.position(), archive);
@@ -301,7 +184,11 @@ void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, 
         out.writeAt(record.dataOffset, table.data(), table.size());
     };
 
-    SegmentPipeline pipeline(threads);
+    // Workers compress; this thread reads the files and writes the streams in order.
+    OrderedPipeline<SegmentJob> pipeline(threads, [](SegmentJob& job) {
+        thread_local lzo::Compressor compressor;
+        compressor.compress(job.input, job.output);
+    });
     for (std::size_t e = 0; e < files.size(); ++e) {
         const SourceFile& file = files[e];
         const std::uint64_t size = fileSize(file);
@@ -312,7 +199,7 @@ void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, 
             job.entry = e;
             job.segment = 0;
             job.count = 0;
-            pipeline.submit(job);
+            pipeline.submit(false);
             continue;
         }
         io::InputFile in(file.host);
@@ -326,7 +213,7 @@ void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, 
             if (in.readSome(job.input.data(), job.input.size()) != job.input.size())
                 changed(file);
             left -= job.input.size();
-            pipeline.submit(job);
+            pipeline.submit();
         }
         char extra;
         if (in.readSome(&extra, 1) != 0)
@@ -410,8 +297,7 @@ PackResult writeArchive(const std::vector<SourceFile>& files, const fs::path& ar
 
         std::vector<EntryRecord> records;
         if (options.compress) {
-            const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-            writeCompressed(files, out, records, archiveName, threads);
+            writeCompressed(files, out, records, archiveName, workerThreads(options.threads));
         } else {
             writeStored(files, out, records, archiveName);
         }

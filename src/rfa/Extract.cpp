@@ -3,7 +3,10 @@
 #include "lines/StepError.h"
 #include "rfa/EntryName.h"
 #include "rfa/FileIo.h"
+#include "rfa/Pipeline.h"
 
+#include <algorithm>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -119,26 +122,57 @@ private:
     std::string m_lastName;
 };
 
-void writeEntry(ArchiveReader& reader, std::size_t index, const fs::path& target)
-{
-    const fs::path temp = io::temporaryBeside(target);
-    try {
-        io::OutputFile out(temp);
-        reader.read(index, [&](const std::uint8_t* data, std::size_t size) { out.write(data, size); });
-        out.close();
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        throw;
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw StepError("Cannot create file \"" + target.string() + "\".");
-    }
-}
+// A few segments of one entry: decoding each alone would cost more in handing over
+// than in decoding.
+constexpr std::uint32_t segmentsPerJob = 4;
 
+struct DecodeJob {
+    std::size_t entry = 0;
+    std::uint32_t segment = 0;   // the first of the job's segments
+    std::uint32_t count = 0;     // segments of the entry; 0 for stored and empty entries
+    std::uint32_t taken = 0;     // segments in this job
+    std::vector<std::uint8_t> streams[segmentsPerJob];
+    std::vector<std::uint8_t> plain[segmentsPerJob];
+    std::uint32_t plainSize[segmentsPerJob] = {};
+    int result[segmentsPerJob] = {};
+};
+
+// The file being written: a temporary file beside its target until it is complete.
+class PendingFile {
+public:
+    void open(const fs::path& target)
+    {
+        m_target = target;
+        m_temp = io::temporaryBeside(target);
+        m_out.emplace(m_temp);
+    }
+
+    io::OutputFile& out() { return *m_out; }
+
+    void commit()
+    {
+        m_out->close();
+        m_out.reset();
+        std::error_code ec;
+        fs::rename(m_temp, m_target, ec);
+        if (ec)
+            throw StepError("Cannot create file \"" + m_target.string() + "\".");
+        m_temp.clear();
+    }
+
+    ~PendingFile()
+    {
+        m_out.reset();
+        std::error_code ec;
+        if (!m_temp.empty())
+            fs::remove(m_temp, ec);
+    }
+
+private:
+    fs::path m_target;
+    fs::path m_temp;
+    std::optional<io::OutputFile> m_out;
+};
 } // namespace
 
 ExtractResult extractArchive(const fs::path& archive, const fs::path& target, const ExtractOptions& options)
@@ -188,13 +222,66 @@ ExtractResult extractArchive(const fs::path& archive, const fs::path& target, co
     ExtractResult result;
     result.warnings = reader.warnings();
     TargetTree tree(target);
-    for (const std::size_t i : chosen) {
-        const fs::path host = tree.place(paths[i]);
-        writeEntry(reader, i, host);
+    PendingFile file;
+    const auto open = [&](std::size_t index) {
+        file.open(tree.place(paths[index]));
         tree.placed();
+    };
+    const auto finish = [&](std::size_t index) {
+        file.commit();
         ++result.files;
-        result.bytes += entries[i].ucsize;
+        result.bytes += entries[index].ucsize;
+    };
+    // This thread reads the archive and writes the files in table order; workers decode.
+    const auto emit = [&](DecodeJob& job) {
+        if (job.count == 0) {
+            open(job.entry);
+            if (entries[job.entry].layout == EntryLayout::Stored)
+                reader.copyStored(job.entry, file.out());
+            finish(job.entry);
+            return;
+        }
+        for (std::uint32_t k = 0; k < job.taken; ++k) {
+            const std::uint32_t segment = job.segment + k;
+            if (job.result[k] != 0)
+                reader.segmentFailed(job.entry, segment, job.plainSize[k], job.result[k]);
+            if (segment == 0)
+                open(job.entry);
+            file.out().write(job.plain[k].data(), job.plainSize[k]);
+            if (segment + 1 == job.count)
+                finish(job.entry);
+        }
+    };
+    OrderedPipeline<DecodeJob> pipeline(
+        workerThreads(options.threads),
+        [](DecodeJob& job) {
+            for (std::uint32_t k = 0; k < job.taken; ++k)
+                job.result[k] = ArchiveReader::decodeSegment(job.streams[k], job.plainSize[k], job.plain[k]);
+        },
+        4);
+    for (const std::size_t i : chosen) {
+        const Entry& entry = entries[i];
+        if (entry.layout != EntryLayout::Segmented) {
+            DecodeJob& job = pipeline.next(emit);
+            job.entry = i;
+            job.count = 0;
+            job.taken = 0;
+            pipeline.submit(false);
+            continue;
+        }
+        auto segments = reader.segments(i);
+        for (std::uint32_t s = 0; s < entry.segments; s += segmentsPerJob) {
+            DecodeJob& job = pipeline.next(emit);
+            job.entry = i;
+            job.segment = s;
+            job.count = entry.segments;
+            job.taken = std::min(segmentsPerJob, entry.segments - s);
+            for (std::uint32_t k = 0; k < job.taken; ++k)
+                segments.next(job.streams[k], job.plainSize[k]);
+            pipeline.submit();
+        }
     }
+    pipeline.drain(emit);
     return result;
 }
 

@@ -13,6 +13,7 @@ namespace tarvelon::rfa {
 struct ExtractOptions {
     std::optional<std::size_t> onlyEntry;   // a table index; all entries when empty
     ReadLimits limits;
+    unsigned threads = 0;                   // decoding threads; 0 takes one per processor
 };
 
 struct ExtractResult {
@@ -30,7 +31,8 @@ struct ExtractResult {
 // folder is refused. Nothing is written through a link that lies in the target folder.
 // Each file is written into a temporary file beside it and renamed when complete, so a
 // failure part-way (a segment that does not decode, a full disk) leaves no partial
-// file; files finished before it stay. Throws StepError naming the archive or file.
+// file; files finished before it stay. Segments are decoded on worker threads; memory
+// stays small whatever the archive's size. Throws StepError naming the archive or file.
 // Safe on hostile input; the fuzz target calls it directly.
 ExtractResult extractArchive(const std::filesystem::path& archive, const std::filesystem::path& target,
                              const ExtractOptions& options = {});

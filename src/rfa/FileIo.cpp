@@ -1,8 +1,11 @@
 #include "rfa/FileIo.h"
 
 #include "lines/StepError.h"
+#include "platform/CopyRange.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <mutex>
 #include <random>
 #include <system_error>
@@ -83,6 +86,15 @@ void InputFile::readAt(std::uint64_t offset, void* out, std::size_t size)
         throw StepError("Cannot read file \"" + m_name + "\": it ends early or changed while being read.");
 }
 
+bool InputFile::endsAt(std::uint64_t offset)
+{
+    if (!seekTo(m_file, offset))
+        throw StepError("Cannot read file \"" + m_name + "\".");
+    m_position = offset;
+    char extra;
+    return readSome(&extra, 1) == 0;
+}
+
 std::size_t InputFile::readSome(void* out, std::size_t size)
 {
     const std::size_t got = std::fread(out, 1, size, m_file);
@@ -119,6 +131,19 @@ void OutputFile::writeAt(std::uint64_t offset, const void* data, std::size_t siz
     const std::uint64_t end = m_position;
     if (!seekTo(m_file, offset) || std::fwrite(data, 1, size, m_file) != size || !seekTo(m_file, end))
         throw StepError("Cannot write file \"" + m_name + "\".");
+}
+
+void OutputFile::append(InputFile& in, std::uint64_t offset, std::uint64_t size)
+{
+    const std::uint64_t copied = platform::copyFileRange(in.m_file, offset, m_file, size);
+    m_position += copied;
+    std::vector<char> buffer(std::size_t(std::min<std::uint64_t>(size - copied, 1 << 20)));
+    for (std::uint64_t done = copied; done < size;) {
+        const std::size_t take = std::size_t(std::min<std::uint64_t>(buffer.size(), size - done));
+        in.readAt(offset + done, buffer.data(), take);
+        write(buffer.data(), take);
+        done += take;
+    }
 }
 
 void OutputFile::close()

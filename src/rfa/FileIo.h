@@ -27,11 +27,14 @@ public:
     std::uint64_t size() const { return m_size; }
     // Reads exactly size bytes at offset; a short read means the file changed under us.
     void readAt(std::uint64_t offset, void* out, std::size_t size);
+    // Whether the file holds nothing from offset on (it has not grown since).
+    bool endsAt(std::uint64_t offset);
     // Reads up to size bytes from the current position; returns how many.
     std::size_t readSome(void* out, std::size_t size);
     const std::string& name() const { return m_name; }
 
 private:
+    friend class OutputFile;
     std::FILE* m_file = nullptr;
     std::uint64_t m_size = 0;
     std::uint64_t m_position = 0;
@@ -48,6 +51,8 @@ public:
 
     void write(const void* data, std::size_t size);
     void writeAt(std::uint64_t offset, const void* data, std::size_t size);   // then back to the end
+    // Appends size bytes of in from offset, inside the kernel where the system can.
+    void append(InputFile& in, std::uint64_t offset, std::uint64_t size);
     std::uint64_t position() const { return m_position; }
     void close();
 
