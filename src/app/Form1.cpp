@@ -18,11 +18,11 @@ namespace tarvelon::app {
 
 namespace {
 
-// Tabs drawn as flat buttons, 170 pixels wide with padding and border; the page in
-// front looks pressed.
+// Tabs drawn as flat buttons, 170 pixels wide with their border; the page in front
+// looks pressed.
 const char* const flatTabs = R"(
 QTabBar::tab {
-    width: 160px; height: 20px; margin: 0 0 3px 0; padding: 0 4px;
+    width: 168px; height: 20px; margin: 0 0 3px 0; padding: 0;
     border: 1px solid transparent; background: transparent;
 }
 QTabBar::tab:hover:!selected:enabled { border-color: #ffffff #808080 #808080 #ffffff; }
@@ -63,6 +63,7 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
     m_PageControl1->setDocumentMode(true);
     m_PageControl1->tabBar()->setStyleSheet(flatTabs);
     m_PageControl1->tabBar()->setExpanding(false);
+    m_PageControl1->tabBar()->setElideMode(Qt::ElideNone);
 
     m_areas = new AreasPage(m_project, m_prompts, m_PageControl1);
     m_PageControl1->addTab(buildMapTab(), "(1) Map + Confiles");

@@ -83,6 +83,7 @@ QWidget* Form1::buildPackingTab()
     t.Edit5 = makeEdit(groupBox13, "Edit5", QString());
     auto* button4 = makeButton(groupBox13, "Button4", "Apply");
     button4->setEnabled(false);
+    button4->setMaximumWidth(60);
     {
         auto* grid = new QGridLayout(groupBox13);
         grid->setContentsMargins(6, 2, 6, 4);
@@ -111,13 +112,13 @@ QWidget* Form1::buildPackingTab()
 
     auto* groupBox15 = makeGroupBox(groupBox12, "GroupBox15", "Advice:");
     {
-        auto* box = column(groupBox15, 6);
+        auto* box = column(groupBox15, 3);
         box->addWidget(makeLabel(groupBox15, "Label41", label41Text, true));
         box->addWidget(makeLabel(groupBox15, "Label40", label40Text, true));
         box->addWidget(makeLabel(groupBox15, "Label43", label43Text, true));
     }
     {
-        auto* box = column(groupBox12);
+        auto* box = column(groupBox12, 2);
         box->addWidget(groupBox14);
         box->addWidget(groupBox13);
         box->addWidget(groupBox16);
