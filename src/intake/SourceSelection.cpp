@@ -2,6 +2,7 @@
 
 #include "lines/StepError.h"
 #include "lines/Text.h"
+#include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "project/ProgramLayout.h"
 
@@ -85,6 +86,12 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const std::st
 {
     checkArchiveName(pickedArchive);
     const std::string name = lines::fileName(pickedArchive);
+    // The batch copies over programFolder + name and deletes it afterwards: a different
+    // file of that name that the user keeps there would be lost.
+    if (!sameFolder(lines::folderPart(pickedArchive), project.programFolder)
+        && platform::fileExists(project.programFolder + name))
+        throw StepError("A file named \"" + name + "\" already lies in the program folder \"" + project.programFolder
+                        + "\"; unpacking would overwrite and then delete it. Move it away or pick that one.");
     project.mapName = name;
     platform::BatchProcess batch = platform::startBatchFile(
         project.programFolder, project::layout::unpackBatch, unpackBatchLines(project.programFolder, pickedArchive),

@@ -35,7 +35,9 @@ lines::LineList unpackBatchLines(const std::string& programFolder, const std::st
 // the program folder and started without waiting; then archiveBaseName becomes the file
 // name without its last four characters and mapFolder the level folder the unpacking
 // will make. A batch file that cannot be written throws after mapName has been set and
-// before anything else changes. Checks the name first, like checkArchiveName.
+// before anything else changes. Checks the name first, like checkArchiveName, and
+// refuses, before anything changes, an archive from elsewhere whose name a file in the
+// program folder already has (the copy and the delete would destroy that file).
 platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive);
 
 } // namespace tarvelon::intake

@@ -137,6 +137,15 @@ TEST(SourceSelection, archiveFailuresStopBeforeTheFolderFields)
     EXPECT_EQ(f.p.mapName, "");
     EXPECT_FALSE(std::filesystem::exists(f.dir / "unpack.bat"));
 
+    // A file of the same name kept in the program folder would be overwritten, then
+    // deleted by the batch: refused, the file untouched.
+    testsupport::writeFile(f.dir / "Berlin.rfa", "the user's own");
+    EXPECT_THROW(intake::chooseArchive(f.p, "D:\\maps\\Berlin.rfa"), StepError);
+    EXPECT_EQ(f.p.mapName, "");
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "unpack.bat"));
+    EXPECT_EQ(testsupport::readFile(f.dir / "Berlin.rfa"), "the user's own");
+    std::filesystem::remove(f.dir / "Berlin.rfa");
+
     // A batch file that cannot be written: the name is taken, the folders are not.
     f.p.programFolder = f.dir.folder() + "missing/";
     EXPECT_THROW(intake::chooseArchive(f.p, "D:\\maps\\Berlin.rfa"), StepError);
