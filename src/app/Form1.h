@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Gating.h"
+#include "packing/Wait.h"
 #include "platform/BatchFile.h"
 #include "project/MapProject.h"
 
@@ -52,6 +53,12 @@ public:
     // Whether the last "unpack.bat" that Image12Click started is still running.
     bool unpackRunning();
 
+    // Whether the last "Network\unpack.bat" that Button10Click started is still running.
+    bool mergeUnpackRunning() { return m_mergeUnpackBatch.running(); }
+
+    // How the packing steps wait for their archives (tests shorten the time limit).
+    void setWaitPolicy(const packing::WaitPolicy& policy) { m_waitPolicy = policy; }
+
 signals:
     // The user closed the window; the program ends, splash shown or not.
     void closed();
@@ -70,8 +77,7 @@ public slots:
     void Image9Click();
     void Button5Click();
     void Image15Click();
-    // First packing, pathmap import, final packing and the network merge: their steps
-    // are connected here and filled in with the packing module.
+    // First packing, pathmap import, final packing and the network merge.
     void Label42Click();
     void Button6Click();
     void Button7Click();
@@ -96,12 +102,17 @@ private:
     int selectedEntryIndex() const;
     // Shows a step's failure; the step ends there.
     void showError(const std::exception& failure);
+    // The addon handling check boxes of the network merge: at most one is ticked.
+    void tickAddonHandling(QCheckBox* clicked);
 
     project::MapProject m_project;
     Prompts& m_prompts;
     Form2* m_splash = nullptr;
     bool m_formShown = false;
     platform::BatchProcess m_unpackBatch;
+    packing::WaitPolicy m_waitPolicy;
+    // The last "Network\unpack.bat" that Button10Click started.
+    platform::BatchProcess m_mergeUnpackBatch;
     // The script editor's entries as the generation run gave them.
     std::vector<std::string> m_editorEntries;
 

@@ -2,13 +2,20 @@
 // pathmap import and final packing, the network merge and the sponsor banner.
 #include "app/Form1.h"
 
+#include "app/PackingWait.h"
 #include "app/Prompts.h"
 #include "app/Widgets.h"
 #include "lines/StepError.h"
+#include "lines/Text.h"
+#include "packing/FinalPacking.h"
+#include "packing/FirstPacking.h"
+#include "packing/NetworkMerge.h"
+#include "packing/PathmapImport.h"
 #include "platform/Files.h"
 #include "project/GameFolder.h"
 #include "project/Settings.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tarvelon::app {
 
@@ -169,6 +178,8 @@ QWidget* Form1::buildPackingTab()
     t.Edit6 = makeEdit(groupBox19, "Edit6", "Map");
     t.Edit7 = makeEdit(groupBox19, "Edit7", "Addon (_00x)");
     t.oldfix = makeRadioButton(groupBox19, "oldfix", oldfixText);
+    // The only button of an exclusive group: once on, a click does not switch it off.
+    (new QButtonGroup(groupBox19))->addButton(t.oldfix);
     t.fix1 = makeCheckBox(groupBox19, "fix1", "Delete it");
     t.fix2 = makeCheckBox(groupBox19, "fix2", "Create a backup:");
     auto* button9 = makeButton(groupBox19, "Button9", "Path");
@@ -281,17 +292,157 @@ void Form1::Image15Click()
     m_prompts.shellOpen(project::settings::sponsorUrl(), {});
 }
 
-// The packing steps arrive with the packing module.
-void Form1::Label42Click() {}
-void Form1::Button6Click() {}
-void Form1::Button7Click() {}
-void Form1::Image13Click() {}
-void Form1::Image14Click() {}
-void Form1::Button9Click() {}
-void Form1::fix1Click() {}
-void Form1::fix2Click() {}
-void Form1::fix3Click() {}
-void Form1::Button10Click() {}
-void Form1::Button8Click() {}
+void Form1::Label42Click()
+{
+    const auto chosen = m_prompts.saveFile(this, "rfapacks", {"Refractor Archive Levels (*.rfa)", "*.rfa"},
+                                           fromPath(m_project.mapName + "_001"));
+    if (!chosen)
+        return;
+    const auto progress = [this](int value) {
+        if (value == 20)
+            applyGate(Gate::FirstPackingTargetChosen);
+        m_packing.packbar->setValue(value);
+    };
+    std::optional<packing::FirstPacking> firstPacking;
+    try {
+        firstPacking.emplace(m_project, toPath(*chosen), progress);
+    } catch (const StepError& e) {
+        showError(e);
+        return;
+    }
+    const auto end = waitWithProgressDialog(this, *firstPacking, m_waitPolicy, "Packing your addon...", progress);
+    if (end.state != packing::WaitStatus::State::Done) {
+        m_prompts.error(this, fromPath(end.message));
+        return;
+    }
+    applyGate(Gate::FirstPackingArchiveAppeared);
+    try {
+        packing::writePathmapState(m_project);
+    } catch (const StepError& e) {
+        showError(e);
+    }
+}
+
+void Form1::Button6Click()
+{
+    try {
+        packing::importPathmaps(m_project);
+        m_packing.FileListBox2->setFolder(packing::pathmapFolder(m_project));
+    } catch (const StepError& e) {
+        showError(e);
+    }
+}
+
+void Form1::Button7Click()
+{
+    std::optional<packing::FinalPacking> finalPacking;
+    try {
+        finalPacking.emplace(m_project);
+    } catch (const StepError& e) {
+        showError(e);
+        return;
+    }
+    const auto end = waitWithProgressDialog(this, *finalPacking, m_waitPolicy,
+                                            "Packing your addon for the last time...");
+    if (end.state != packing::WaitStatus::State::Done) {
+        m_prompts.error(this, fromPath(end.message));
+        return;
+    }
+    m_prompts.message(this, "Done");
+}
+
+void Form1::Image13Click()
+{
+    const auto picked = m_prompts.openFile(this, "fixen1dlg", {"Refractor Archive", "*.rfa"});
+    if (!picked)
+        return;
+    try {
+        packing::chooseMergeMapArchive(m_project, toPath(*picked));
+    } catch (const StepError& e) {
+        showError(e);
+        return;
+    }
+    m_packing.Edit6->setText(fromPath(m_project.mergeMapArchive));
+}
+
+void Form1::Image14Click()
+{
+    const auto picked = m_prompts.openFile(this, "fixen2dlg", {"Refractor - Archive", "*.rfa"});
+    if (!picked)
+        return;
+    try {
+        packing::chooseMergeAddonArchive(m_project, toPath(*picked));
+    } catch (const StepError& e) {
+        showError(e);
+        return;
+    }
+    m_packing.Edit7->setText(fromPath(m_project.mergeAddonArchive));
+}
+
+void Form1::Button9Click()
+{
+    m_packing.fix2->setChecked(true);
+    tickAddonHandling(m_packing.fix2);
+    // The backup dialog proposes the addon archive's own file name.
+    const auto picked = m_prompts.saveFile(this, "fixenpath", {"Refractor Archives", "*.rfa"},
+                                           fromPath(lines::fileName(m_project.mergeAddonArchive)));
+    if (picked)
+        m_project.addonBackupPath = toPath(*picked);
+}
+
+void Form1::tickAddonHandling(QCheckBox* clicked)
+{
+    // Unticking the ticked one leaves none ticked, which acts as "Let it be".
+    if (!clicked->isChecked())
+        return;
+    for (QCheckBox* box : {m_packing.fix1, m_packing.fix2, m_packing.fix3})
+        if (box != clicked)
+            box->setChecked(false);
+}
+
+void Form1::fix1Click()
+{
+    tickAddonHandling(m_packing.fix1);
+}
+
+void Form1::fix2Click()
+{
+    tickAddonHandling(m_packing.fix2);
+}
+
+void Form1::fix3Click()
+{
+    tickAddonHandling(m_packing.fix3);
+}
+
+void Form1::Button10Click()
+{
+    try {
+        m_mergeUnpackBatch = packing::unpackForMerge(m_project);
+    } catch (const StepError& e) {
+        showError(e);
+        return;
+    }
+    applyGate(Gate::NetworkUnpacked);
+}
+
+void Form1::Button8Click()
+{
+    packing::MergeOptions options;
+    options.fixOldAddon = m_packing.oldfix->isChecked();
+    if (m_packing.fix1->isChecked())
+        options.handling = packing::AddonHandling::Delete;
+    else if (m_packing.fix2->isChecked())
+        options.handling = packing::AddonHandling::Backup;
+    try {
+        packing::checkUnpackEnded(m_mergeUnpackBatch);
+        packing::connectMapAndAddon(m_project, options);
+    } catch (const StepError& e) {
+        showError(e);
+        return;
+    }
+    // At once: the packing batch runs on in its own console window.
+    m_prompts.message(this, "Done");
+}
 
 } // namespace tarvelon::app
