@@ -1,5 +1,6 @@
 #include "cli/AreasFile.h"
 
+#include "lines/StepError.h"
 #include "lines/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -242,6 +243,27 @@ areas::AreaProperties panelFor(const AreaSpec& area)
     p.center = area.center;
     p.side = area.side;
     return p;
+}
+
+void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaSpec>& list)
+{
+    for (const AreaSpec& area : list) {
+        editor.label1z();
+        editor.placePoint(areas::PointId::First, area.first);
+        editor.label2z();
+        editor.placePoint(areas::PointId::Second, area.second);
+        if (!editor.label8z(project))
+            throw StepError("The points of area \"" + area.name + "\" share a row or a column.");
+        editor.label9z(panelFor(area));
+    }
+    editor.image2z();
+    for (const AreaSpec& area : list) {
+        std::vector<bool> ticked;
+        for (const areas::Candidate& candidate : editor.checkListBox1())
+            ticked.push_back(std::find(area.neighbours.begin(), area.neighbours.end(), candidate.text)
+                             != area.neighbours.end());
+        editor.label16z(project, ticked);
+    }
 }
 
 } // namespace tarvelon::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "areas/AreaEditor.h"
+#include "project/MapProject.h"
 
 #include <stdexcept>
 #include <string>
@@ -43,5 +44,10 @@ std::vector<AreaSpec> parseAreasFile(std::string_view bytes);
 
 // The properties panel as a user fills it for this area.
 areas::AreaProperties panelFor(const AreaSpec& area);
+
+// The tab "(2) Areas" as a user works it: each area captured in file order, then one
+// banner click and a "Next one" per area with its neighbours ticked in the candidate
+// list, whose last step writes "AI\StrategicAreas.con". StepError as the editor gives it.
+void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaSpec>& list);
 
 } // namespace tarvelon::cli

@@ -107,30 +107,6 @@ void startUp(project::MapProject& project, std::ostream& err)
     }
 }
 
-// The tab "(2) Areas" as a user works it: each area captured in file order, then one
-// banner click and a "Next one" per area with its neighbours ticked in the candidate
-// list, whose last step writes "AI\StrategicAreas.con".
-void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaSpec>& list)
-{
-    for (const AreaSpec& area : list) {
-        editor.label1z();
-        editor.placePoint(areas::PointId::First, area.first);
-        editor.label2z();
-        editor.placePoint(areas::PointId::Second, area.second);
-        if (!editor.label8z(project))
-            throw StepError("The points of area \"" + area.name + "\" share a row or a column.");
-        editor.label9z(panelFor(area));
-    }
-    editor.image2z();
-    for (const AreaSpec& area : list) {
-        std::vector<bool> ticked;
-        for (const areas::Candidate& candidate : editor.checkListBox1())
-            ticked.push_back(std::find(area.neighbours.begin(), area.neighbours.end(), candidate.text)
-                             != area.neighbours.end());
-        editor.label16z(project, ticked);
-    }
-}
-
 struct AddonInputs {
     std::string map;
     bool archive = false;
