@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), then configures and builds Tarvelon.
-# Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]
+# Usage: [TARVELON_EXTRA_PACKAGES="p q"] scripts/setup.sh [build-dir] [extra cmake arguments...]
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
 )
+# Callers that need more (the fuzz script's clang) name them, separated by blanks.
+read -r -a extra <<< "${TARVELON_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,74 @@
+// The archive reader on hostile archives: list every entry and read it whole, then
+// unpack the archive into a fresh folder. A damaged archive may only be refused with
+// a StepError; nothing may land outside the folder, and no half-written file may stay.
+
+#include "lines/StepError.h"
+#include "rfa/ArchiveReader.h"
+#include "rfa/Extract.h"
+
+#include "FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+using namespace tarvelon;
+using fuzz::require;
+
+namespace {
+
+void readEveryEntry(const fs::path& archive)
+{
+    try {
+        rfa::ArchiveReader reader(archive);
+        for (std::size_t i = 0; i < reader.entries().size(); ++i) {
+            std::uint64_t size = 0;
+            reader.read(i, [&](const std::uint8_t*, std::size_t n) { size += n; });
+            require(size == reader.entries()[i].ucsize, "an entry reads back at its stated size");
+        }
+    } catch (const StepError&) {
+    }
+}
+
+// The unpacker's temporary files: "~" + name + "." + 12 hex digits + ".tmp".
+bool isTemporary(const fs::path& file)
+{
+    static const std::regex pattern(R"(~.*\.[0-9a-f]{12}\.tmp)");
+    return std::regex_match(file.filename().string(), pattern);
+}
+
+void unpack(const fuzz::Scratch& scratch, const fs::path& archive)
+{
+    const fs::path target = scratch.path() / "target";
+    fs::remove_all(target);
+    fs::create_directory(target);
+    try {
+        rfa::ExtractOptions options;
+        options.threads = 1;
+        rfa::extractArchive(archive, target, options);
+    } catch (const StepError&) {
+    }
+    for (const auto& entry : fs::directory_iterator(scratch.path()))
+        require(entry.path() == archive || entry.path() == target, "nothing lands beside the target folder");
+    for (const auto& entry : fs::recursive_directory_iterator(target)) {
+        require(!entry.is_symlink(), "unpacking makes no links");
+        require(!isTemporary(entry.path()), "no temporary file stays behind");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const fuzz::Scratch scratch;
+    const fs::path archive = scratch.path() / "map.rfa";
+    {
+        std::ofstream out(archive, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    readEveryEntry(archive);
+    unpack(scratch, archive);
+    return 0;
+}
