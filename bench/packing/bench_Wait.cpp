@@ -1,12 +1,19 @@
 // The program's CPU use while the first packing waits for an archive that a batch takes
-// 5 seconds to (not) produce, side by side with the floor (sleeping through the same
-// time) and a busy loop that tests the same files without pausing. Goal: near zero,
-// close to the floor. TARVELON_BENCH_WAIT_SECONDS changes the batch's run time.
+// 5 seconds to (not) produce: the command line's sleeping loop and the window's
+// progress dialog, side by side with the floor (sleeping through the same time) and a
+// busy loop that tests the same files without pausing. Goal: near zero, close to the
+// floor. TARVELON_BENCH_WAIT_SECONDS changes the batch's run time.
 #include "packing/FirstPacking.h"
 #include "packing/Wait.h"
 #include "platform/BatchFile.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef TARVELON_BENCH_WINDOW
+#include "app/PackingWait.h"
+
+#include <QApplication>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -65,6 +72,19 @@ struct SlowBatch {
     }
 };
 
+// Counts the tests a wait makes.
+struct Counting : packing::ArchiveWait {
+    packing::ArchiveWait& inner;
+    long polls = 0;
+    explicit Counting(packing::ArchiveWait& wait) : inner(wait) {}
+    packing::WaitStatus poll() override
+    {
+        ++polls;
+        return inner.poll();
+    }
+    std::string awaited() const override { return inner.awaited(); }
+};
+
 void report(benchmark::State& state, double cpu, double wall, long polls)
 {
     state.counters["cpu_ms"] = cpu * 1000;
@@ -95,22 +115,27 @@ void BM_WaitSleepOnlyFloor(benchmark::State& state)
     });
 }
 
-// The program's wait: the command line's loop (the window's timer polls at the same
-// interval and otherwise sleeps in its event loop).
-void BM_WaitProgram(benchmark::State& state)
+// The command line's wait: a loop that sleeps between the tests.
+void BM_WaitCommandLineLoop(benchmark::State& state)
 {
     measure(state, [](packing::FirstPacking& packing) {
-        struct Counting : packing::ArchiveWait {
-            packing::ArchiveWait& inner;
-            long polls = 0;
-            explicit Counting(packing::ArchiveWait& w) : inner(w) {}
-            packing::WaitStatus poll() override { ++polls; return inner.poll(); }
-            std::string awaited() const override { return inner.awaited(); }
-        } counting(packing);
+        Counting counting(packing);
         packing::waitBlocking(counting);
         return counting.polls;
     });
 }
+
+#ifdef TARVELON_BENCH_WINDOW
+// The window's wait: the progress dialog's timer in the event loop (offscreen).
+void BM_WaitWindowDialog(benchmark::State& state)
+{
+    measure(state, [](packing::FirstPacking& packing) {
+        Counting counting(packing);
+        app::waitWithProgressDialog(nullptr, counting, {}, "Packing your addon...");
+        return counting.polls;
+    });
+}
+#endif
 
 // Ceiling: the same tests in a loop that never pauses.
 void BM_WaitBusyLoopCeiling(benchmark::State& state)
@@ -126,7 +151,23 @@ void BM_WaitBusyLoopCeiling(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_WaitSleepOnlyFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WaitProgram)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaitCommandLineLoop)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+#ifdef TARVELON_BENCH_WINDOW
+BENCHMARK(BM_WaitWindowDialog)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(BM_WaitBusyLoopCeiling)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+#ifdef TARVELON_BENCH_WINDOW
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,8 @@
 #include "app/PackingWait.h"
 
+#include "app/Widgets.h"
+
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -21,11 +24,20 @@ packing::WaitStatus waitWithProgressDialog(QWidget* parent, packing::ArchiveWait
     if (status.state != State::Waiting)
         return status;
 
-    QProgressDialog dialog(label, "Cancel", 0, 0, parent);
+    // No bar of its own: a busy indicator would repaint all the time, and the window's
+    // own progress bar shows how far the first packing has come.
+    QProgressDialog dialog(parent);
     dialog.setObjectName("packingWait");
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAutoReset(false);
     dialog.setAutoClose(false);
+    dialog.setCancelButtonText("Cancel");
+    if (auto* bar = dialog.findChild<QProgressBar*>())
+        bar->hide();
+    const auto describe = [&] {
+        dialog.setLabelText(label + "\n\nWaiting for " + fromPath(wait.awaited()) + ".");
+    };
+    describe();
     dialog.setMinimumDuration(0);
 
     QTimer timer;
@@ -35,6 +47,8 @@ packing::WaitStatus waitWithProgressDialog(QWidget* parent, packing::ArchiveWait
         if (status.state != State::Waiting) {
             timer.stop();
             dialog.accept();
+        } else if (status.progress >= 0) {
+            describe();
         }
     });
     timer.start();

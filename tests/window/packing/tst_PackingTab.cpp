@@ -1,0 +1,352 @@
+#include "app/Form1.h"
+#include "app/Form2.h"
+#include "platform/BatchFile.h"
+#include "rfa/ArchiveReader.h"
+#include "rfa/ArchiveWriter.h"
+
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+using namespace tarvelon;
+namespace fs = std::filesystem;
+using testsupport::readFile;
+using testsupport::ScriptedPrompts;
+using testsupport::TempDir;
+using testsupport::writeFile;
+
+namespace {
+
+// A program folder with an addon for the level "Berlin" and a game folder beside it,
+// and the main window on it with the packing tab in front.
+struct Window {
+    TempDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<app::Form1> form;
+
+    Window()
+    {
+        testsupport::makeProgramLayout(dir.path());
+        writeFile(dir / "bf1942/levels/Berlin_001/ai.con", "rem ai\r\nai.createallmaps\r\nrun x\r\n");
+        writeFile(dir / "bf1942/levels/Berlin_001/GameTypes/Coop.con", "coop\r\n");
+        fs::create_directories(dir / "bf1942/levels/Berlin_001/Pathfinding");
+        fs::create_directories(dir / "out");
+
+        project::MapProject project;
+        project.programFolder = dir.folder();
+        project.mapName = "Berlin";
+        project.mapFolder = project.programFolder + "bf1942\\levels\\Berlin_001\\";
+        project.gamePath = dir.folder() + "game\\";
+        form = std::make_unique<app::Form1>(project, prompts);
+        form->setSplash(new app::Form2(form.get()));
+        form->show();
+        auto* tabs = get<QTabWidget>("PageControl1");
+        tabs->setCurrentWidget(get("t4"));
+    }
+
+    template <class T = QWidget>
+    T* get(const char* name) const
+    {
+        T* widget = form->findChild<T*>(name);
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    bool enabled(const char* name) const { return get(name)->isEnabled(); }
+    bool shown(const char* name) const { return get(name)->isVisibleTo(form.get()); }
+    bool checked(const char* name) const { return get<QAbstractButton>(name)->isChecked(); }
+    void click(const char* name) const
+    {
+        QWidget* widget = get(name);
+        const bool boxed = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+        const QPoint at = boxed ? QPoint(6, widget->height() / 2) : widget->rect().center();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    }
+    int packbar() const { return get<QProgressBar>("packbar")->value(); }
+};
+
+// The runner and tools of this build.
+struct BuiltTools {
+    BuiltTools()
+    {
+        platform::setBatchRunner(TARVELON_BUILD_ROOT "/tarvelon-batch");
+        platform::setBatchTerminal(false);
+    }
+    ~BuiltTools() { platform::setBatchRunner({}); }
+};
+
+// A batch that runs for seconds and produces nothing.
+struct HangingBatch {
+    explicit HangingBatch(const TempDir& dir)
+    {
+        writeFile(dir / "hanging-runner.sh", "#!/bin/sh\nsleep 5\n");
+        fs::permissions(dir / "hanging-runner.sh", fs::perms::owner_all);
+        platform::setBatchRunner((dir / "hanging-runner.sh").string());
+    }
+    ~HangingBatch() { platform::setBatchRunner({}); }
+};
+
+std::map<std::string, std::string> archiveContents(const fs::path& archive)
+{
+    rfa::ArchiveReader reader(archive);
+    std::map<std::string, std::string> contents;
+    for (std::size_t i = 0; i < reader.entries().size(); ++i)
+        reader.read(i, [&](const std::uint8_t* data, std::size_t size) {
+            contents[reader.entries()[i].name].append(reinterpret_cast<const char*>(data), size);
+        });
+    return contents;
+}
+
+} // namespace
+
+class TestPackingTab : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstPackingThenImportAndFinalPacking();
+    void firstPackingWaitEndsWithAMessage_data();
+    void firstPackingWaitEndsWithAMessage();
+    void finalPackingWithoutAnArchiveIsRefusedAtOnce();
+    void networkMergeOptionsAndGating();
+    void networkMergeJoinsBothArchives();
+};
+
+void TestPackingTab::firstPackingThenImportAndFinalPacking()
+{
+    BuiltTools tools;
+    Window w;
+    QVERIFY(w.shown("Label42"));
+    QVERIFY(!w.shown("packbar"));
+
+    // A cancelled dialog changes nothing.
+    w.prompts.answers = {std::nullopt};
+    w.click("Label42");
+    QVERIFY(w.shown("Label42"));
+    QVERIFY(!w.shown("packbar"));
+    QCOMPARE(w.prompts.asked.back().dialog, "rfapacks");
+    QCOMPARE(w.prompts.asked.back().filter.description, "Refractor Archive Levels (*.rfa)");
+    QCOMPARE(w.prompts.asked.back().filter.pattern, "*.rfa");
+    QCOMPARE(w.prompts.asked.back().proposedName, "Berlin_001");
+
+    const std::string chosen = w.dir.folder() + "out/Berlin_001";
+    w.prompts.answers = {QString::fromStdString(chosen)};
+    w.click("Label42");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QVERIFY(!w.shown("Label42"));
+    QVERIFY(w.shown("packbar"));
+    QCOMPARE(w.packbar(), 100);
+    QVERIFY(w.enabled("GroupBox17"));
+    QCOMPARE(w.form->project().addonArchivePath, chosen);
+    QVERIFY(archiveContents(w.dir / "out/Berlin_001.rfa").count("bf1942/levels/Berlin/ai.con"));
+    const std::string addon = w.dir.folder() + "bf1942\\levels\\Berlin_001\\";
+    QCOMPARE(readFile(w.dir / "temp/pathf.tvl"),
+             addon + "\r\n" + w.dir.folder() + "game\\\r\n" + chosen + "\r\nBerlin\r\n");
+    QVERIFY(w.prompts.messages.isEmpty());
+
+    // The game has made its pathmaps.
+    for (const char* name : {"Tank0Level0Map8Bit.raw", "Tank1Level0Map.raw", "notes.txt"})
+        writeFile(w.dir / "game/bf1942/levels/Berlin/Pathfinding" / name, name);
+    w.click("Button6");
+    QCOMPARE(w.prompts.errors, QStringList());
+    auto* list = w.get<QListWidget>("FileListBox2");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), "Tank0Level0Map8Bit.raw");
+    QCOMPARE(list->item(1)->text(), "Tank1Level0Map.raw");
+
+    w.click("Button7");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.prompts.messages, QStringList{"Done"});
+    const auto final = archiveContents(w.dir / "out/Berlin_001.rfa");
+    QCOMPARE(final.at("bf1942/levels/Berlin/ai.con"), "rem ai\r\nrun x\r\n");
+    QCOMPARE(final.at("bf1942/levels/Berlin/Pathfinding/Tank1Level0Map.raw"), "Tank1Level0Map.raw");
+    QVERIFY(!final.count("bf1942/levels/Berlin/Pathfinding/Tank0Level0Map8Bit.raw"));
+}
+
+void TestPackingTab::firstPackingWaitEndsWithAMessage_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing tool") << "missing tool" << "ended without producing the archive";
+    QTest::newRow("time limit") << "time limit" << "after 0.5 seconds. The batch file may still be running.";
+    QTest::newRow("cancel") << "cancel" << "Stopped waiting for the archive";
+}
+
+void TestPackingTab::firstPackingWaitEndsWithAMessage()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    Window w;
+    w.form->setWaitPolicy({std::chrono::milliseconds(100), std::chrono::milliseconds(how == "time limit" ? 500 : 20000)});
+    std::unique_ptr<HangingBatch> hanging;
+    if (how == "missing tool") {
+        // The runner alone, beside no archive tool.
+        fs::create_directories(w.dir / "runner-alone");
+        fs::copy_file(TARVELON_BUILD_ROOT "/tarvelon-batch", w.dir / "runner-alone/tarvelon-batch");
+        platform::setBatchRunner((w.dir / "runner-alone/tarvelon-batch").string());
+    } else {
+        hanging = std::make_unique<HangingBatch>(w.dir);
+    }
+
+    // What is modal while the step waits; Cancel where the row asks for it.
+    QString modal;
+    QTimer::singleShot(300, [&] {
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        modal = dialog ? dialog->objectName() : "none";
+        if (dialog && how == "cancel")
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    w.prompts.answers = {QString::fromStdString(w.dir.folder() + "out/Berlin_001")};
+    w.click("Label42");
+    platform::setBatchRunner({});
+
+    QCOMPARE(w.prompts.errors.size(), 1);
+    QVERIFY2(w.prompts.errors.front().contains(message), qPrintable(w.prompts.errors.front()));
+    if (how != "missing tool")
+        QCOMPARE(modal, "packingWait");
+    // The link stays hidden, the bar where the wait left it; no state file.
+    QVERIFY(!w.shown("Label42"));
+    QVERIFY(w.shown("packbar"));
+    QCOMPARE(w.packbar(), 66);
+    QVERIFY(!fs::exists(w.dir / "temp/pathf.tvl"));
+    // The window takes the next step.
+    w.click("Button10");
+    QCOMPARE(w.prompts.errors.size(), 2);
+    QCOMPARE(w.prompts.errors.back(), "Choose the map archive first.");
+}
+
+void TestPackingTab::finalPackingWithoutAnArchiveIsRefusedAtOnce()
+{
+    Window w;
+    w.click("Button7");
+    QCOMPARE(w.prompts.errors.size(), 1);
+    QVERIFY(w.prompts.errors.front().startsWith("No addon archive is known yet."));
+    QVERIFY(w.prompts.messages.isEmpty());
+
+    // An import without pathmaps: reported; the state file's values are taken.
+    writeFile(w.dir / "temp/pathf.tvl", w.dir.folder() + "bf1942\\levels\\Berlin_001\\\r\nC:\\Nowhere\\\r\nD:\\A\\B_001\r\nB\r\n");
+    w.click("Button6");
+    QCOMPARE(w.prompts.errors.size(), 2);
+    QVERIFY2(w.prompts.errors.back().startsWith("I/O error: cannot open folder"), qPrintable(w.prompts.errors.back()));
+    QCOMPARE(w.form->project().addonArchivePath, "D:\\A\\B_001");
+    QCOMPARE(readFile(w.dir / "bf1942/levels/Berlin_001/ai.con"), "rem ai\r\nrun x\r\n");
+}
+
+void TestPackingTab::networkMergeOptionsAndGating()
+{
+    Window w;
+    QVERIFY(!w.enabled("Button8"));
+    QVERIFY(w.checked("fix3"));
+    QVERIFY(!w.checked("oldfix"));
+
+    // The three options exclude each other; unticking leaves none.
+    const auto ticks = [&] {
+        return QString("%1%2%3").arg(int(w.checked("fix1"))).arg(int(w.checked("fix2"))).arg(int(w.checked("fix3")));
+    };
+    w.click("fix1");
+    QCOMPARE(ticks(), "100");
+    w.click("fix2");
+    QCOMPARE(ticks(), "010");
+    w.click("fix2");
+    QCOMPARE(ticks(), "000");
+    w.click("fix3");
+    QCOMPARE(ticks(), "001");
+
+    // The fix option stays on once on.
+    w.click("oldfix");
+    QVERIFY(w.checked("oldfix"));
+    w.click("oldfix");
+    QVERIFY(w.checked("oldfix"));
+
+    // Both archive dialogs, then the backup path proposes the addon archive's name.
+    w.prompts.answers = {QString("/maps/Berlin.rfa"), QString("/addons/Berlin_001.rfa"), QString("/safe/copy.rfa"),
+                         std::nullopt};
+    w.click("Image13");
+    w.click("Image14");
+    QCOMPARE(w.get<QLineEdit>("Edit6")->text(), "/maps/Berlin.rfa");
+    QCOMPARE(w.get<QLineEdit>("Edit7")->text(), "/addons/Berlin_001.rfa");
+    QCOMPARE(w.prompts.asked[0].dialog, "fixen1dlg");
+    QCOMPARE(w.prompts.asked[0].filter.description, "Refractor Archive");
+    QCOMPARE(w.prompts.asked[1].dialog, "fixen2dlg");
+    QCOMPARE(w.prompts.asked[1].filter.description, "Refractor - Archive");
+    w.click("Button9");
+    QCOMPARE(ticks(), "010");
+    QCOMPARE(w.prompts.asked[2].dialog, "fixenpath");
+    QCOMPARE(w.prompts.asked[2].filter.description, "Refractor Archives");
+    QCOMPARE(w.prompts.asked[2].proposedName, "Berlin_001.rfa");
+    QCOMPARE(w.form->project().addonBackupPath, "/safe/copy.rfa");
+    // Cancelled: the path stays, the option stays ticked.
+    w.click("fix3");
+    w.click("Button9");
+    QCOMPARE(ticks(), "010");
+    QCOMPARE(w.form->project().addonBackupPath, "/safe/copy.rfa");
+
+    // No "Network" folder: reported, "Connect map and addon" stays disabled.
+    fs::remove_all(w.dir / "Network");
+    w.click("Button10");
+    QCOMPARE(w.prompts.errors, QStringList{QString::fromStdString("Cannot create file \"" + w.dir.folder() + "Network\\unpack.bat\".")});
+    QVERIFY(!w.enabled("Button8"));
+
+    // "Unpack" enables it, and connecting while the unpacking runs is refused.
+    fs::create_directories(w.dir / "Network");
+    HangingBatch hanging(w.dir);
+    w.click("Button10");
+    QVERIFY(w.enabled("Button8"));
+    w.click("Button8");
+    QCOMPARE(w.prompts.errors.size(), 2);
+    QVERIFY2(w.prompts.errors.back().contains("is still running"), qPrintable(w.prompts.errors.back()));
+    QVERIFY(w.prompts.messages.isEmpty());
+}
+
+void TestPackingTab::networkMergeJoinsBothArchives()
+{
+    BuiltTools tools;
+    Window w;
+    writeFile(w.dir / "src/map/init.con", "map init");
+    writeFile(w.dir / "src/map/ai.con", "map ai");
+    fs::create_directories(w.dir / "maps");
+    fs::create_directories(w.dir / "addons");
+    rfa::packFolder(w.dir / "src/map", "bf1942/levels/Berlin", w.dir / "maps/Berlin.rfa");
+    rfa::packFolder(w.dir / "bf1942/levels/Berlin_001", "bf1942/levels/Berlin", w.dir / "addons/Berlin_001.rfa");
+
+    w.prompts.answers = {QString::fromStdString((w.dir / "maps/Berlin.rfa").string()),
+                         QString::fromStdString((w.dir / "addons/Berlin_001.rfa").string())};
+    w.click("Image13");
+    w.click("Image14");
+    w.click("fix1");
+    w.click("oldfix");
+    w.click("Button10");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form->mergeUnpackRunning(), 30000);
+    w.click("Button8");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.prompts.messages, QStringList{"Done"});
+    QVERIFY(!fs::exists(w.dir / "addons/Berlin_001.rfa"));
+
+    // "Done" comes at once; the joined archive replaces the map archive when the batch ends.
+    QTRY_VERIFY_WITH_TIMEOUT(!fs::exists(w.dir / "Network/Berlin.rfa") &&
+                                 archiveContents(w.dir / "maps/Berlin.rfa").count("bf1942/levels/Berlin/Coop.con"),
+                             30000);
+    const auto merged = archiveContents(w.dir / "maps/Berlin.rfa");
+    QCOMPARE(merged.at("bf1942/levels/Berlin/init.con"), "map init");
+    QCOMPARE(merged.at("bf1942/levels/Berlin/ai.con"), "rem ai\r\nai.createallmaps\r\nrun x\r\n");
+    QCOMPARE(merged.at("bf1942/levels/Berlin/Coop.con").size(), std::size_t(480));
+    QCOMPARE(merged.at("bf1942/levels/Berlin/GameTypes/Coop.con").size(), std::size_t(493));
+}
+
+QTEST_MAIN(TestPackingTab)
+#include "tst_PackingTab.moc"
