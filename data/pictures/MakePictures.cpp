@@ -308,6 +308,65 @@ QImage icon()
     return image;
 }
 
+// The flag beside a point of the area editor: a 50 x 50 icon whose pole foot, column 24
+// of row 48, stands on the point. Only its 41 x 49 top-left part is ever shown.
+QImage flag(const QColor& cloth)
+{
+    QImage image = canvas(50, 50);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The cloth waves once and stays left of column 41.
+    QPainterPath wave;
+    wave.moveTo(26, 5);
+    wave.cubicTo(30, 2, 35, 8, 40, 5);
+    wave.lineTo(40, 21);
+    wave.cubicTo(35, 24, 30, 18, 26, 21);
+    wave.closeSubpath();
+    p.setPen(QPen(cloth.darker(170), 1));
+    p.setBrush(cloth);
+    p.drawPath(wave);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // The pole, crisp, ending exactly on the point.
+    p.fillRect(QRect(24, 4, 1, 45), QColor(40, 40, 40));
+    p.fillRect(QRect(25, 4, 1, 44), QColor(150, 150, 150));
+    p.fillRect(QRect(23, 2, 3, 2), QColor(40, 40, 40));
+    return image;
+}
+
+// The banner of the group "Fertig" that starts the neighbour walk.
+QImage doneBanner()
+{
+    QImage image = canvas(713, 41);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient band(0, 0, 713, 0);
+    band.setColorAt(0, QColor(40, 48, 26));
+    band.setColorAt(0.5, QColor(74, 88, 44));
+    band.setColorAt(1, QColor(40, 48, 26));
+    p.fillRect(image.rect(), band);
+    drawContours(p, image.rect(), 14);
+    drawEmblem(p, QRectF(6, 3, 35, 35));
+    drawEmblem(p, QRectF(672, 3, 35, 35));
+
+    p.setPen(gold);
+    p.setFont(font(22, QFont::Bold));
+    p.drawText(QRectF(0, 0, 713, 41), Qt::AlignCenter, "CLICK HERE WHEN YOU ARE DONE");
+
+    p.setPen(QPen(gold, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 712, 40));
+    return image;
+}
+
+// What the map frame shows until a picture of the map is loaded: plain grey, stretched.
+QImage mapPlaceholder()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    return image;
+}
+
 bool save(const QImage& image, const QDir& folder, const char* name)
 {
     const QString path = folder.filePath(name);
@@ -335,6 +394,10 @@ int main(int argc, char** argv)
     const bool ok = save(splash().convertToFormat(QImage::Format_RGB32), folder, "splash.png")
                     && save(banner().convertToFormat(QImage::Format_RGB32), folder, "banner.png")
                     && save(chooseMap(), folder, "choose-map.png") && save(chooseGame(), folder, "choose-game.png")
-                    && save(chooseArchive(), folder, "choose-archive.png") && save(icon(), folder, "icon.png");
+                    && save(chooseArchive(), folder, "choose-archive.png") && save(icon(), folder, "icon.png")
+                    && save(flag(QColor(0, 168, 0)), folder, "flag-green.png")
+                    && save(flag(QColor(208, 0, 0)), folder, "flag-red.png")
+                    && save(doneBanner().convertToFormat(QImage::Format_RGB32), folder, "done-banner.png")
+                    && save(mapPlaceholder(), folder, "map-placeholder.png");
     return ok ? 0 : 1;
 }

@@ -1,16 +1,511 @@
+// Tab page "(2) Areas": the map picture with the two points, the capture of an area and
+// its properties, and the neighbour walk that writes the strategic areas script.
 #include "app/AreasPage.h"
 
+#include "app/PictureFrame.h"
+#include "app/Prompts.h"
+#include "lines/StepError.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
 namespace tarvelon::app {
+
+namespace {
+
+using areas::Direction;
+using areas::PointId;
+
+constexpr QSize mapFrame(512, 512);
+constexpr QSize flagFrame(41, 49);
+
+const char* const label3zText =
+    "T make the KI understand, in which areas they have to go first and what's the best possibility for them, you "
+    "have to select, which areas are neighbours ! Think about your decisions and be careful ! Each area will be "
+    "shown to you, with a click on next one you finish the current area und switch to the next one ....   Useful "
+    "advice: An area mustn't be its own neighbour ;)";
+
+// A plain coloured rectangle: a point's one-pixel marker or a bar of the area frame.
+QWidget* makeSwatch(QWidget* parent, const char* name, const QColor& colour, QSize size)
+{
+    auto* swatch = new QWidget(parent);
+    swatch->setObjectName(name);
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, colour);
+    swatch->setPalette(palette);
+    swatch->setAutoFillBackground(true);
+    swatch->resize(size);
+    return swatch;
+}
+
+QLabel* makeHeading(QWidget* parent, const char* name, const QString& text)
+{
+    QLabel* label = makeLabel(parent, name, text);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QVBoxLayout* column(QWidget* parent)
+{
+    auto* box = new QVBoxLayout(parent);
+    box->setSpacing(1);
+    box->setContentsMargins(6, 0, 6, 3);
+    return box;
+}
+
+void place(QWidget* widget, areas::Pixel at)
+{
+    widget->move(at.x, at.y);
+}
+
+QColor penColour(std::uint32_t value)
+{
+    return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
+}
+
+} // namespace
 
 AreasPage::AreasPage(project::MapProject& project, Prompts& prompts, QWidget* parent)
     : TabPage("t3"), m_project(project), m_prompts(prompts)
 {
     setParent(parent);
+
+    // Stacked as the user sees them: the picture, on it the frame, the flags and the
+    // points, then the group boxes, and the two panels over everything.
+    m_e = new PictureFrame("e", ":/pictures/map-placeholder.png", PictureFrame::Fit::Stretch, mapFrame, this);
+    m_e->move(0, 0);
+    const QColor green(0, 255, 0);
+    m_oben = makeSwatch(this, "oben", green, {});
+    m_unten = makeSwatch(this, "unten", green, {});
+    m_links = makeSwatch(this, "links", green, {});
+    m_rechts = makeSwatch(this, "rechts", green, {});
+    m_fg = new PictureFrame("fg", ":/pictures/flag-green.png", PictureFrame::Fit::Unscaled, flagFrame, this);
+    m_fr = new PictureFrame("fr", ":/pictures/flag-red.png", PictureFrame::Fit::Unscaled, flagFrame, this);
+    m_gruen = makeSwatch(this, "gruen", green, {1, 1});
+    m_rot = makeSwatch(this, "rot", QColor(255, 0, 0), {1, 1});
+
+    buildPointOptions();
+    buildOptions();
+    buildAreaList();
+    buildDone();
+    buildAreaPanel();
+    buildNeighbourPanel();
+
+    // Below the visible part of the page: only their keys 4, 6, 8 and 5 are used.
+    const struct { const char* name; const char* caption; int y; void (AreasPage::*click)(); } keys[] = {
+        {"BitBtn1", "links&4", 624, &AreasPage::BitBtn1Click},
+        {"BitBtn2", "rechts&6", 648, &AreasPage::BitBtn2Click},
+        {"BitBtn3", "oben&8", 672, &AreasPage::BitBtn3Click},
+        {"BitBtn4", "unten&5", 696, &AreasPage::BitBtn4Click},
+    };
+    for (const auto& key : keys) {
+        QPushButton* button = makeButton(this, key.name, key.caption);
+        button->setGeometry(704, key.y, 75, 25);
+        connect(button, &QPushButton::clicked, this, key.click);
+    }
+
+    showEditor();
+}
+
+void AreasPage::buildPointOptions()
+{
+    QGroupBox* box = makeGroupBox(this, "GroupBox3z", "Current Point - Options");
+    box->setGeometry(520, 0, 217, 137);
+    auto* radioButton1 = makeRadioButton(box, "RadioButton1", "Interval Settings / Key-Movement");
+    auto* radioButton2 = makeRadioButton(box, "RadioButton2", "Use Numpad-Keys to move around");
+    auto* label6z = new LinkLabel("Label6z", "Up", box);
+    auto* label4z = new LinkLabel("Label4z", "Left", box);
+    auto* label5z = new LinkLabel("Label5z", "Right", box);
+    auto* label7z = new LinkLabel("Label7z", "Down", box);
+    m_Edit1z = makeEdit(box, "Edit1z", "1");
+    m_Edit1z->setFixedWidth(33);
+    for (QWidget* w : std::initializer_list<QWidget*>{label6z, label4z, label5z, label7z, m_Edit1z})
+        w->setEnabled(false);
+
+    // The direction links as a cross around the step.
+    auto* cross = new QGridLayout;
+    cross->setSpacing(2);
+    cross->addWidget(label6z, 0, 1);
+    cross->addWidget(label4z, 1, 0);
+    cross->addWidget(m_Edit1z, 1, 1);
+    cross->addWidget(label5z, 1, 2);
+    cross->addWidget(label7z, 2, 1);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch();
+    centred->addLayout(cross);
+    centred->addStretch();
+    QVBoxLayout* layout = column(box);
+    layout->addWidget(radioButton1);
+    layout->addWidget(radioButton2);
+    layout->addLayout(centred);
+    layout->addStretch();
+
+    connect(radioButton1, &QRadioButton::clicked, this, &AreasPage::RadioButton1Click);
+    connect(radioButton2, &QRadioButton::clicked, this, &AreasPage::RadioButton2Click);
+    connect(label4z, &LinkLabel::clicked, this, &AreasPage::Label4zClick);
+    connect(label5z, &LinkLabel::clicked, this, &AreasPage::Label5zClick);
+    connect(label6z, &LinkLabel::clicked, this, &AreasPage::Label6zClick);
+    connect(label7z, &LinkLabel::clicked, this, &AreasPage::Label7zClick);
+}
+
+void AreasPage::buildOptions()
+{
+    QGroupBox* box = makeGroupBox(this, "GroupBox1z", "Options");
+    box->setGeometry(520, 142, 217, 105);
+    auto* label10z = new LinkLabel("Label10z", "Load map image", box);
+    m_Label1z = new LinkLabel("Label1z", "New Strategic - Area", box);
+    m_Label2z = new LinkLabel("Label2z", "Apply the current point", box);
+    m_Label8z = new LinkLabel("Label8z", "Apply the current area", box);
+    QVBoxLayout* layout = column(box);
+    for (LinkLabel* link : {label10z, m_Label1z, m_Label2z, m_Label8z}) {
+        link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        layout->addWidget(link);
+    }
+    layout->addStretch();
+
+    connect(label10z, &LinkLabel::clicked, this, &AreasPage::Label10zClick);
+    connect(m_Label1z, &LinkLabel::clicked, this, &AreasPage::Label1zClick);
+    connect(m_Label2z, &LinkLabel::clicked, this, &AreasPage::Label2zClick);
+    connect(m_Label8z, &LinkLabel::clicked, this, &AreasPage::Label8zClick);
+}
+
+void AreasPage::buildAreaList()
+{
+    QGroupBox* box = makeGroupBox(this, "GroupBox2z", "Areas");
+    box->setGeometry(519, 251, 226, 269);
+    m_ListBox1z = new QListWidget(box);
+    m_ListBox1z->setObjectName("ListBox1z");
+    column(box)->addWidget(m_ListBox1z);
+}
+
+void AreasPage::buildDone()
+{
+    QGroupBox* box = makeGroupBox(this, "GroupBox4z", "Fertig");
+    box->setGeometry(0, 521, 745, 64);
+    auto* image2z = new PictureButton("Image2z", ":/pictures/done-banner.png",
+                                      "Click here when you are done: name the neighbours of every area", box);
+    image2z->move((box->width() - image2z->width()) / 2, 17);
+    connect(image2z, &QAbstractButton::clicked, this, &AreasPage::Image2zClick);
+}
+
+void AreasPage::buildAreaPanel()
+{
+    m_areafert = makeGroupBox(this, "areafert", "Area fertigstellen");
+    m_areafert->setGeometry(10, 4, 161, 345);
+    m_areafert->setAutoFillBackground(true);
+    QGroupBox* panel = m_areafert;
+
+    m_Edit2z = makeEdit(panel, "Edit2z", "Your area - name here");
+    m_Edit2z->setToolTip("Wie heißt deine Area ?");
+    m_Edit3z = makeEdit(panel, "Edit3z", "Priority (from 1 - 200)");
+    m_Edit3z->setToolTip("Wie wichtig ist das viech ? (Orientierung: unwichtig 10, wichtig 150)");
+    m_leicht = makeCheckBox(panel, "leicht", "light vehicles");
+    m_leicht->setToolTip("Jeeps, Boote, etc.");
+    m_schwer = makeCheckBox(panel, "schwer", "heavy vehicles");
+    m_schwer->setToolTip("Panzer, Bomber, etc.");
+    m_basis = makeCheckBox(panel, "basis", "Base");
+    m_cp = makeCheckBox(panel, "cp", "ControlPoint");
+    m_air = makeCheckBox(panel, "air", "Airfield");
+    m_center = makeCheckBox(panel, "center", "Center");
+    m_strong = makeCheckBox(panel, "strong", "Struggling Point");
+    m_Flanke = makeCheckBox(panel, "Flanke", "Flank (over the borders)");
+    m_Team1 = makeRadioButton(panel, "Team1", "Team 1");
+    m_Team2 = makeRadioButton(panel, "Team2", "Team2");
+    m_Neutral = makeRadioButton(panel, "Neutral", "Neutral");
+    auto* label9z = new LinkLabel("Label9z", "OK", panel);
+
+    QVBoxLayout* layout = column(panel);
+    layout->addWidget(m_Edit2z);
+    layout->addWidget(m_Edit3z);
+    layout->addSpacing(3);
+    layout->addWidget(makeHeading(panel, "Label11z", "The area features:"));
+    layout->addWidget(m_leicht);
+    layout->addWidget(m_schwer);
+    layout->addSpacing(3);
+    layout->addWidget(makeHeading(panel, "Label14z", "What kind of area  ?"));
+    auto* kinds = new QGridLayout;
+    kinds->setSpacing(1);
+    kinds->addWidget(m_basis, 0, 0);
+    kinds->addWidget(m_cp, 0, 1);
+    kinds->addWidget(m_air, 1, 0);
+    kinds->addWidget(m_center, 1, 1);
+    kinds->addWidget(m_strong, 2, 0, 1, 2);
+    kinds->addWidget(m_Flanke, 3, 0, 1, 2);
+    layout->addLayout(kinds);
+    layout->addSpacing(3);
+    layout->addWidget(makeHeading(panel, "Label12z", "Whose control"));
+    layout->addWidget(m_Team1);
+    layout->addWidget(m_Team2);
+    layout->addWidget(m_Neutral);
+    layout->addStretch();
+    layout->addWidget(label9z);
+    m_areafert->hide();
+
+    connect(label9z, &LinkLabel::clicked, this, &AreasPage::Label9zClick);
+}
+
+void AreasPage::buildNeighbourPanel()
+{
+    m_GroupBox5z = makeGroupBox(this, "GroupBox5z", "Nachbarn");
+    m_GroupBox5z->setGeometry(136, 1, 393, 208);
+    m_GroupBox5z->setAutoFillBackground(true);
+    QGroupBox* panel = m_GroupBox5z;
+
+    QLabel* label3z = makeLabel(panel, "Label3z", label3zText, true);
+    m_Label13z = makeLabel(panel, "Label13z", "Area");
+    // Yellow reads on a dark ground only.
+    QPalette dark = m_Label13z->palette();
+    dark.setColor(QPalette::Window, QColor(48, 48, 48));
+    dark.setColor(QPalette::WindowText, Qt::yellow);
+    m_Label13z->setPalette(dark);
+    m_Label13z->setAutoFillBackground(true);
+    m_Label13z->setContentsMargins(3, 1, 3, 1);
+    QFont bold = m_Label13z->font();
+    bold.setBold(true);
+    m_Label13z->setFont(bold);
+    m_CheckListBox1 = new QListWidget(panel);
+    m_CheckListBox1->setObjectName("CheckListBox1");
+    m_CheckListBox1->setFixedSize(121, 81);
+    auto* label16z = new LinkLabel("Label16z", "Next one", panel);
+
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(6, 0, 6, 4);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(label3z, 0, 0, 1, 2);
+    grid->addWidget(m_Label13z, 1, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(m_CheckListBox1, 2, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(label16z, 2, 1, Qt::AlignLeft | Qt::AlignBottom);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);
+    m_GroupBox5z->hide();
+
+    connect(label16z, &LinkLabel::clicked, this, &AreasPage::Label16zClick);
 }
 
 void AreasPage::FormShow()
 {
-    // Nothing to select until the area editor's points exist.
+    m_editor.mainWindowShown();
+}
+
+void AreasPage::showEditor()
+{
+    for (const PointId p : {PointId::First, PointId::Second}) {
+        QWidget* marker = p == PointId::First ? m_gruen : m_rot;
+        QWidget* flag = p == PointId::First ? m_fg : m_fr;
+        place(marker, m_editor.point(p));
+        place(flag, m_editor.flagFrame(p));
+        marker->setVisible(m_editor.pointShown(p));
+        flag->setVisible(m_editor.pointShown(p));
+    }
+
+    const auto showBar = [&](QWidget* bar, const areas::Bar& at, bool horizontal) {
+        const int thick = areas::barThickness;
+        bar->setGeometry(at.pos.x, at.pos.y, horizontal ? at.length : thick, horizontal ? thick : at.length);
+        bar->setVisible(m_editor.barsShown());
+    };
+    showBar(m_oben, m_editor.oben(), true);
+    showBar(m_unten, m_editor.unten(), true);
+    showBar(m_links, m_editor.links(), false);
+    showBar(m_rechts, m_editor.rechts(), false);
+
+    m_Label1z->setEnabled(m_editor.label1zEnabled());
+    m_Label2z->setEnabled(m_editor.label2zEnabled());
+    m_Label8z->setEnabled(m_editor.label8zEnabled());
+    m_areafert->setVisible(m_editor.areafertShown());
+    m_GroupBox5z->setVisible(m_editor.groupBox5zShown());
+
+    // The lists only grow; entries already shown keep their place and selection.
+    const auto& entries = m_editor.listBox1z();
+    for (auto i = std::size_t(m_ListBox1z->count()); i < entries.size(); ++i)
+        m_ListBox1z->addItem(fromPath(entries[i]));
+    const auto& candidates = m_editor.checkListBox1();
+    for (auto i = std::size_t(m_CheckListBox1->count()); i < candidates.size(); ++i) {
+        auto* item = new QListWidgetItem(fromPath(candidates[i].text), m_CheckListBox1);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    }
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        m_CheckListBox1->item(int(i))->setCheckState(candidates[i].ticked ? Qt::Checked : Qt::Unchecked);
+    m_Label13z->setText(fromPath(m_editor.label13z()));
+}
+
+void AreasPage::Label10zClick()
+{
+    const std::optional<QString> file = m_prompts.openPicture(this, "OpenPictureDialog1");
+    if (!file)
+        return;
+    try {
+        m_e->setPicture(readScaledPicture(*file, mapFrame));
+    } catch (const StepError& e) {
+        m_prompts.error(this, fromPath(e.what()));
+    }
+}
+
+void AreasPage::Label1zClick()
+{
+    m_editor.label1z();
+    showEditor();
+}
+
+void AreasPage::Label2zClick()
+{
+    m_editor.label2z();
+    showEditor();
+}
+
+void AreasPage::Label8zClick()
+{
+    if (const auto rect = m_editor.label8z(m_project)) {
+        m_surfaceRect = rect;
+        window()->update();
+    }
+    showEditor();
+}
+
+areas::AreaProperties AreasPage::areaProperties() const
+{
+    areas::AreaProperties a;
+    a.edit2z = toPath(m_Edit2z->text());
+    a.edit3z = toPath(m_Edit3z->text());
+    a.leicht = m_leicht->isChecked();
+    a.schwer = m_schwer->isChecked();
+    a.basis = m_basis->isChecked();
+    a.cp = m_cp->isChecked();
+    a.strong = m_strong->isChecked();
+    a.air = m_air->isChecked();
+    a.flanke = m_Flanke->isChecked();
+    a.center = m_center->isChecked();
+    a.side = m_Team1->isChecked()     ? areas::Side::Team1
+             : m_Team2->isChecked()   ? areas::Side::Team2
+             : m_Neutral->isChecked() ? areas::Side::Neutral
+                                      : areas::Side::None;
+    return a;
+}
+
+void AreasPage::Label9zClick()
+{
+    try {
+        m_editor.label9z(areaProperties());
+    } catch (const StepError& e) {
+        m_prompts.error(this, fromPath(e.what()));
+    }
+    showEditor();
+}
+
+void AreasPage::move(Direction direction)
+{
+    try {
+        m_editor.move(direction, toPath(m_Edit1z->text()));
+    } catch (const StepError& e) {
+        m_prompts.error(this, fromPath(e.what()));
+    }
+    showEditor();
+}
+
+void AreasPage::Label4zClick() { move(Direction::Left); }
+void AreasPage::Label5zClick() { move(Direction::Right); }
+void AreasPage::Label6zClick() { move(Direction::Up); }
+void AreasPage::Label7zClick() { move(Direction::Down); }
+void AreasPage::BitBtn1Click() { move(Direction::Left); }
+void AreasPage::BitBtn2Click() { move(Direction::Right); }
+void AreasPage::BitBtn3Click() { move(Direction::Up); }
+void AreasPage::BitBtn4Click() { move(Direction::Down); }
+
+void AreasPage::RadioButton1Click()
+{
+    emit gateReached(Gate::MovesByLinks);
+}
+
+void AreasPage::RadioButton2Click()
+{
+    emit gateReached(Gate::MovesByKeys);
+}
+
+void AreasPage::Image2zClick()
+{
+    m_editor.image2z();
+    showEditor();
+}
+
+void AreasPage::Label16zClick()
+{
+    std::vector<bool> ticked;
+    for (int i = 0; i < m_CheckListBox1->count(); ++i)
+        ticked.push_back(m_CheckListBox1->item(i)->checkState() == Qt::Checked);
+    areas::WalkStep step;
+    try {
+        step = m_editor.label16z(m_project, ticked);
+    } catch (const StepError& e) {
+        showEditor();
+        m_prompts.error(this, fromPath(e.what()));
+        return;
+    }
+    showEditor();
+    if (step.next != areas::WalkNext::ScriptWritten)
+        return;
+    m_prompts.message(this, areas::scriptWrittenMessage);
+    m_prompts.shellOpen(step.fileName, step.workingFolder);
+    emit gateReached(Gate::AreasFinished);
+}
+
+bool AreasPage::keyMove(const QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // The digit row and the keypad with Num Lock on give the same keys.
+    switch (event->key()) {
+    case Qt::Key_4: BitBtn1Click(); return true;
+    case Qt::Key_6: BitBtn2Click(); return true;
+    case Qt::Key_8: BitBtn3Click(); return true;
+    case Qt::Key_5: BitBtn4Click(); return true;
+    default: return false;
+    }
+}
+
+void AreasPage::showEvent(QShowEvent* event)
+{
+    TabPage::showEvent(event);
+    if (!m_watchingWindow && window() != this) {
+        window()->installEventFilter(this);
+        m_watchingWindow = true;
+    }
+}
+
+bool AreasPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != window())
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        // A key reaches the window when no control on its way took it: a line edit or
+        // a list takes digits, buttons and links do not.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isVisible() && isEnabled() && keyMove(key)) {
+            key->accept();
+            return true;
+        }
+    } else if (event->type() == QEvent::Paint && m_surfaceRect) {
+        // On the window's background, beneath the tab pages; the next repaint
+        // covers it again.
+        QPainter painter(window());
+        painter.setPen(penColour(m_surfaceRect->penColour));
+        painter.setBrush(Qt::NoBrush);
+        const areas::Pixel a = m_surfaceRect->corner1;
+        const areas::Pixel b = m_surfaceRect->corner2;
+        painter.drawRect(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized().adjusted(0, 0, -1, -1));
+        m_surfaceRect.reset();
+    }
+    return false;
 }
 
 } // namespace tarvelon::app

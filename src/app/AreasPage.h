@@ -1,15 +1,35 @@
 #pragma once
 
+#include "app/Gating.h"
 #include "app/Widgets.h"
+#include "areas/AreaEditor.h"
 #include "project/MapProject.h"
+
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
 
 namespace tarvelon::app {
 
+class LinkLabel;
+class PictureButton;
+class PictureFrame;
 class Prompts;
 
-// The tab page "(2) Areas", object name t3: the strategic area editor. It is disabled
-// until the addon has been generated. Its content comes with the area editor; Form1
-// only creates the page and tells it when the window is first shown.
+// The tab page "(2) Areas", object name t3: the strategic area editor. The editor's
+// state lives in areas::AreaEditor; each handler reads the controls it needs, calls one
+// of the editor's operations and then shows what the editor says (showEditor).
+//
+// Two things reach beyond the page, both through an event filter on the main window:
+// the keys 4, 6, 8 and 5 that no control took on their way up, and the rectangle that
+// "Apply the current area" draws once on the window's own surface.
 class AreasPage : public TabPage {
     Q_OBJECT
 public:
@@ -18,9 +38,95 @@ public:
     // Start-up: the move commands act on the second point until a new area is begun.
     void FormShow();
 
+signals:
+    // A step of the page changed what the window's gating table governs.
+    void gateReached(Gate gate);
+
+public slots:
+    void Label10zClick();   // "Load map image"
+    void Label1zClick();    // "New Strategic - Area"
+    void Label2zClick();    // "Apply the current point"
+    void Label8zClick();    // "Apply the current area"
+    void Label9zClick();    // "OK" of the panel "Area fertigstellen"
+    void Label4zClick();    // "Left"
+    void Label5zClick();    // "Right"
+    void Label6zClick();    // "Up"
+    void Label7zClick();    // "Down"
+    void BitBtn1Click();    // key 4, left
+    void BitBtn2Click();    // key 6, right
+    void BitBtn3Click();    // key 8, up
+    void BitBtn4Click();    // key 5, down
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void Image2zClick();    // the "Fertig" banner
+    void Label16zClick();   // "Next one"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void buildPointOptions();
+    void buildOptions();
+    void buildAreaList();
+    void buildDone();
+    void buildAreaPanel();
+    void buildNeighbourPanel();
+
+    void move(areas::Direction direction);
+    // Shows the editor's points, flags, frame, enabling, panels, lists and texts.
+    void showEditor();
+    areas::AreaProperties areaProperties() const;
+    // The keys of the hidden buttons BitBtn1..4; false for any other key.
+    bool keyMove(const QKeyEvent* event);
+
     project::MapProject& m_project;
     Prompts& m_prompts;
+    areas::AreaEditor m_editor;
+
+    // Drawn on the main window's surface at its next repaint, then forgotten.
+    std::optional<areas::SurfaceRect> m_surfaceRect;
+    bool m_watchingWindow = false;
+
+    PictureFrame* m_e = nullptr;
+    QWidget* m_oben = nullptr;
+    QWidget* m_unten = nullptr;
+    QWidget* m_links = nullptr;
+    QWidget* m_rechts = nullptr;
+    PictureFrame* m_fg = nullptr;
+    PictureFrame* m_fr = nullptr;
+    QWidget* m_gruen = nullptr;
+    QWidget* m_rot = nullptr;
+
+    // "Current Point - Options"
+    QLineEdit* m_Edit1z = nullptr;
+    // "Options"
+    LinkLabel* m_Label1z = nullptr;
+    LinkLabel* m_Label2z = nullptr;
+    LinkLabel* m_Label8z = nullptr;
+    // "Areas"
+    QListWidget* m_ListBox1z = nullptr;
+
+    // "Area fertigstellen"
+    QGroupBox* m_areafert = nullptr;
+    QLineEdit* m_Edit2z = nullptr;
+    QLineEdit* m_Edit3z = nullptr;
+    QCheckBox* m_leicht = nullptr;
+    QCheckBox* m_schwer = nullptr;
+    QCheckBox* m_basis = nullptr;
+    QCheckBox* m_cp = nullptr;
+    QCheckBox* m_air = nullptr;
+    QCheckBox* m_center = nullptr;
+    QCheckBox* m_strong = nullptr;
+    QCheckBox* m_Flanke = nullptr;
+    QRadioButton* m_Team1 = nullptr;
+    QRadioButton* m_Team2 = nullptr;
+    QRadioButton* m_Neutral = nullptr;
+
+    // "Nachbarn"
+    QGroupBox* m_GroupBox5z = nullptr;
+    QLabel* m_Label13z = nullptr;
+    QListWidget* m_CheckListBox1 = nullptr;
 };
 
 } // namespace tarvelon::app

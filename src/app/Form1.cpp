@@ -66,6 +66,7 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
     m_PageControl1->tabBar()->setElideMode(Qt::ElideNone);
 
     m_areas = new AreasPage(m_project, m_prompts, m_PageControl1);
+    connect(m_areas, &AreasPage::gateReached, this, &Form1::applyGate);
     m_PageControl1->addTab(buildMapTab(), "(1) Map + Confiles");
     m_PageControl1->addTab(m_areas, "(2) Areas");
     m_PageControl1->addTab(buildPackingTab(), "(3) Pathmaps-config + Packing");

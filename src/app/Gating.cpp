@@ -22,6 +22,10 @@ constexpr Effect sourceDialogDone[] = {{Enable, "Button1"}};
 constexpr Effect mapConfirmed[] = {
     {Disable, "GroupBox7"}, {Enable, "GroupBox8"}, {Enable, "GroupBox9"}, {Enable, "Memo6"}};
 constexpr Effect generated[] = {{Enable, "ListBox1"}, {Enable, "t3"}, {Disable, "Button2"}};
+constexpr Effect movesByLinks[] = {
+    {Enable, "Label6z"}, {Enable, "Label4z"}, {Enable, "Label5z"}, {Enable, "Label7z"}, {Enable, "Edit1z"}};
+constexpr Effect movesByKeys[] = {
+    {Disable, "Label6z"}, {Disable, "Label4z"}, {Disable, "Label5z"}, {Disable, "Label7z"}, {Disable, "Edit1z"}};
 constexpr Effect areasFinished[] = {
     {BringToFront, "t4"},
     {Enable, "t4"},           // already enabled
@@ -38,8 +42,9 @@ constexpr Effect firstPackingTargetChosen[] = {{Show, "packbar"}, {Hide, "Label4
 constexpr Effect firstPackingArchiveAppeared[] = {{Enable, "GroupBox17"}};  // already enabled
 constexpr Effect networkUnpacked[] = {{Enable, "Button8"}};
 
-// The area editor's own rows (point options, new area, apply point and area, the
-// area panel, "Fertig") belong with its tab page and join this table with it.
+// The area editor's capture cycle (new area, apply point and area, the area panel,
+// "Fertig") is not listed here: those states are the editor's own (areas::AreaEditor),
+// and the tab page shows them as the editor reports them.
 
 } // namespace
 
@@ -52,6 +57,8 @@ std::span<const Effect> gateEffects(Gate gate)
     case Gate::SourceDialogDone: return sourceDialogDone;
     case Gate::MapConfirmed: return mapConfirmed;
     case Gate::Generated: return generated;
+    case Gate::MovesByLinks: return movesByLinks;
+    case Gate::MovesByKeys: return movesByKeys;
     case Gate::AreasFinished: return areasFinished;
     case Gate::GameFolderPicked: return gameFolderPicked;
     case Gate::GameFolderConfirmed: return gameFolderConfirmed;

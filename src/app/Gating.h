@@ -13,6 +13,8 @@ enum class Gate {
     SourceDialogDone,          // Image12Click, always, also after a cancelled dialog
     MapConfirmed,              // Button1Click, the terrain script was read
     Generated,                 // Button2Click, the run completed
+    MovesByLinks,              // RadioButton1Click, "Interval Settings / Key-Movement"
+    MovesByKeys,               // RadioButton2Click, "Use Numpad-Keys to move around"
     AreasFinished,             // Label16zClick, after the last area's neighbours
     GameFolderPicked,          // Image9Click, a file was picked
     GameFolderConfirmed,       // Button5Click, "memory.tvl" was written

@@ -1,9 +1,13 @@
 #include "app/QtPrompts.h"
 
+#include "app/PictureFrame.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace tarvelon::app {
@@ -43,8 +47,37 @@ std::optional<QString> QtPrompts::saveFile(QWidget* parent, const QString& /*dia
 
 std::optional<QString> QtPrompts::openPicture(QWidget* parent, const QString& /*dialog*/)
 {
-    return picked(QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                               "Pictures (*.jpg *.jpeg *.bmp *.png);;All files (*)"));
+    // Every format that can be read here, by its extension, first all together.
+    const QStringList extensions = readablePictureExtensions();
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << "*." + extension;
+    QStringList filters{"All pictures (" + patterns.join(' ') + ")"};
+    for (const QString& extension : extensions)
+        filters << extension.toUpper() + " (*." + extension + ")";
+
+    // Qt's own dialog, since the platform's has no room for a preview.
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    auto* preview = new QLabel(&dialog);
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (size.isValid() && !size.isEmpty())
+            reader.setScaledSize(size.scaled(preview->size(), Qt::KeepAspectRatio));
+        const QImage picture = reader.read();
+        preview->setPixmap(QPixmap::fromImage(picture));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return picked(dialog.selectedFiles().first());
 }
 
 void QtPrompts::message(QWidget* parent, const QString& text)

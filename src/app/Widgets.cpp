@@ -93,8 +93,10 @@ LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* pa
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);
+    // Blue while usable; a disabled link is greyed out like any other text.
     QPalette blue = palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
+    blue.setColor(QPalette::Active, QPalette::WindowText, Qt::blue);
+    blue.setColor(QPalette::Inactive, QPalette::WindowText, Qt::blue);
     setPalette(blue);
     setAccessibleName(text);
 }

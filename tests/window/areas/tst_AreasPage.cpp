@@ -1,0 +1,607 @@
+#include "app/Form1.h"
+#include "app/Form2.h"
+#include "app/Gating.h"
+#include "app/PictureFrame.h"
+#include "areas/AreaEditor.h"
+#include "project/Settings.h"
+
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+using namespace tarvelon;
+namespace fs = std::filesystem;
+using testsupport::ScriptedPrompts;
+using testsupport::TempDir;
+
+namespace {
+
+// A generated addon of a 2048 map ("Berlin", 4 world units per pixel) and the main
+// window on it, shown and active, with the tab "(2) Areas" usable and in front.
+struct Window {
+    TempDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<app::Form1> form;
+
+    Window()
+    {
+        testsupport::makeProgramLayout(dir.path());
+        fs::create_directories(dir / "bf1942/levels/Berlin_001/AI");
+        project::MapProject project;
+        project.programFolder = dir.folder();
+        project.mapName = "Berlin";
+        project.mapFolder = project.programFolder + "bf1942\\levels\\Berlin_001\\";
+        project.worldSize = 2048;
+        project.mapScale = 4;
+        form = std::make_unique<app::Form1>(project, prompts);
+        form->setSplash(new app::Form2(form.get()));
+        form->show();
+        form->applyGate(app::Gate::Generated);
+        tabs()->setCurrentWidget(get("t3"));
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qFatal("the window does not become active");
+    }
+
+    template <class T = QWidget>
+    T* get(const char* name) const
+    {
+        T* widget = form->findChild<T*>(name);
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QTabWidget* tabs() const { return get<QTabWidget>("PageControl1"); }
+    bool shown(const char* name) const { return get(name)->isVisible(); }
+    bool enabled(const char* name) const { return get(name)->isEnabled(); }
+    QPoint at(const char* name) const { return get(name)->pos(); }
+    void click(const char* name) const
+    {
+        QWidget* widget = get(name);
+        const bool boxed = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, boxed ? QPoint(6, widget->height() / 2) : widget->rect().center());
+    }
+    void setText(const char* name, const QString& text) const { get<QLineEdit>(name)->setText(text); }
+    // Types a key where the keyboard focus is, as the user would.
+    void type(QWidget* focus, Qt::Key key, bool keypad = false) const
+    {
+        focus->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, key, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    void type(const char* focus, Qt::Key key, bool keypad = false) const { type(get(focus), key, keypad); }
+    QStringList entries(const char* list) const
+    {
+        QStringList texts;
+        for (int i = 0; i < get<QListWidget>(list)->count(); ++i)
+            texts << get<QListWidget>(list)->item(i)->text();
+        return texts;
+    }
+    void tick(const QString& candidate) const
+    {
+        const auto found = get<QListWidget>("CheckListBox1")->findItems(candidate, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        found.first()->setCheckState(Qt::Checked);
+    }
+    std::string script() const
+    {
+        return testsupport::readFile(dir / "bf1942/levels/Berlin_001/AI/StrategicAreas.con");
+    }
+};
+
+std::string golden(const std::string& name)
+{
+    std::string bytes = testsupport::readFile(testsupport::fixturePath("areas/" + name + "/StrategicAreas.con"));
+    const std::string token = "@authorWebAddress@";
+    bytes.replace(bytes.find(token), token.size(), project::settings::authorWebAddress());
+    return bytes;
+}
+
+QImage twoColours(QSize size, QColor left, QColor right)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(left);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            image.setPixelColor(x, y, right);
+    return image;
+}
+
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+}
+
+} // namespace
+
+class TestAreasPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theTabStartsAsGiven();
+    void bunkerAndVillageThroughControlsAndKeys();
+    void keysMoveOnlyWhereNoControlTakesThem();
+    void refusedStepsChangeNothing();
+    void aFailedScriptWriteIsWrittenAgainByNextOne();
+    void mapPictures();
+    void theRectangleOnTheWindowIsGoneAtTheNextRepaint();
+};
+
+void TestAreasPage::theTabStartsAsGiven()
+{
+    Window w;
+    struct Control { const char* name; QString text; QRect geometry; bool enabled; };
+    const auto any = QRect();
+    const Control controls[] = {
+        {"e", "", {0, 0, 512, 512}, true},
+        {"GroupBox3z", "Current Point - Options", {520, 0, 217, 137}, true},
+        {"RadioButton1", "Interval Settings / Key-Movement", any, true},
+        {"RadioButton2", "Use Numpad-Keys to move around", any, true},
+        {"Label6z", "Up", any, false},
+        {"Label4z", "Left", any, false},
+        {"Label5z", "Right", any, false},
+        {"Label7z", "Down", any, false},
+        {"Edit1z", "1", any, false},
+        {"GroupBox1z", "Options", {520, 142, 217, 105}, true},
+        {"Label10z", "Load map image", any, true},
+        {"Label1z", "New Strategic - Area", any, true},
+        {"Label2z", "Apply the current point", any, false},
+        {"Label8z", "Apply the current area", any, false},
+        {"GroupBox2z", "Areas", {519, 251, 226, 269}, true},
+        {"GroupBox4z", "Fertig", {0, 521, 745, 64}, true},
+        {"BitBtn1", "links&4", {704, 624, 75, 25}, true},
+        {"BitBtn2", "rechts&6", {704, 648, 75, 25}, true},
+        {"BitBtn3", "oben&8", {704, 672, 75, 25}, true},
+        {"BitBtn4", "unten&5", {704, 696, 75, 25}, true},
+        {"areafert", "Area fertigstellen", {10, 4, 161, 345}, true},
+        {"Edit2z", "Your area - name here", any, true},
+        {"Edit3z", "Priority (from 1 - 200)", any, true},
+        {"Label11z", "The area features:", any, true},
+        {"leicht", "light vehicles", any, true},
+        {"schwer", "heavy vehicles", any, true},
+        {"Label14z", "What kind of area  ?", any, true},
+        {"basis", "Base", any, true},
+        {"cp", "ControlPoint", any, true},
+        {"air", "Airfield", any, true},
+        {"center", "Center", any, true},
+        {"strong", "Struggling Point", any, true},
+        {"Flanke", "Flank (over the borders)", any, true},
+        {"Label12z", "Whose control", any, true},
+        {"Team1", "Team 1", any, true},
+        {"Team2", "Team2", any, true},
+        {"Neutral", "Neutral", any, true},
+        {"Label9z", "OK", any, true},
+        {"GroupBox5z", "Nachbarn", {136, 1, 393, 208}, true},
+        {"Label13z", "Area", any, true},
+        {"Label16z", "Next one", any, true},
+        {"Label3z",
+         "T make the KI understand, in which areas they have to go first and what's the best possibility for them, "
+         "you have to select, which areas are neighbours ! Think about your decisions and be careful ! Each area will "
+         "be shown to you, with a click on next one you finish the current area und switch to the next one ....   "
+         "Useful advice: An area mustn't be its own neighbour ;)",
+         any, true},
+    };
+    for (const auto& c : controls) {
+        QWidget* widget = w.get(c.name);
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(widget))
+            text = box->title();
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            text = edit->text();
+        QVERIFY2(text == c.text, c.name);
+        QVERIFY2(widget->isEnabledTo(w.get("t3")) == c.enabled, c.name);
+        if (c.geometry.isValid())
+            QVERIFY2(widget->geometry() == c.geometry, c.name);
+    }
+    const std::pair<const char*, const char*> hints[] = {
+        {"Edit2z", "Wie heißt deine Area ?"},
+        {"Edit3z", "Wie wichtig ist das viech ? (Orientierung: unwichtig 10, wichtig 150)"},
+        {"leicht", "Jeeps, Boote, etc."},
+        {"schwer", "Panzer, Bomber, etc."},
+    };
+    for (const auto& [name, hint] : hints)
+        QVERIFY2(w.get(name)->toolTip() == QString::fromUtf8(hint), name);
+
+    // The points and their flags, shown; the flag frame 24 left of and 48 above its point.
+    QCOMPARE(w.at("gruen"), QPoint(304, 264));
+    QCOMPARE(w.at("rot"), QPoint(341, 264));
+    QCOMPARE(w.get("gruen")->size(), QSize(1, 1));
+    QCOMPARE(w.get("fg")->geometry(), QRect(280, 216, 41, 49));
+    QCOMPARE(w.get("fr")->geometry(), QRect(317, 216, 41, 49));
+    for (const char* name : {"gruen", "rot", "fg", "fr", "e", "Image2z"})
+        QVERIFY2(w.shown(name), name);
+    for (const char* name : {"areafert", "GroupBox5z", "oben", "unten", "links", "rechts"})
+        QVERIFY2(!w.shown(name), name);
+    QCOMPARE(w.get("Image2z")->size(), QSize(713, 41));
+    QCOMPARE(w.get("Image2z")->cursor().shape(), Qt::PointingHandCursor);
+    for (const char* name : {"RadioButton1", "RadioButton2", "Team1", "Team2", "Neutral"})
+        QVERIFY2(!w.get<QRadioButton>(name)->isChecked(), name);
+    for (const char* name : {"leicht", "schwer", "basis", "cp", "air", "center", "strong", "Flanke"})
+        QVERIFY2(!w.get<QCheckBox>(name)->isChecked(), name);
+    QCOMPARE(w.get("Edit1z")->width(), 33);
+    QCOMPARE(w.get("CheckListBox1")->size(), QSize(121, 81));
+
+    // The pole's foot stands on the point: the flag's only dark pixel in row 48.
+    const QImage flag = w.get("fg")->grab().toImage();
+    QVERIFY(flag.pixelColor(24, 48).lightness() < 80);
+
+    // The map frame shows the grey placeholder until a picture is loaded.
+    const QImage placeholder = w.get("e")->grab().toImage();
+    QCOMPARE(placeholder.pixelColor(0, 0), placeholder.pixelColor(511, 511));
+    QCOMPARE(placeholder.pixelColor(256, 256).saturation(), 0);
+}
+
+void TestAreasPage::bunkerAndVillageThroughControlsAndKeys()
+{
+    Window w;
+    w.prompts.answers.push_back(TARVELON_DEMO_OVERVIEW);
+    w.click("Label10z");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QVERIFY(!w.get<app::PictureFrame>("e")->picture().isNull());
+
+    // Bunker. Before the first new area the moves act on the second point: by links.
+    w.click("RadioButton1");
+    QVERIFY(w.enabled("Label4z") && w.enabled("Label6z") && w.enabled("Label5z") && w.enabled("Label7z")
+            && w.enabled("Edit1z"));
+    w.setText("Edit1z", "281");
+    w.click("Label4z");
+    w.setText("Edit1z", "174");
+    w.click("Label6z");
+    QCOMPARE(w.at("rot"), QPoint(60, 90));
+    QCOMPARE(w.at("fr"), QPoint(36, 42));
+
+    w.click("Label1z");
+    QVERIFY(!w.enabled("Label1z") && w.enabled("Label2z") && !w.enabled("Label8z"));
+    // The first point by keys: the digit row with a radio button focused, then the keypad
+    // in the mode without links; the step keeps its value.
+    w.setText("Edit1z", "204");
+    w.type("RadioButton1", Qt::Key_4);
+    w.setText("Edit1z", "214");
+    w.click("RadioButton2");
+    QVERIFY(!w.enabled("Label4z") && !w.enabled("Label6z") && !w.enabled("Label5z") && !w.enabled("Label7z")
+            && !w.enabled("Edit1z"));
+    w.type("RadioButton2", Qt::Key_8, true);
+    QCOMPARE(w.at("gruen"), QPoint(100, 50));
+    QCOMPARE(w.at("fg"), QPoint(76, 2));
+    QCOMPARE(w.at("rot"), QPoint(60, 90));
+
+    w.click("Label2z");
+    QVERIFY(!w.enabled("Label2z") && w.enabled("Label8z"));
+    w.click("Label8z");
+    QVERIFY(w.shown("areafert"));
+    QCOMPARE(w.get("oben")->geometry(), QRect(60, 50, 40, 5));
+    QCOMPARE(w.get("unten")->geometry(), QRect(60, 90, 40, 5));
+    QCOMPARE(w.get("links")->geometry(), QRect(60, 50, 5, 40));
+    QCOMPARE(w.get("rechts")->geometry(), QRect(100, 50, 5, 40));
+    for (const char* bar : {"oben", "unten", "links", "rechts"})
+        QVERIFY2(w.shown(bar), bar);
+
+    w.setText("Edit2z", "Bunker");
+    w.setText("Edit3z", "50");
+    for (const char* name : {"basis", "leicht", "Team1"})
+        w.click(name);
+    w.click("Label9z");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.entries("ListBox1z"), QStringList{"Bunker [ 240;1688 / 320;1768 ] ==> Prio. [50]"});
+    QVERIFY(!w.shown("areafert") && w.enabled("Label1z") && !w.enabled("Label8z"));
+    for (const char* name : {"gruen", "rot", "fg", "fr", "oben", "unten", "links", "rechts"})
+        QVERIFY2(!w.shown(name), name);
+    QCOMPARE(w.at("gruen"), QPoint(304, 264));
+    QCOMPARE(w.at("rot"), QPoint(341, 264));
+    QCOMPARE(w.at("links"), QPoint(656, 240));
+    QCOMPARE(w.at("rechts"), QPoint(672, 248));
+    QCOMPARE(w.at("oben"), QPoint(624, 360));
+    QCOMPARE(w.at("unten"), QPoint(632, 376));
+
+    // Village. The hidden second point moves first; the step is typed into its field,
+    // where the digits stay instead of moving a point.
+    w.click("RadioButton1");
+    auto* step = w.get<QLineEdit>("Edit1z");
+    step->clear();
+    w.type(step, Qt::Key_8);
+    w.type(step, Qt::Key_1);
+    QCOMPARE(step->text(), "81");
+    QCOMPARE(w.at("rot"), QPoint(341, 264));
+    w.type("RadioButton1", Qt::Key_4, true);
+    w.setText("Edit1z", "124");
+    w.type("RadioButton1", Qt::Key_8);
+    w.click("Label1z");
+    QCOMPARE(w.at("gruen"), QPoint(304, 264));
+    w.setText("Edit1z", "104");
+    w.click("Label4z");
+    w.setText("Edit1z", "164");
+    w.type("Label10z", Qt::Key_8);
+    w.click("Label2z");
+    QVERIFY(w.shown("rot"));
+    QCOMPARE(w.at("rot"), QPoint(260, 140));
+    QCOMPARE(w.at("gruen"), QPoint(200, 100));
+    w.click("Label8z");
+    w.setText("Edit2z", "Village");
+    w.setText("Edit3z", "20");
+    for (const char* name : {"basis", "leicht", "schwer", "Neutral"})
+        w.click(name);
+    w.click("Label9z");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.entries("ListBox1z"), (QStringList{"Bunker [ 240;1688 / 320;1768 ] ==> Prio. [50]",
+                                                  "Village [ 800;1488 / 920;1568 ] ==> Prio. [20]"}));
+
+    // The neighbour walk.
+    w.click("Image2z");
+    QVERIFY(w.shown("GroupBox5z"));
+    QCOMPARE(w.get<QLabel>("Label13z")->text(), "Bunker ist Nachbar von: ");
+    QCOMPARE(w.entries("CheckListBox1"), (QStringList{"Bunker", "Village"}));
+    if (const QByteArray shot = qgetenv("TARVELON_AREAS_SCREENSHOT"); !shot.isEmpty())
+        w.form->grab().save(QString::fromLocal8Bit(shot));
+    w.tick("Village");
+    w.click("Label16z");
+    QCOMPARE(w.get<QLabel>("Label13z")->text(), "Village ist Nachbar von: ");
+    QCOMPARE(w.get<QListWidget>("CheckListBox1")->item(1)->checkState(), Qt::Unchecked);
+    QVERIFY(!fs::exists(w.dir / "bf1942/levels/Berlin_001/AI/StrategicAreas.con"));
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t3"));
+
+    w.tick("Bunker");
+    w.click("Label16z");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.script(), golden("bunker-village"));
+    QCOMPARE(w.prompts.messages, QStringList{"Change something if you want to."});
+    QCOMPARE(w.prompts.opened.size(), std::size_t(1));
+    QCOMPARE(w.prompts.opened[0].first, "StrategicAreas.con");
+    QCOMPARE(w.prompts.opened[0].second, w.form->project().mapFolder + "AI/");
+    QCOMPARE(w.get<QLabel>("Label13z")->text(), " ist Nachbar von: ");
+
+    // Tab 3 in front, the game folder usable; this tab and its panel stay.
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t4"));
+    QVERIFY(w.enabled("GroupBox12") && w.enabled("GroupBox14") && w.enabled("GroupBox15"));
+    QVERIFY(w.tabs()->isTabEnabled(w.tabs()->indexOf(w.get("t3"))));
+    QVERIFY(!w.get("GroupBox5z")->isHidden());
+}
+
+void TestAreasPage::keysMoveOnlyWhereNoControlTakesThem()
+{
+    Window w;
+    // Each key moves the second point, active since start-up, by the step.
+    w.setText("Edit1z", "3");
+    const struct { Qt::Key key; QPoint by; } moves[] = {
+        {Qt::Key_4, {-3, 0}}, {Qt::Key_6, {3, 0}}, {Qt::Key_8, {0, -3}}, {Qt::Key_5, {0, 3}}};
+    for (const bool keypad : {false, true}) {
+        for (const auto& m : moves) {
+            const QPoint before = w.at("rot");
+            w.type("RadioButton1", m.key, keypad);
+            QCOMPARE(w.at("rot") - before, m.by);
+            QCOMPARE(w.at("fr") - w.at("rot"), QPoint(-24, -48));
+        }
+    }
+
+    // The panels open, so that all their controls can take the focus.
+    w.click("Label1z");
+    w.click("Label2z");
+    w.get<QLineEdit>("Edit1z")->setText("40");
+    w.click("RadioButton1");
+    w.click("Label5z");
+    w.click("Label7z");
+    w.click("Label8z");
+    w.click("Image2z");
+    QVERIFY(w.shown("areafert") && w.shown("GroupBox5z"));
+    w.get<QLineEdit>("Edit1z")->setText("1");
+
+    const struct { const char* focus; bool moves; } cases[] = {
+        {"RadioButton1", true}, {"Label10z", true},   {"Image2z", true},    {"leicht", true},
+        {"Team1", true},        {"PageControl1", true}, {"Edit1z", false},  {"Edit2z", false},
+        {"Edit3z", false},      {"ListBox1z", false}, {"CheckListBox1", false},
+    };
+    for (const auto& c : cases) {
+        QWidget* focus = qstrcmp(c.focus, "PageControl1") == 0 ? w.tabs()->tabBar() : w.get(c.focus);
+        const QPoint before = w.at("rot");
+        w.type(focus, Qt::Key_6);
+        QVERIFY2((w.at("rot") != before) == c.moves, c.focus);
+    }
+    QCOMPARE(w.get<QLineEdit>("Edit1z")->text(), "16");
+    QVERIFY(w.get<QLineEdit>("Edit2z")->text().endsWith("6"));
+
+    // With another tab in front the keys do nothing here.
+    w.tabs()->setCurrentWidget(w.get("t1"));
+    const QPoint before = w.at("rot");
+    w.type(w.tabs()->tabBar(), Qt::Key_4);
+    QCOMPARE(w.at("rot"), before);
+    QCOMPARE(w.prompts.errors, QStringList());
+}
+
+void TestAreasPage::refusedStepsChangeNothing()
+{
+    Window w;
+    // The step is converted at every move: leading blanks are skipped, nothing else.
+    const struct { const char* step; int dx; const char* error; } steps[] = {
+        {"  2", -2, nullptr},
+        {"-5", 5, nullptr},
+        {"0", 0, nullptr},
+        {"2 ", 0, "'2 ' is not a valid integer value."},
+        {"", 0, "'' is not a valid integer value."},
+        {"1.5", 0, "'1.5' is not a valid integer value."},
+    };
+    for (const auto& s : steps) {
+        w.prompts.errors.clear();
+        w.setText("Edit1z", s.step);
+        const QPoint before = w.at("rot");
+        w.type("RadioButton1", Qt::Key_4);
+        QCOMPARE(w.at("rot").x() - before.x(), s.dx);
+        QCOMPARE(w.prompts.errors, s.error ? QStringList{s.error} : QStringList());
+    }
+    w.setText("Edit1z", "1");
+
+    // Points in one row form no area: the bars show, the panel does not.
+    w.click("Label1z");
+    w.click("Label2z");
+    QCOMPARE(w.at("gruen").y(), w.at("rot").y());
+    w.click("Label8z");
+    QVERIFY(w.shown("oben") && !w.shown("areafert") && w.enabled("Label8z"));
+
+    w.type("RadioButton1", Qt::Key_5);
+    w.click("Label8z");
+    QVERIFY(w.shown("areafert"));
+    // Refused: empty name, no side, a priority that is no whole number. Nothing recorded,
+    // the panel stays.
+    const struct { const char* name; const char* priority; const char* side; QString error; } refusals[] = {
+        {"Hill", "5", nullptr, areas::chooseSide},
+        {"", "5", "Team2", "Enter a valid name"},
+        {"Hill", "Priority (from 1 - 200)", "Team2", "'Priority (from 1 - 200)' is not a valid integer value."},
+    };
+    for (const auto& r : refusals) {
+        w.prompts.errors.clear();
+        w.setText("Edit2z", r.name);
+        w.setText("Edit3z", r.priority);
+        if (r.side)
+            w.click(r.side);
+        w.click("Label9z");
+        QCOMPARE(w.prompts.errors, QStringList{r.error});
+        QVERIFY(w.shown("areafert"));
+        QCOMPARE(w.get<QListWidget>("ListBox1z")->count(), 0);
+    }
+
+    // "Next one" before any area is pending appends nothing and writes nothing.
+    w.prompts.errors.clear();
+    w.click("Image2z");
+    QCOMPARE(w.get<QLabel>("Label13z")->text(), " ist Nachbar von: ");
+    w.click("Label16z");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.prompts.messages, QStringList());
+    QVERIFY(!fs::exists(w.dir / "bf1942/levels/Berlin_001/AI/StrategicAreas.con"));
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t3"));
+}
+
+void TestAreasPage::aFailedScriptWriteIsWrittenAgainByNextOne()
+{
+    Window w;
+    fs::remove_all(w.dir / "bf1942/levels/Berlin_001/AI");
+    w.click("Label1z");
+    w.click("Label2z");
+    w.type("RadioButton1", Qt::Key_5);
+    w.click("Label8z");
+    w.setText("Edit2z", "Hill");
+    w.setText("Edit3z", "7");
+    w.click("Team2");
+    w.click("Label9z");
+    w.click("Image2z");
+    w.click("Label16z");
+    QCOMPARE(w.prompts.errors.size(), 1);
+    QVERIFY2(w.prompts.errors[0].contains("AI\\StrategicAreas.con"), qPrintable(w.prompts.errors[0]));
+    QCOMPARE(w.prompts.messages, QStringList());
+    QVERIFY(w.prompts.opened.empty());
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t3"));
+    QVERIFY(!w.enabled("GroupBox14"));
+
+    fs::create_directories(w.dir / "bf1942/levels/Berlin_001/AI");
+    w.click("Label16z");
+    QCOMPARE(w.prompts.errors.size(), 1);
+    QVERIFY(w.script().find("aiStrategicArea.setActive Hill\r\n") != std::string::npos);
+    QCOMPARE(w.prompts.messages, QStringList{"Change something if you want to."});
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t4"));
+    QVERIFY(w.enabled("GroupBox14"));
+}
+
+void TestAreasPage::mapPictures()
+{
+    Window w;
+    auto* e = w.get<app::PictureFrame>("e");
+    const QString folder = QString::fromStdString(w.dir.folder());
+    const QColor red(220, 0, 0), blue(0, 0, 220), green(0, 200, 0), yellow(230, 230, 0);
+
+    // Formats read here, each stretched to 512 x 512 whatever its size and shape.
+    const struct { const char* file; const char* format; QSize size; QColor left, right; } pictures[] = {
+        {"wide.bmp", "BMP", {2048, 1024}, red, blue},
+        {"map.JPG", "JPG", {1000, 3000}, green, red},
+        {"tiny.ico", "ICO", {16, 16}, blue, yellow},
+        {"small.png", "PNG", {40, 10}, yellow, green},
+    };
+    for (const auto& p : pictures) {
+        QVERIFY(twoColours(p.size, p.left, p.right).save(folder + p.file, p.format));
+        w.prompts.answers.push_back(folder + p.file);
+        w.click("Label10z");
+        QCOMPARE(w.prompts.errors, QStringList());
+        QCOMPARE(e->picture().size(), QSize(512, 512));
+        QVERIFY2(near(e->picture().pixelColor(100, 300), p.left), p.file);
+        QVERIFY2(near(e->picture().pixelColor(400, 300), p.right), p.file);
+    }
+    const QImage shown = e->picture();
+
+    // Not a picture, an unknown extension, a cancelled dialog: the picture stays.
+    testsupport::writeFile(w.dir / "notes.jpg", "not a picture");
+    QVERIFY(twoColours({8, 8}, red, red).save(folder + "picture.txt", "PNG"));
+    for (const char* file : {"notes.jpg", "picture.txt", "missing.bmp"}) {
+        w.prompts.errors.clear();
+        w.prompts.answers.push_back(folder + file);
+        w.click("Label10z");
+        QCOMPARE(w.prompts.errors.size(), 1);
+        QVERIFY2(w.prompts.errors[0].contains(folder + file), qPrintable(w.prompts.errors[0]));
+        QCOMPARE(e->picture(), shown);
+    }
+    w.prompts.errors.clear();
+    w.prompts.answers.push_back(std::nullopt);
+    w.click("Label10z");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(e->picture(), shown);
+    QVERIFY(w.prompts.answers.empty());
+
+    // A new picture while an area is captured touches neither points nor state.
+    w.click("Label1z");
+    w.prompts.answers.push_back(folder + "wide.bmp");
+    w.click("Label10z");
+    QCOMPARE(w.at("gruen"), QPoint(304, 264));
+    QVERIFY(w.enabled("Label2z") && !w.enabled("Label1z"));
+}
+
+void TestAreasPage::theRectangleOnTheWindowIsGoneAtTheNextRepaint()
+{
+    Window w;
+    // Corners (2, 264) and (341, 300): the left edge runs through the window's margin,
+    // where no tab page covers its background.
+    w.click("Label1z");
+    w.setText("Edit1z", "302");
+    w.type("RadioButton1", Qt::Key_4);
+    w.click("Label2z");
+    w.setText("Edit1z", "36");
+    w.type("RadioButton1", Qt::Key_5);
+    w.click("Label8z");
+    QVERIFY(w.shown("areafert"));
+
+    // The same colour as an editor that applies its first area.
+    areas::AreaEditor editor;
+    editor.mainWindowShown();
+    editor.label1z();
+    editor.label2z();
+    editor.move(areas::Direction::Down, "1");
+    project::MapProject project;
+    project.worldSize = 2048;
+    project.mapScale = 4;
+    const std::uint32_t pen = editor.label8z(project)->penColour;
+    const QColor expected(int(pen & 0xff), int((pen >> 8) & 0xff), int((pen >> 16) & 0xff));
+    QCOMPARE(expected.blue(), 0);
+
+    const QImage drawn = w.form->grab().toImage();
+    QCOMPARE(drawn.pixelColor(2, 280), expected);
+    QCOMPARE(drawn.pixelColor(2, 264), expected);
+    QCOMPARE(drawn.pixelColor(2, 300), expected);
+    QCOMPARE(drawn.pixelColor(1, 280), QColor(192, 192, 192));
+    const QImage repainted = w.form->grab().toImage();
+    QCOMPARE(repainted.pixelColor(2, 280), QColor(192, 192, 192));
+}
+
+QTEST_MAIN(TestAreasPage)
+#include "tst_AreasPage.moc"
