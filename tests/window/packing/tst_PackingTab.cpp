@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "app/Form2.h"
 #include "platform/BatchFile.h"
+#include "platform/Files.h"
 #include "rfa/ArchiveReader.h"
 #include "rfa/ArchiveWriter.h"
 
@@ -122,6 +123,7 @@ private slots:
     void firstPackingThenImportAndFinalPacking();
     void firstPackingWaitEndsWithAMessage_data();
     void firstPackingWaitEndsWithAMessage();
+    void firstPackingRefusedOrUnwritable();
     void finalPackingWithoutAnArchiveIsRefusedAtOnce();
     void networkMergeOptionsAndGating();
     void networkMergeJoinsBothArchives();
@@ -228,6 +230,30 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
     w.click("Button10");
     QCOMPARE(w.prompts.errors.size(), 2);
     QCOMPARE(w.prompts.errors.back(), "Choose the map archive first.");
+}
+
+void TestPackingTab::firstPackingRefusedOrUnwritable()
+{
+    Window w;
+    // A name the command interpreter would not take as plain text: nothing changes.
+    w.prompts.answers = {QString::fromStdString(w.dir.folder() + "out/Berlin&Co")};
+    w.click("Label42");
+    QCOMPARE(w.prompts.errors.size(), 1);
+    QVERIFY2(w.prompts.errors.back().contains("Berlin&Co"), qPrintable(w.prompts.errors.back()));
+    QVERIFY(w.shown("Label42"));
+    QVERIFY(!w.shown("packbar"));
+    QVERIFY(!fs::exists(w.dir / "pack.bat"));
+
+    // pack.bat cannot be written: reported, the bar stays at 20, nothing is started.
+    platform::testing::setWritesFail(true);
+    w.prompts.answers = {QString::fromStdString(w.dir.folder() + "out/Berlin_001")};
+    w.click("Label42");
+    platform::testing::setWritesFail(false);
+    QCOMPARE(w.prompts.errors.size(), 2);
+    QCOMPARE(w.prompts.errors.back(), QString::fromStdString("Cannot create file \"" + w.dir.folder() + "pack.bat\"."));
+    QVERIFY(!w.shown("Label42"));
+    QVERIFY(w.shown("packbar"));
+    QCOMPARE(w.packbar(), 20);
 }
 
 void TestPackingTab::finalPackingWithoutAnArchiveIsRefusedAtOnce()
