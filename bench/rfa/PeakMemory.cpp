@@ -19,6 +19,7 @@ namespace {
 // Runs program in folder and returns its peak resident memory in KiB, or -1 on failure.
 long peakKiB(const fs::path& folder, std::vector<std::string> arguments)
 {
+    std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0)

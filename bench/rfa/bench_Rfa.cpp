@@ -158,14 +158,17 @@ void unpackCompressed(benchmark::State& state)
 class GoalReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> rates;
+    std::map<std::string, double> cpu;   // CPU time of all threads per run
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             const auto it = run.counters.find("bytes_per_second");
             const std::string args = run.run_name.args;
+            const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
             if (it != run.counters.end())
-                rates[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = it->second;
+                rates[name] = it->second;
+            cpu[name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -176,20 +179,22 @@ public:
         if (a == rates.end() || b == rates.end())
             return;
         const double ratio = a->second / b->second;
-        std::printf("%-44s %6.2fx of %-22s (goal %.1fx) %s\n", what, ratio, limit.c_str(), wanted,
-                    ratio >= wanted ? "met" : "MISSED");
+        std::printf("%-30s %5.2fx of %-18s (goal %.1fx) %-6s CPU time %.2fx of it\n", what, ratio, limit.c_str(),
+                    wanted, ratio >= wanted ? "met" : "MISSED", cpu.at(ours) / cpu.at(limit));
     }
 };
 
 } // namespace
 
-BENCHMARK(copyFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(packStored)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(unpackStored)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(lzo999SingleCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(packCompressed)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(lzoDecompress)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(unpackCompressed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+// CPU time counts every thread of the process, so the work can be compared even when
+// other programs take the processors.
+BENCHMARK(copyFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2);
+BENCHMARK(packStored)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2);
+BENCHMARK(unpackStored)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2);
+BENCHMARK(lzo999SingleCore)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(packCompressed)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(lzoDecompress)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2);
+BENCHMARK(unpackCompressed)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2);
 
 int main(int argc, char** argv)
 {

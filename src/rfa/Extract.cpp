@@ -144,7 +144,7 @@ public:
     {
         m_target = target;
         m_temp = io::temporaryBeside(target);
-        m_out.emplace(m_temp);
+        m_out.emplace(m_temp, false);
     }
 
     io::OutputFile& out() { return *m_out; }

@@ -104,13 +104,13 @@ std::size_t InputFile::readSome(void* out, std::size_t size)
     return got;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& path)
+OutputFile::OutputFile(const std::filesystem::path& path, bool buffered)
     : m_file(openFile(path, "wbx"))
     , m_name(displayName(path))
 {
     if (!m_file)
         throw StepError("Cannot create file \"" + m_name + "\".");
-    std::setvbuf(m_file, nullptr, _IOFBF, bufferSize);
+    std::setvbuf(m_file, nullptr, buffered ? _IOFBF : _IONBF, buffered ? bufferSize : 0);
 }
 
 OutputFile::~OutputFile()

@@ -43,8 +43,9 @@ private:
 
 class OutputFile {
 public:
-    // Creates path, which must not exist yet.
-    explicit OutputFile(const std::filesystem::path& path);
+    // Creates path, which must not exist yet. Unbuffered suits writes of whole
+    // segments, which then skip one copy.
+    explicit OutputFile(const std::filesystem::path& path, bool buffered = true);
     ~OutputFile();   // closes without flushing errors; call close() to learn of them
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
