@@ -289,6 +289,9 @@ void AreasPage::buildNeighbourPanel()
     grid->addWidget(label16z, 2, 1, Qt::AlignLeft | Qt::AlignBottom);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
+    // Its right edge reaches under "Current Point - Options" and "Options", whose
+    // captions stay readable.
+    m_GroupBox5z->stackUnder(findChild<QGroupBox*>("GroupBox3z"));
     m_GroupBox5z->hide();
 
     connect(label16z, &LinkLabel::clicked, this, &AreasPage::Label16zClick);

@@ -348,8 +348,10 @@ void TestAreasPage::bunkerAndVillageThroughControlsAndKeys()
     QVERIFY(w.shown("GroupBox5z"));
     QCOMPARE(w.get<QLabel>("Label13z")->text(), "Bunker ist Nachbar von: ");
     QCOMPARE(w.entries("CheckListBox1"), (QStringList{"Bunker", "Village"}));
-    if (const QByteArray shot = qgetenv("TARVELON_AREAS_SCREENSHOT"); !shot.isEmpty())
+    if (const QByteArray shot = qgetenv("TARVELON_AREAS_SCREENSHOT"); !shot.isEmpty()) {
+        QCoreApplication::processEvents();
         w.form->grab().save(QString::fromLocal8Bit(shot));
+    }
     w.tick("Village");
     w.click("Label16z");
     QCOMPARE(w.get<QLabel>("Label13z")->text(), "Village ist Nachbar von: ");
