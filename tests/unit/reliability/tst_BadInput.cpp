@@ -1,0 +1,1051 @@
+// The bad-input table: every failure that the steps must survive, each tried once
+// through the logic that the window and the command line call. A row gives the input,
+// the step, what the user must get (a message box with the step's message, an exit
+// status, or nothing at all), and that nothing was lost: the user's files stay byte for
+// byte, named program files stay as they were, and no half-written file is left.
+
+#include "BadInputBench.h"
+
+#include "areas/AreaEditor.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "generate/GenerateAddon.h"
+#include "generate/ScriptEditor.h"
+#include "intake/InspectMap.h"
+#include "intake/SourceSelection.h"
+#include "lines/StepError.h"
+#include "packing/FinalPacking.h"
+#include "packing/FirstPacking.h"
+#include "packing/NetworkMerge.h"
+#include "packing/PathmapImport.h"
+#include "packing/Wait.h"
+#include "platform/BatchFile.h"
+#include "platform/BatchRunner.h"
+#include "platform/Files.h"
+#include "project/GameFolder.h"
+#include "rfa/Extract.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tarvelon;
+using testsupport::Bench;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+// What the user gets.
+struct Expect {
+    enum class Kind { Nothing, MessageBox, ExitStatus };
+    Kind kind = Kind::Nothing;
+    int status = 0;
+    // The message, with {prog}, {user} and {addon} standing for the bench's folders;
+    // in a text starting with "~" each "*" stands for any text, line breaks included.
+    std::string text;
+};
+
+Expect nothing()
+{
+    return {};
+}
+
+Expect box(std::string text)
+{
+    return {Expect::Kind::MessageBox, 0, std::move(text)};
+}
+
+Expect exitWith(int status, std::string text)
+{
+    return {Expect::Kind::ExitStatus, status, std::move(text)};
+}
+
+// How a row runs: as the tests' own user, as a user without privileges (so that a
+// read-only folder or an unreadable file stops root as well), or with every file
+// limited to a few hundred bytes, as on a full disk.
+enum class As { Usual, Unprivileged, FullDisk };
+
+struct Row {
+    const char* input;
+    const char* step;
+    std::function<void(Bench&)> prepare;
+    // Returns the exit status of a command-line step (then Bench::output holds its
+    // message); the other steps return 0 or throw StepError, the message box's text.
+    std::function<int(Bench&)> run;
+    Expect expect;
+    // Files below the program folder that must stay as they were; "*" for all of them.
+    std::vector<std::string> keep = {};
+    // What the Part says besides the message; not run for rows in a child process.
+    std::function<void(Bench&)> check = {};
+    As as = As::Usual;
+};
+
+template <class Step>
+std::function<int(Bench&)> logic(Step step)
+{
+    return [step](Bench& b) {
+        step(b);
+        return 0;
+    };
+}
+
+struct Outcome {
+    bool threw = false;
+    int status = 0;
+    std::string message;
+};
+
+Outcome runRow(Bench& b, const Row& row)
+{
+    Outcome o;
+    try {
+        o.status = row.run(b);
+        if (o.status != 0)
+            o.message = b.output;
+    } catch (const StepError& e) {
+        o.threw = true;
+        o.message = e.what();
+    }
+    return o;
+}
+
+constexpr rlim_t fullDiskLimit = 1000;
+
+// Runs the row in a child process with fewer rights or a file size limit, and reads
+// its outcome back through a pipe.
+Outcome runInChild(Bench& b, const Row& row)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (row.as == As::Unprivileged && geteuid() == 0) {
+            const uid_t nobody = 65534;
+            if (setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(3);
+        }
+        if (row.as == As::FullDisk) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fullDiskLimit, fullDiskLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const Outcome o = runRow(b, row);
+        const std::string bytes = std::string(1, o.threw ? '1' : '0') + std::to_string(o.status) + "\n" + o.message;
+        const ssize_t written = write(fds[1], bytes.data(), bytes.size());
+        _exit(written == ssize_t(bytes.size()) ? 0 : 4);
+    }
+    close(fds[1]);
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.empty())
+        throw std::runtime_error("the row's child process failed");
+    Outcome o;
+    o.threw = bytes[0] == '1';
+    const auto newline = bytes.find('\n');
+    o.status = std::stoi(bytes.substr(1, newline - 1));
+    o.message = bytes.substr(newline + 1);
+    return o;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Whether text matches pattern as a whole, "*" matching any text.
+bool globMatches(std::string_view pattern, std::string_view text)
+{
+    const auto star = pattern.find('*');
+    if (star == std::string_view::npos)
+        return pattern == text;
+    if (!text.starts_with(pattern.substr(0, star)))
+        return false;
+    const std::string_view rest = pattern.substr(star + 1);
+    for (std::size_t at = star; at <= text.size(); ++at)
+        if (globMatches(rest, text.substr(at)))
+            return true;
+    return false;
+}
+
+bool messageMatches(const Bench& b, const std::string& expected, const std::string& actual)
+{
+    const bool pattern = !expected.empty() && expected[0] == '~';
+    std::string text = pattern ? expected.substr(1) : expected;
+    text = replaceAll(text, "{prog}", b.prog);
+    text = replaceAll(text, "{user}", b.user);
+    text = replaceAll(text, "{addon}", b.addon());
+    return pattern ? globMatches(text, actual) : text == actual;
+}
+
+std::map<std::string, std::string> kept(const Bench& b, const std::vector<std::string>& keep)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& relative : keep) {
+        if (relative == "*") {
+            for (auto& [name, bytes] : testsupport::snapshot(b.dir / "prog"))
+                files["prog/" + name] = std::move(bytes);
+            continue;
+        }
+        const fs::path file = b.dir / "prog" / relative;
+        files["prog/" + relative] = fs::exists(file) ? readFile(file) : "(missing)";
+    }
+    return files;
+}
+
+// Gives the batches the runner of this build, and restores the process's state that
+// some steps change (current folder, failing writes, another runner).
+class RowScope {
+public:
+    RowScope() : m_folder(fs::current_path())
+    {
+        platform::setBatchRunner(TARVELON_BUILD_ROOT "/tarvelon-batch");
+        platform::setBatchTerminal(false);
+    }
+    ~RowScope()
+    {
+        platform::testing::setWritesFail(false);
+        platform::setBatchRunner({});
+        fs::current_path(m_folder);
+    }
+
+private:
+    fs::path m_folder;
+};
+
+void runAndCheck(const Row& row)
+{
+    RowScope scope;
+    Bench b;
+    row.prepare(b);
+    const auto userBefore = testsupport::snapshot(b.dir / "user");
+    const auto keptBefore = kept(b, row.keep);
+
+    const Outcome o = row.as == As::Usual ? runRow(b, row) : runInChild(b, row);
+
+    switch (row.expect.kind) {
+    case Expect::Kind::Nothing:
+        EXPECT_FALSE(o.threw) << "message box: " << o.message;
+        EXPECT_EQ(o.status, 0) << o.message;
+        break;
+    case Expect::Kind::MessageBox:
+        EXPECT_TRUE(o.threw) << "no message box";
+        EXPECT_TRUE(messageMatches(b, row.expect.text, o.message)) << "message: " << o.message;
+        break;
+    case Expect::Kind::ExitStatus:
+        EXPECT_FALSE(o.threw) << o.message;
+        EXPECT_EQ(o.status, row.expect.status) << o.message;
+        EXPECT_TRUE(messageMatches(b, row.expect.text, o.message)) << "message: " << o.message;
+        break;
+    }
+
+    fs::current_path(b.dir.path());
+    EXPECT_TRUE(testsupport::snapshot(b.dir / "user") == userBefore) << "the user's files changed";
+    EXPECT_TRUE(kept(b, row.keep) == keptBefore) << "a program file that must stay changed";
+    const auto half = testsupport::halfWrittenFiles(b.dir.path());
+    EXPECT_TRUE(half.empty()) << "half-written: " << half.front();
+    if (row.as == As::Usual && row.check)
+        row.check(b);
+}
+
+// Helpers for rows.
+
+void waitUntilEnded(platform::BatchProcess batch)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (batch.running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(batch.running()) << "the batch did not end";
+}
+
+// The wait of the window and the command line, polled quickly; a failed wait is the
+// message box it shows.
+void waitFor(packing::ArchiveWait& wait)
+{
+    packing::WaitPolicy policy;
+    policy.interval = std::chrono::milliseconds(10);
+    policy.timeLimit = std::chrono::seconds(60);
+    const packing::WaitStatus status = packing::waitBlocking(wait, policy);
+    if (status.state != packing::WaitStatus::State::Done)
+        throw StepError(status.message);
+}
+
+int cli(Bench& b, std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"--program-folder", b.prog});
+    std::ostringstream out, err;
+    const int status = cli::runCommand(cli::parseCommandLine(args), b.prog, out, err);
+    b.output = err.str();
+    return status;
+}
+
+bool sameProject(const project::MapProject& a, const project::MapProject& b)
+{
+    return a.mapFolder == b.mapFolder && a.sourceMapFolder == b.sourceMapFolder && a.mapName == b.mapName
+        && a.gamePath == b.gamePath && a.worldSize == b.worldSize && a.mapScale == b.mapScale
+        && a.archiveBaseName == b.archiveBaseName && a.addonArchivePath == b.addonArchivePath;
+}
+
+// A project that an unchanged-project check compares against.
+project::MapProject g_before;
+
+void remember(const Bench& b)
+{
+    g_before = b.project;
+}
+
+void unchanged(Bench& b)
+{
+    EXPECT_TRUE(sameProject(b.project, g_before)) << "the project changed";
+}
+
+// A spawn script of about size bytes: position lines, four in ten of them ending in CR
+// alone, with comment lines between.
+std::string bigSpawnScript(std::size_t size)
+{
+    std::string text;
+    text.reserve(size + 64);
+    for (std::size_t i = 0; text.size() < size; ++i) {
+        text += "Object.absolutePosition " + std::to_string(i % 4096) + ".5/22.25/" + std::to_string(i % 977);
+        text += (i % 10 < 4) ? "\r" : "\r\n";
+        if (i % 3 == 0)
+            text += "rem ObjectTemplate.setTeam 1\r\n";
+    }
+    return text;
+}
+
+std::string garbage(std::size_t size, unsigned seed)
+{
+    std::mt19937 engine(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = char(engine() & 0xff);
+    return bytes;
+}
+
+// A level folder below the user's folder whose path is about length characters long.
+std::string deepFolder(Bench& b, std::size_t length)
+{
+    std::string folder = b.user;
+    for (int i = 0; folder.size() + 201 < length; ++i)
+        folder += std::string(190, char('a' + i % 26)) + std::to_string(i) + "/";
+    folder += std::string(length - folder.size() - 1, 'z') + "/";
+    return folder;
+}
+
+const std::string terrainBerlin = "Cannot open file \"{prog}bf1942\\levels\\Berlin\\init\\terrain.con\".";
+
+void mergeChosen(Bench& b)
+{
+    packing::chooseMergeMapArchive(b.project, b.archive("Berlin.rfa"));
+    packing::chooseMergeAddonArchive(b.project, b.archive("Berlin_001.rfa"));
+}
+
+packing::MergeOptions options(bool fix, packing::AddonHandling handling)
+{
+    packing::MergeOptions o;
+    o.fixOldAddon = fix;
+    o.handling = handling;
+    return o;
+}
+
+void noFile(const Bench& b, const std::string& programPath)
+{
+    EXPECT_FALSE(fs::exists(b.host(programPath))) << programPath;
+}
+
+void hasFile(const Bench& b, const std::string& programPath)
+{
+    EXPECT_TRUE(fs::exists(b.host(programPath))) << programPath;
+}
+
+void unpackInto(Bench& b, const std::string& archive)
+{
+    fs::create_directories(b.dir / "target");
+    rfa::ExtractOptions o;
+    o.threads = 2;
+    rfa::extractArchive(b.host(archive), b.dir / "target", o);
+}
+
+const char* const noAreas = "[{\"name\": \"\", \"first\": [1, 1], \"second\": [2, 2]}]";
+
+std::vector<Row> rows()
+{
+    using H = packing::AddonHandling;
+    using intake::SourceKind;
+    return {
+        // Part 1.2: the game folder and "memory.tvl"; Part 1.1: FormShow stops with it.
+        {"memory.tvl that cannot be read", "start-up restore (FormShow)",
+         [](Bench& b) {
+             writeFile(b.dir / "prog/memory.tvl", "D:\\Games\\BF1942\\");
+             fs::permissions(b.dir / "prog/memory.tvl", fs::perms::none);
+         },
+         logic([](Bench& b) { project::restoreGameFolder(b.project); }),
+         box("Cannot open file \"{prog}memory.tvl\"."), {"memory.tvl"}, {}, As::Unprivileged},
+        {"read-only program folder", "Button5Click (memory.tvl)",
+         [](Bench& b) {
+             writeFile(b.dir / "prog/memory.tvl", "D:\\Games\\BF1942\\");
+             fs::permissions(b.dir / "prog", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
+                                                 | fs::perms::others_exec);
+         },
+         logic([](Bench& b) { project::confirmGameFolder(b.project, "D:\\Other\\"); }),
+         box("Cannot create file \"{prog}memory.tvl\"."), {"*"}, {}, As::Unprivileged},
+        {"full disk (failing write)", "Button5Click (memory.tvl)",
+         [](Bench& b) { writeFile(b.dir / "prog/memory.tvl", "D:\\Games\\BF1942\\"); },
+         logic([](Bench& b) {
+             platform::testing::setWritesFail(true);
+             project::confirmGameFolder(b.project, "D:\\Other\\");
+         }),
+         box("Cannot create file \"{prog}memory.tvl\"."), {"memory.tvl"}},
+
+        // Part 2.1: map source selection.
+        {"full disk at unpack.bat", "Image12Click (archive)",
+         [](Bench& b) {
+             b.archive();
+             b.project.mapFolder = "D:\\earlier\\";
+             b.project.archiveBaseName = "earlier";
+         },
+         logic([](Bench& b) {
+             platform::testing::setWritesFail(true);
+             intake::chooseArchive(b.project, b.user + "Berlin.rfa");
+         }),
+         box("Cannot create file \"{prog}unpack.bat\"."), {"*"},
+         [](Bench& b) {
+             EXPECT_EQ(b.project.mapName, "Berlin.rfa");
+             EXPECT_EQ(b.project.mapFolder, "D:\\earlier\\");
+             EXPECT_EQ(b.project.archiveBaseName, "earlier");
+         }},
+        {"read-only program folder", "Image12Click (archive)",
+         [](Bench& b) {
+             b.archive();
+             fs::permissions(b.dir / "prog", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
+                                                 | fs::perms::others_exec);
+         },
+         logic([](Bench& b) { intake::chooseArchive(b.project, b.user + "Berlin.rfa"); }),
+         box("Cannot create file \"{prog}unpack.bat\"."), {"*"}, {}, As::Unprivileged},
+        {"a batch file the shell cannot start", "Image12Click (archive), then OK",
+         [](Bench& b) { b.archive(); },
+         logic([](Bench& b) {
+             platform::setBatchRunner((b.dir / "no-such-runner").string());
+             const platform::BatchProcess batch = intake::chooseArchive(b.project, b.user + "Berlin.rfa");
+             EXPECT_FALSE(batch.started());
+             remember(b);
+             intake::inspectMap(b.project, SourceKind::Archive);
+         }),
+         box(terrainBerlin), {}, unchanged},
+        {"an archive the tool cannot unpack (garbage)", "Image12Click (archive), then OK",
+         [](Bench& b) { writeFile(b.dir / "user/Berlin.rfa", garbage(3000, 1)); },
+         logic([](Bench& b) {
+             waitUntilEnded(intake::chooseArchive(b.project, b.user + "Berlin.rfa"));
+             remember(b);
+             intake::inspectMap(b.project, SourceKind::Archive);
+         }),
+         box(terrainBerlin), {},
+         [](Bench& b) {
+             unchanged(b);
+             noFile(b, b.prog + "Berlin.rfa");
+         }},
+        {"an archive whose level folder is not named like the file", "Image12Click (archive), then OK",
+         [](Bench& b) { b.archive("Berlin.rfa", "Paris"); },
+         logic([](Bench& b) {
+             waitUntilEnded(intake::chooseArchive(b.project, b.user + "Berlin.rfa"));
+             remember(b);
+             intake::inspectMap(b.project, SourceKind::Archive);
+         }),
+         box(terrainBerlin), {},
+         [](Bench& b) {
+             unchanged(b);
+             hasFile(b, b.prog + "bf1942\\levels\\Paris\\init\\terrain.con");
+             noFile(b, b.prog + "Berlin.rfa");
+         }},
+        {"a map name with a command-interpreter special character (archive)", "Image12Click (archive)",
+         [](Bench& b) {
+             b.archive("Ber&lin.rfa");
+             remember(b);
+         },
+         logic([](Bench& b) { intake::chooseArchive(b.project, b.user + "Ber&lin.rfa"); }),
+         box("~Cannot use \"Ber&lin.rfa\" in a batch file: *Rename the archive."), {"*"}, unchanged},
+        {"a map name with a command-interpreter special character (level folder)", "Image12Click (unpacked)",
+         [](Bench& b) {
+             b.map("Ber%lin");
+             remember(b);
+         },
+         logic([](Bench& b) { intake::chooseUnpackedMap(b.project, b.user + "Ber%lin\\init.con"); }),
+         box("~Cannot use \"Ber%lin\" in a batch file: *Rename the level folder."), {"*"}, unchanged},
+
+        // Part 2.2: map inspection.
+        {"no map picked (empty mapFolder)", "Button1Click (OK)",
+         [](Bench& b) {
+             b.enterEmptyFolder();
+             remember(b);
+         },
+         logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Archive); }),
+         box("Cannot open file \"init\\terrain.con\"."), {"*"}, unchanged},
+        {"a terrain script without a world size line", "Button1Click (OK)",
+         [](Bench& b) {
+             intake::chooseUnpackedMap(b.project, b.map());
+             writeFile(b.dir / "user/Berlin/init/terrain.con", "GeometryTemplate.worldSize 2048 \r\n\tGeometryTemplate.worldSize 1024\r\n");
+         },
+         logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Unpacked); }), nothing(), {"*"},
+         [](Bench& b) {
+             EXPECT_EQ(b.project.worldSize, 4096);
+             EXPECT_EQ(b.project.mapScale, 8);
+         }},
+        {"a terrain script that is binary garbage", "Button1Click (OK)",
+         [](Bench& b) {
+             intake::chooseUnpackedMap(b.project, b.map());
+             writeFile(b.dir / "user/Berlin/init/terrain.con", garbage(1 << 16, 2));
+         },
+         logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Unpacked); }), nothing(), {"*"},
+         [](Bench& b) {
+             EXPECT_EQ(b.project.worldSize, 4096);
+             EXPECT_EQ(b.project.mapScale, 8);
+         }},
+
+        // Parts 3.1 to 3.4: the generation run.
+        {"no bf1942\\levels folder in the program folder", "Button2Click (Start)",
+         [](Bench& b) {
+             b.inspected();
+             fs::remove_all(b.dir / "prog/bf1942");
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, true, true); }),
+         box("I/O error: cannot enter folder \"{prog}bf1942\\levels\\\"."), {"*"}},
+        {"a file where the addon's GameTypes folder belongs", "Button2Click (Start)",
+         [](Bench& b) {
+             b.inspected();
+             writeFile(b.dir / "prog/bf1942/levels/Berlin_001/GameTypes", "not a folder");
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         box("Cannot create file \"{addon}Gametypes\\Coop.con\"."), {"bf1942/levels/Berlin_001/GameTypes"},
+         [](Bench& b) {
+             hasFile(b, b.addon() + "ai.con");
+             hasFile(b, b.addon() + "Coop.con");
+             noFile(b, b.addon() + "AIPathFinding.con");
+         }},
+        {"no temp folder in the program folder", "Button2Click (Start)",
+         [](Bench& b) {
+             b.inspected();
+             fs::remove_all(b.dir / "prog/temp");
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         box("Cannot create file \"{prog}temp/stats.tvl\"."), {},
+         [](Bench& b) {
+             hasFile(b, b.addon() + "ai.con");
+             noFile(b, b.addon() + "Coop.con");
+         }},
+        {"a folder named ai.con in the addon", "Button2Click (Start)",
+         [](Bench& b) {
+             b.inspected();
+             fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001/ai.con");
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         box("Cannot create file \"{addon}ai.con\"."), {},
+         [](Bench& b) { noFile(b, b.prog + "temp/stats.tvl"); }},
+        {"a map without ControlPoints.con", "Button2Click (Start)",
+         [](Bench& b) {
+             b.map();
+             fs::remove(b.dir / "user/Berlin/conquest/ControlPoints.con");
+             b.inspected();
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }), nothing(), {},
+         [](Bench& b) {
+             noFile(b, b.addon() + "SinglePlayer\\ControlPoints.con");
+             hasFile(b, b.addon() + "AIPathFinding.con");
+         }},
+        {"a missing AI template", "Button2Click (Start)",
+         [](Bench& b) {
+             b.inspected();
+             fs::remove(b.dir / "prog/temp/con files/strategies.con");
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         box("Cannot open file \"{prog}temp\\con files\\strategies.con\"."), {},
+         [](Bench& b) {
+             hasFile(b, b.addon() + "AI\\conditions.con");
+             noFile(b, b.addon() + "AI\\prerequisites.con");
+         }},
+        {"a map without SoldierSpawns.con", "Button2Click (Start)",
+         [](Bench& b) {
+             b.map();
+             fs::remove(b.dir / "user/Berlin/conquest/SoldierSpawns.con");
+             b.inspected();
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         box("Cannot open file \"{addon}singleplayer/soldierspawns.con\"."), {},
+         [](Bench& b) { noFile(b, b.addon() + "AIPathFinding.con"); }},
+        {"a spawn script without position lines", "Button2Click (Start)",
+         [](Bench& b) {
+             b.map();
+             writeFile(b.dir / "user/Berlin/conquest/SoldierSpawns.con", "rem no soldiers\r\n");
+             b.inspected();
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }), nothing(), {},
+         [](Bench& b) {
+             const std::string script = readFile(b.host(b.addon() + "AIPathFinding.con"));
+             EXPECT_NE(script.find("ai.setMapSpawnPoints 1 \r\n"), std::string::npos);
+         }},
+        {"a folder named AIPathFinding.con in the addon", "Button2Click (Start)",
+         [](Bench& b) {
+             b.inspected();
+             fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001/AIPathFinding.con");
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         box("Cannot create file \"{addon}AIPathFinding.con\"."), {},
+         [](Bench& b) { noFile(b, b.addon() + "AI\\StrategicAreas.con"); }},
+        {"a spawn script of 50 MB", "Button2Click (Start)",
+         [](Bench& b) {
+             b.map();
+             writeFile(b.dir / "user/Berlin/conquest/SoldierSpawns.con", bigSpawnScript(50u << 20));
+             b.inspected();
+         },
+         logic([](Bench& b) {
+             const auto result = generate::generateAddonScripts(b.project, false, false);
+             ASSERT_EQ(result.notices.size(), 1u);
+             EXPECT_NE(result.notices[0].find("only the first 1000 were used"), std::string::npos);
+         }),
+         nothing(), {},
+         [](Bench& b) {
+             const std::string script = readFile(b.host(b.addon() + "AIPathFinding.con"));
+             EXPECT_NE(script.find("ai.setMapSpawnPoints 1 0.5/0,1.5/1,"), std::string::npos);
+         }},
+        {"full disk (files limited to 1000 bytes) over an earlier addon", "Button2Click (Start)",
+         [](Bench& b) {
+             b.generated();
+             writeFile(b.host(b.addon() + "ai.con"), "the earlier ai.con\r\n");
+         },
+         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         box("Cannot create file \"{addon}ai.con\"."), {"bf1942/levels/Berlin_001/ai.con", "temp/stats.tvl"}, {},
+         As::FullDisk},
+        {"a map folder path of 4,000 characters", "Image12Click, OK and Start",
+         [](Bench& b) {
+             const std::string folder = deepFolder(b, 4000);
+             fs::create_directories(folder);
+             testsupport::copyFixture("generate/small-map/map", folder);
+             writeFile(fs::path(folder) / "init/terrain.con", "GeometryTemplate.worldSize 1024\r\n");
+             writeFile(fs::path(folder) / "init.con", "");
+             b.project.mapFolder = folder;   // where the check finds it
+         },
+         logic([](Bench& b) {
+             const std::string folder = b.project.mapFolder;
+             ASSERT_EQ(folder.size(), 4000u);
+             b.project.mapFolder.clear();
+             intake::chooseUnpackedMap(b.project, folder + "init.con");
+             intake::inspectMap(b.project, SourceKind::Unpacked);
+             b.project.mapName = "Berlin";   // the addon's name; the deep level's own is 190 letters long
+             generate::generateAddonScripts(b.project, true, false);
+         }),
+         nothing(), {},
+         [](Bench& b) {
+             EXPECT_EQ(b.project.sourceMapFolder.size(), 4000u);
+             EXPECT_EQ(b.project.worldSize, 1024);
+             hasFile(b, b.addon() + "SinglePlayer\\SoldierSpawns.con");
+             hasFile(b, b.addon() + "AIPathFinding.con");
+         }},
+
+        // Part 3.5: the script editor.
+        {"an entry whose file the map did not have", "ListBox1Click",
+         [](Bench& b) {
+             b.map();
+             fs::remove(b.dir / "user/Berlin/conquest/ControlPoints.con");
+             b.generated();
+         },
+         logic([](Bench& b) { generate::loadScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 11); }),
+         box("Cannot open file \"{addon}Singleplayer/ControlPoints.con\"."), {"*"}},
+        {"no entry selected", "Button3Click (save)",
+         [](Bench& b) { b.generated(); },
+         logic([](Bench& b) { generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), -1, "x"); }),
+         box("List index out of bounds (-1)."), {"*"}},
+        {"no entry in the list (before Start)", "Button3Click (save)", [](Bench&) {},
+         logic([](Bench& b) { generate::saveScriptText(b.project.mapFolder, {}, 0, "x"); }),
+         box("List index out of bounds (0)."), {"*"}},
+        {"a write-protected script", "Button3Click (save)",
+         [](Bench& b) {
+             b.generated();
+             fs::permissions(b.host(b.addon() + "Coop.con"), fs::perms::owner_read);
+         },
+         logic([](Bench& b) { generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 2, "x"); }),
+         box("Cannot create file \"{addon}COOP.con\"."), {"*"}},
+        {"full disk (failing write)", "Button3Click (save)", [](Bench& b) { b.generated(); },
+         logic([](Bench& b) {
+             platform::testing::setWritesFail(true);
+             generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 0, "changed");
+         }),
+         box("Cannot create file \"{addon}AI.con\"."), {"*"}},
+
+        // Parts 4.1 to 4.3: the area editor.
+        {"step text \"abc\"", "Label4z (move left)", [](Bench&) {},
+         logic([](Bench& b) { b.editor.move(areas::Direction::Left, "abc"); }),
+         box("'abc' is not a valid integer value."), {"*"},
+         [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }},
+        {"step text empty", "Label4z (move left)", [](Bench&) {},
+         logic([](Bench& b) { b.editor.move(areas::Direction::Left, ""); }),
+         box("'' is not a valid integer value."), {"*"},
+         [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }},
+        {"step text \"1.5\"", "Label7z (move down)", [](Bench&) {},
+         logic([](Bench& b) { b.editor.move(areas::Direction::Down, "1.5"); }),
+         box("'1.5' is not a valid integer value."), {"*"},
+         [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }},
+        {"step text \"99999999999\" (beyond 32 bits)", "Label6z (move right)", [](Bench&) {},
+         logic([](Bench& b) { b.editor.move(areas::Direction::Right, "99999999999"); }),
+         box("'99999999999' is not a valid integer value."), {"*"},
+         [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }},
+        {"an empty area name", "Label9zClick (OK of the area panel)",
+         [](Bench& b) {
+             b.project.worldSize = 2048;
+             b.project.mapScale = 4;
+             b.editor.label1z();
+             b.editor.placePoint(areas::PointId::First, {100, 50});
+             b.editor.label2z();
+             b.editor.placePoint(areas::PointId::Second, {60, 90});
+             ASSERT_TRUE(b.editor.label8z(b.project));
+         },
+         logic([](Bench& b) {
+             areas::AreaProperties p;
+             p.edit3z = "50";
+             p.side = areas::Side::Team1;
+             b.editor.label9z(p);
+         }),
+         box("Enter a valid name"), {"*"},
+         [](Bench& b) {
+             EXPECT_TRUE(b.editor.listBox1z().empty());
+             EXPECT_TRUE(b.editor.areafertShown());
+         }},
+        {"the priority field's initial text", "Label9zClick (OK of the area panel)",
+         [](Bench& b) {
+             b.project.worldSize = 2048;
+             b.project.mapScale = 4;
+             b.editor.label1z();
+             b.editor.placePoint(areas::PointId::First, {100, 50});
+             b.editor.label2z();
+             b.editor.placePoint(areas::PointId::Second, {60, 90});
+             ASSERT_TRUE(b.editor.label8z(b.project));
+         },
+         logic([](Bench& b) {
+             areas::AreaProperties p;
+             p.edit2z = "Bunker";
+             p.edit3z = "Priority (from 1 - 200)";
+             p.side = areas::Side::Team1;
+             b.editor.label9z(p);
+         }),
+         box("'Priority (from 1 - 200)' is not a valid integer value."), {"*"},
+         [](Bench& b) {
+             EXPECT_EQ(b.editor.areaName(), "Bunker");
+             EXPECT_TRUE(b.editor.listBox1z().empty());
+             EXPECT_TRUE(b.editor.memo1z().empty());
+         }},
+        {"two points in one column", "Label8zClick (apply the current area)",
+         [](Bench& b) {
+             b.project.worldSize = 2048;
+             b.project.mapScale = 4;
+             b.editor.label1z();
+             b.editor.placePoint(areas::PointId::First, {100, 50});
+             b.editor.label2z();
+             b.editor.placePoint(areas::PointId::Second, {100, 90});
+         },
+         logic([](Bench& b) { EXPECT_FALSE(b.editor.label8z(b.project)); }), nothing(), {"*"},
+         [](Bench& b) {
+             EXPECT_TRUE(b.editor.barsShown());
+             EXPECT_FALSE(b.editor.areafertShown());
+         }},
+        {"an addon without its AI folder", "Label16zClick (last Next one)",
+         [](Bench& b) {
+             fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001");
+             b.project.mapFolder = b.addon();
+             b.project.worldSize = 2048;
+             b.project.mapScale = 4;
+             b.editor.label1z();
+             b.editor.placePoint(areas::PointId::First, {100, 50});
+             b.editor.label2z();
+             b.editor.placePoint(areas::PointId::Second, {60, 90});
+             ASSERT_TRUE(b.editor.label8z(b.project));
+             areas::AreaProperties p;
+             p.edit2z = "Bunker";
+             p.edit3z = "50";
+             p.side = areas::Side::Team1;
+             b.editor.label9z(p);
+             b.editor.image2z();
+         },
+         logic([](Bench& b) { b.editor.label16z(b.project, {false}); }),
+         box("Cannot create file \"{addon}AI\\StrategicAreas.con\"."), {"*"},
+         [](Bench& b) {
+             // Nothing is lost: once the folder is back, "Next one" writes the script.
+             fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001/AI");
+             EXPECT_EQ(b.editor.label16z(b.project, {false}).next, areas::WalkNext::ScriptWritten);
+             hasFile(b, b.addon() + "AI\\StrategicAreas.con");
+         }},
+        {"the banner before any area was recorded", "Label16zClick (Next one)",
+         [](Bench& b) {
+             b.project.mapFolder = b.addon();
+             b.editor.image2z();
+         },
+         logic([](Bench& b) { EXPECT_EQ(b.editor.label16z(b.project, {}).next, areas::WalkNext::Nothing); }),
+         nothing(), {"*"},
+         [](Bench& b) { EXPECT_TRUE(b.editor.aread().empty()); }},
+
+        // Part 5.1: the batch runner.
+        {"batch lines with & outside quotes, a missing file, an unknown command", "the batch runner",
+         [](Bench& b) {
+             writeFile(b.dir / "user/important.txt", "keep me");
+             fs::current_path(b.dir / "prog");
+         },
+         [](Bench& b) {
+             std::ostringstream out;
+             const lines::LineList lines{"rfaunpack.exe nothere.rfa & del \"" + b.user + "important.txt\"",
+                                         "copy \"" + b.user + "missing.rfa\" \"x.rfa\"", "format c:",
+                                         "del \"" + b.user + "important.txt\" | more"};
+             const int status = platform::runBatchLines(lines, {TARVELON_BUILD_ROOT "/"}, out);
+             b.output = out.str();
+             return status;
+         },
+         exitWith(1, "~*Refused: the character & outside double quotes*cannot find the file*'format' is not a "
+                     "command*Refused: the character |*"),
+         {"*"}},
+
+        // Part 5.2: the first packing.
+        {"read-only program folder", "Label42Click (pack.bat)",
+         [](Bench& b) {
+             b.generated();
+             fs::create_directories(b.dir / "user/out");
+             fs::permissions(b.dir / "prog", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
+                                                 | fs::perms::others_exec);
+         },
+         logic([](Bench& b) { packing::FirstPacking(b.project, b.user + "out\\Berlin_001"); }),
+         box("Cannot create file \"{prog}pack.bat\"."), {"*"}, {}, As::Unprivileged},
+        {"full disk at pack.bat", "Label42Click (pack.bat)",
+         [](Bench& b) {
+             b.generated();
+             fs::create_directories(b.dir / "user/out");
+         },
+         logic([](Bench& b) {
+             std::vector<int> progress;
+             platform::testing::setWritesFail(true);
+             try {
+                 packing::FirstPacking(b.project, b.user + "out\\Berlin_001", [&](int p) { progress.push_back(p); });
+             } catch (const StepError&) {
+                 EXPECT_EQ(progress, std::vector<int>{20});   // packbar stays at 20
+                 throw;
+             }
+         }),
+         box("Cannot create file \"{prog}pack.bat\"."), {"*"}},
+        {"an addon folder the tool cannot pack (removed)", "Label42Click (the wait)",
+         [](Bench& b) {
+             b.generated();
+             fs::create_directories(b.dir / "user/out");
+             fs::remove_all(b.host(b.addon()));
+         },
+         logic([](Bench& b) {
+             packing::FirstPacking packing(b.project, b.user + "out\\Berlin_001");
+             waitFor(packing);
+         }),
+         box("~The batch file \"{prog}pack.bat\" ended without producing the archive \"{prog}Berlin_001.rfa\"*"),
+         {},
+         [](Bench& b) { noFile(b, b.prog + "temp\\pathf.tvl"); }},
+        {"no temp folder in the program folder", "Label42Click (state file)",
+         [](Bench& b) {
+             b.generated();
+             b.project.addonArchivePath = b.user + "out\\Berlin_001";
+             fs::remove_all(b.dir / "prog/temp");
+         },
+         logic([](Bench& b) { packing::writePathmapState(b.project); }),
+         box("Cannot create file \"{prog}temp\\pathf.tvl\"."), {"*"}},
+        {"a level name with a command-interpreter special character", "Label42Click (pack.bat)",
+         [](Bench& b) { b.project.mapName = "Ber%lin"; },
+         logic([](Bench& b) { packing::FirstPacking(b.project, b.user + "out\\Ber%lin_001"); }),
+         box("~Cannot use \"Ber%lin*\" in a batch file: *"), {"*"}},
+
+        // Part 5.3: pathmap import and final packing.
+        {"no pathmap state file", "Button6Click (import)", [](Bench& b) { remember(b); },
+         logic([](Bench& b) { packing::importPathmaps(b.project); }),
+         box("Cannot open file \"{prog}temp\\pathf.tvl\"."), {"*"}, unchanged},
+        {"no ai.con in the addon", "Button6Click (import)",
+         [](Bench& b) {
+             fs::create_directories(b.host(b.addon()));
+             writeFile(b.dir / "prog/temp/pathf.tvl",
+                       b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "out\\Berlin_001\r\nBerlin\r\n");
+         },
+         logic([](Bench& b) { packing::importPathmaps(b.project); }),
+         box("Cannot open file \"{addon}ai.con\"."), {"*"},
+         [](Bench& b) {
+             EXPECT_EQ(b.project.mapFolder, b.addon());
+             EXPECT_EQ(b.project.gamePath, b.user + "game\\");
+             EXPECT_EQ(b.project.addonArchivePath, b.user + "out\\Berlin_001");
+             EXPECT_EQ(b.project.mapName, "Berlin");
+         }},
+        {"a game folder without pathmaps", "Button6Click (import)",
+         [](Bench& b) {
+             b.generated();
+             fs::create_directories(b.dir / "user/game");
+             writeFile(b.dir / "prog/temp/pathf.tvl",
+                       b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "out\\Berlin_001\r\nBerlin\r\n");
+         },
+         logic([](Bench& b) { packing::importPathmaps(b.project); }),
+         box("I/O error: cannot open folder \"{user}game\\bf1942\\levels\\Berlin\\Pathfinding\\\"."), {},
+         [](Bench& b) {
+             const std::string ai = readFile(b.host(b.addon() + "ai.con"));
+             EXPECT_EQ(ai.find("ai.createallmaps"), std::string::npos);   // already rewritten
+         }},
+        {"a pathmap state file with one line", "Button6Click (import)",
+         [](Bench& b) {
+             b.generated();
+             writeFile(b.dir / "prog/temp/pathf.tvl", b.addon() + "\r\n");
+             b.enterEmptyFolder();
+         },
+         logic([](Bench& b) { packing::importPathmaps(b.project); }),
+         box("I/O error: cannot open folder \"bf1942\\levels\\\\Pathfinding\\\"."), {},
+         [](Bench& b) {
+             EXPECT_EQ(b.project.mapFolder, b.addon());
+             EXPECT_EQ(b.project.gamePath, "");
+             EXPECT_EQ(b.project.mapName, "");
+             EXPECT_EQ(b.project.addonArchivePath, "");
+         }},
+        {"an addon without its Pathfinding folder (copies fail)", "Button6Click (import)",
+         [](Bench& b) {
+             b.generated();
+             fs::remove_all(b.host(b.addon() + "Pathfinding"));
+             writeFile(b.dir / "user/game/bf1942/levels/Berlin/Pathfinding/Tank0Level0Map.raw", "map");
+             writeFile(b.dir / "prog/temp/pathf.tvl",
+                       b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "out\\Berlin_001\r\nBerlin\r\n");
+         },
+         logic([](Bench& b) { packing::importPathmaps(b.project); }), nothing(), {},
+         [](Bench& b) { noFile(b, b.addon() + "Pathfinding\\Tank0Level0Map.raw"); }},
+        {"no addon archive known (final packing before any import)", "Button7Click (Pack)", [](Bench&) {},
+         logic([](Bench& b) { packing::FinalPacking packing(b.project); }),
+         box("~No addon archive is known yet.*"), {"*"}},
+        {"no pack.bat in the program folder", "Button7Click (Pack)",
+         [](Bench& b) { b.project.addonArchivePath = b.user + "out\\Berlin_001"; },
+         logic([](Bench& b) { packing::FinalPacking packing(b.project); }),
+         box("Cannot open file \"{prog}pack.bat\". The first packing writes it."), {"*"}},
+
+        // Part 6.1: the network merge.
+        {"no archive chosen", "Button10Click (Unpack)", [](Bench&) {},
+         logic([](Bench& b) { packing::unpackForMerge(b.project); }), box("Choose the map archive first."), {"*"}},
+        {"no Network folder in the program folder", "Button10Click (Unpack)",
+         [](Bench& b) {
+             mergeChosen(b);
+             fs::remove_all(b.dir / "prog/Network");
+         },
+         logic([](Bench& b) { packing::unpackForMerge(b.project); }),
+         box("Cannot create file \"{prog}Network\\unpack.bat\"."), {"*"}},
+        {"fix option before the unpacking (no level folder), Delete it", "Button8Click (Connect)",
+         [](Bench& b) { mergeChosen(b); },
+         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(true, H::Delete)); }),
+         box("Cannot create file \"{prog}Network\\bf1942\\levels\\Berlin\\Coop.con\"."), {"*"}},
+        {"fix option with the Gametypes folder missing, Delete it", "Button8Click (Connect)",
+         [](Bench& b) {
+             mergeChosen(b);
+             fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
+         },
+         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(true, H::Delete)); }),
+         box("Cannot create file \"{prog}Network\\bf1942\\levels\\Berlin\\Gametypes\\Coop.con\"."), {},
+         [](Bench& b) {
+             hasFile(b, b.prog + "Network\\bf1942\\levels\\Berlin\\Coop.con");
+             noFile(b, b.prog + "Network\\pack.bat");
+         }},
+        {"Delete it before the unpacking", "Button8Click (Connect)", [](Bench& b) { mergeChosen(b); },
+         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Delete)); }),
+         box("~The unpacked map and addon are missing (\"{prog}Network\\bf1942\\levels\\Berlin\\\")*stays where it is."), {"*"}},
+        {"Create a backup without a backup path", "Button8Click (Connect)",
+         [](Bench& b) {
+             mergeChosen(b);
+             fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
+         },
+         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Backup)); }),
+         box("~No place for the backup has been chosen (\"Path\"). The addon archive \"{user}Berlin_001.rfa\" stays where it is."), {"*"}},
+        {"Create a backup into a folder that does not exist", "Button8Click (Connect)",
+         [](Bench& b) {
+             mergeChosen(b);
+             fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
+             b.project.addonBackupPath = b.user + "no-such-folder\\Berlin_001.rfa";
+         },
+         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Backup)); }),
+         box("~Cannot copy the addon archive \"{user}Berlin_001.rfa\" to *. The addon archive stays where it is."), {"*"}},
+        {"a map archive name with a command-interpreter special character", "Image13Click (map archive)",
+         [](Bench& b) { b.archive("Ber&lin.rfa"); },
+         logic([](Bench& b) { packing::chooseMergeMapArchive(b.project, b.user + "Ber&lin.rfa"); }),
+         box("~Cannot use \"{user}Ber&lin.rfa\" in a batch file: *"), {"*"},
+         [](Bench& b) { EXPECT_EQ(b.project.mergeMapArchive, ""); }},
+
+        // The archive tools (rfaunpack): hostile and damaged archives.
+        {"a truncated archive", "rfaunpack",
+         [](Bench& b) {
+             b.archive();
+             fs::resize_file(b.dir / "user/Berlin.rfa", fs::file_size(b.dir / "user/Berlin.rfa") / 2);
+         },
+         logic([](Bench& b) { unpackInto(b, b.user + "Berlin.rfa"); }), box("~*Berlin.rfa*"), {"*"},
+         [](Bench& b) { EXPECT_TRUE(fs::is_empty(b.dir / "target")); }},
+        {"an archive with an entry escaping its folder", "rfaunpack",
+         [](Bench& b) { b.rawArchive("Berlin.rfa", {{"bf1942/levels/Berlin/init.con", "ok"}, {"../evil.con", "x"}}); },
+         logic([](Bench& b) { unpackInto(b, b.user + "Berlin.rfa"); }),
+         box("~The archive \"*Berlin.rfa\" holds an entry that cannot be unpacked safely: \"../evil.con\"*"),
+         {"*"},
+         [](Bench& b) {
+             EXPECT_TRUE(fs::is_empty(b.dir / "target"));
+             EXPECT_FALSE(fs::exists(b.dir / "evil.con"));
+         }},
+        {"full disk (files limited to 1000 bytes)", "rfaunpack",
+         [](Bench& b) { b.rawArchive("Berlin.rfa", {{"small.con", "ok"}, {"big.raw", std::string(40000, 'x')}}); },
+         logic([](Bench& b) { unpackInto(b, b.user + "Berlin.rfa"); }), box("~*big.raw*"), {"*"}, {}, As::FullDisk},
+
+        // The command line: exit status 2 for bad usage, 1 for a failed step.
+        {"a malformed areas file", "tarvelon-cli addon --areas",
+         [](Bench& b) {
+             b.map();
+             writeFile(b.dir / "user/areas.json", noAreas);
+         },
+         [](Bench& b) { return cli(b, {"addon", b.user + "Berlin/init.con", "--areas", b.user + "areas.json"}); },
+         exitWith(2, "~tarvelon-cli: {user}areas.json: areas[0]*"), {"*"}},
+        {"an archive with an entry escaping its folder", "tarvelon-cli addon",
+         [](Bench& b) {
+             b.rawArchive("Berlin.rfa", {{"bf1942/levels/Berlin/init.con", "ok"}, {"../../evil.con", "x"}});
+         },
+         [](Bench& b) { return cli(b, {"addon", b.user + "Berlin.rfa"}); }, exitWith(1, terrainBerlin + "\n"), {},
+         [](Bench& b) {
+             EXPECT_FALSE(fs::exists(b.dir / "evil.con"));
+             EXPECT_FALSE(fs::exists(b.dir.path().parent_path() / "evil.con"));
+             noFile(b, b.prog + "bf1942\\levels\\Berlin\\init.con");
+         }},
+        {"an archive whose level folder is not named like the file", "tarvelon-cli addon",
+         [](Bench& b) { b.archive("Berlin.rfa", "Paris"); },
+         [](Bench& b) { return cli(b, {"addon", b.user + "Berlin.rfa"}); }, exitWith(1, terrainBerlin + "\n")},
+        {"no temp folder in the program folder", "tarvelon-cli addon",
+         [](Bench& b) {
+             b.map();
+             fs::remove_all(b.dir / "prog/temp");
+         },
+         [](Bench& b) { return cli(b, {"addon", b.user + "Berlin/init.con"}); },
+         exitWith(1, "Cannot create file \"{prog}temp/stats.tvl\".\n")},
+        {"a map name with a command-interpreter special character", "tarvelon-cli addon",
+         [](Bench& b) { b.archive("Ber^lin.rfa"); },
+         [](Bench& b) { return cli(b, {"addon", b.user + "Ber^lin.rfa"}); },
+         exitWith(1, "~Cannot use \"Ber^lin.rfa\" in a batch file*"), {"*"}},
+    };
+}
+
+} // namespace
+
+TEST(BadInput, everyRowGivesItsMessageAndLosesNothing)
+{
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(std::string(row.input) + " -> " + row.step);
+        runAndCheck(row);
+    }
+}
