@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <regex>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
@@ -35,8 +35,10 @@ void readEveryEntry(const fs::path& archive)
 // The unpacker's temporary files: "~" + name + "." + 12 hex digits + ".tmp".
 bool isTemporary(const fs::path& file)
 {
-    static const std::regex pattern(R"(~.*\.[0-9a-f]{12}\.tmp)");
-    return std::regex_match(file.filename().string(), pattern);
+    const std::string name = file.filename().string();
+    const std::string_view digits = name.size() > 18 ? std::string_view(name).substr(name.size() - 16, 12) : "";
+    return name.size() > 18 && name[0] == '~' && name.ends_with(".tmp") && name[name.size() - 17] == '.'
+        && digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 void unpack(const fuzz::Scratch& scratch, const fs::path& archive)
