@@ -86,13 +86,35 @@ private:
     {
         Slot& slot = m_ring[m_emitted % m_ring.size()];
         {
+            // Waiting for the oldest job, this thread does queued work itself: with the
+            // processors busy elsewhere, that costs no more than working alone.
             std::unique_lock lock(m_mutex);
-            m_finished.wait(lock, [&] { return slot.done; });
+            while (!slot.done) {
+                if (m_queue.empty()) {
+                    m_finished.wait(lock);
+                    continue;
+                }
+                Slot* other = m_queue.front();
+                m_queue.pop_front();
+                lock.unlock();
+                perform(*other);
+                lock.lock();
+                other->done = true;
+            }
         }
         ++m_emitted;
         if (slot.error)
             std::rethrow_exception(slot.error);
         emit(slot.job);
+    }
+
+    void perform(Slot& slot)
+    {
+        try {
+            m_work(slot.job);
+        } catch (...) {
+            slot.error = std::current_exception();
+        }
     }
 
     void run()
@@ -107,16 +129,12 @@ private:
                 slot = m_queue.front();
                 m_queue.pop_front();
             }
-            try {
-                m_work(slot->job);
-            } catch (...) {
-                slot->error = std::current_exception();
-            }
+            perform(*slot);
             {
                 std::lock_guard lock(m_mutex);
                 slot->done = true;
             }
-            m_finished.notify_all();
+            m_finished.notify_one();
         }
     }
 
