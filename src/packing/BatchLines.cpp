@@ -2,6 +2,10 @@
 
 #include "lines/Text.h"
 #include "platform/BatchFile.h"
+#include "platform/HostPath.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace tarvelon::packing {
 
@@ -16,6 +20,12 @@ std::string quoted(const std::string& value)
 std::string argument(const std::string& value)
 {
     return platform::batchArgument(value);
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), ec) && !ec;
 }
 
 } // namespace
@@ -35,28 +45,36 @@ lines::LineList mergeUnpackLines(const std::string& networkFolder, const std::st
                                  const std::string& mapName, const std::string& addonArchive,
                                  const std::string& addonName)
 {
-    const std::string mapCopy = networkFolder + mapName + ".rfa";
-    const std::string addonCopy = networkFolder + addonName + ".rfa";
-    return {
-        "copy " + quoted(mapArchive) + " " + quoted(mapCopy),
-        "rfaunpack.exe " + argument(mapName + ".rfa"),
-        "del " + quoted(mapCopy),
-        "copy " + quoted(addonArchive) + " " + quoted(addonCopy),
-        "rfaunpack.exe " + argument(addonName + ".rfa"),
-        "del " + quoted(addonCopy),
+    lines::LineList lines;
+    const auto unpack = [&](const std::string& archive, const std::string& name) {
+        const std::string copy = networkFolder + name + ".rfa";
+        // An archive that already lies in the folder is unpacked where it is: its copy
+        // would be itself, and the delete would take the user's archive.
+        const bool inPlace = sameFile(archive, copy);
+        if (!inPlace)
+            lines.append("copy " + quoted(archive) + " " + quoted(copy));
+        lines.append("rfaunpack.exe " + argument(name + ".rfa"));
+        if (!inPlace)
+            lines.append("del " + quoted(copy));
     };
+    unpack(mapArchive, mapName);
+    unpack(addonArchive, addonName);
+    return lines;
 }
 
 lines::LineList mergePackLines(const std::string& networkFolder, const std::string& mapName,
                                const std::string& mapArchive)
 {
     const std::string packed = networkFolder + mapName + ".rfa";
-    return {
-        "rfaPack.exe " + argument("bf1942\\levels\\" + mapName) + " " + argument("bf1942/levels/" + mapName) + " " +
-            quoted(mapName + ".rfa"),
-        "copy " + quoted(packed) + " " + quoted(mapArchive),
-        "del " + quoted(packed),
-    };
+    lines::LineList lines{"rfaPack.exe " + argument("bf1942\\levels\\" + mapName) + " " +
+                          argument("bf1942/levels/" + mapName) + " " + quoted(mapName + ".rfa")};
+    // A map archive in the folder itself is what the tool writes: copying it onto
+    // itself would fail and the delete would take the joined archive with it.
+    if (!sameFile(packed, mapArchive)) {
+        lines.append("copy " + quoted(packed) + " " + quoted(mapArchive));
+        lines.append("del " + quoted(packed));
+    }
+    return lines;
 }
 
 } // namespace tarvelon::packing

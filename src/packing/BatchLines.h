@@ -19,13 +19,15 @@ lines::LineList firstPackLines(const std::string& programFolder, const std::stri
                                const std::string& addonArchivePath);
 
 // "Network\unpack.bat", six lines: copy, unpack and delete the map archive, then the
-// same for the addon archive, so that the addon's files land over the map's.
+// same for the addon archive, so that the addon's files land over the map's. An archive
+// that lies in the network folder itself is unpacked there, without copy and delete.
 lines::LineList mergeUnpackLines(const std::string& networkFolder, const std::string& mapArchive,
                                  const std::string& mapName, const std::string& addonArchive,
                                  const std::string& addonName);
 
 // "Network\pack.bat", three lines: pack the merged level (single blanks), copy the
-// archive over the map archive, delete the temporary archive.
+// archive over the map archive, delete the temporary archive. When the map archive lies
+// in the network folder itself, the tool's archive replaces it and the line stands alone.
 lines::LineList mergePackLines(const std::string& networkFolder, const std::string& mapName,
                                const std::string& mapArchive);
 

@@ -34,6 +34,17 @@ bool sameFile(const std::string& a, const std::string& b)
     return std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), ec) && !ec;
 }
 
+// The batches put their copies of the archives, and the joined archive, into the network
+// folder under the archives' names, and delete them there: a different file of such a
+// name would be overwritten and then deleted.
+void checkNoOtherFile(const std::string& folder, const std::string& archive, const std::string& name)
+{
+    const std::string copy = folder + name + ".rfa";
+    if (platform::fileExists(copy) && !sameFile(archive, copy))
+        throw StepError("A file named \"" + name + ".rfa\" already lies in the folder \"" + folder +
+                        "\"; the batch would overwrite and then delete it. Move it away or pick that one.");
+}
+
 void handleAddon(const project::MapProject& project, AddonHandling handling)
 {
     if (handling == AddonHandling::LetItBe)
@@ -88,6 +99,8 @@ platform::BatchProcess unpackForMerge(const project::MapProject& project)
 {
     checkChosen(project);
     const std::string folder = networkFolder(project);
+    checkNoOtherFile(folder, project.mergeMapArchive, project.mergeMapName);
+    checkNoOtherFile(folder, project.mergeAddonArchive, project.mergeAddonName);
     return platform::startBatchFile(folder, project::layout::unpackBatch,
                                     mergeUnpackLines(folder, project.mergeMapArchive, project.mergeMapName,
                                                      project.mergeAddonArchive, project.mergeAddonName),
@@ -105,6 +118,7 @@ platform::BatchProcess connectMapAndAddon(const project::MapProject& project, co
 {
     checkChosen(project);
     const std::string folder = networkFolder(project);
+    checkNoOtherFile(folder, project.mergeMapArchive, project.mergeMapName);
     const lines::LineList batch = mergePackLines(folder, project.mergeMapName, project.mergeMapArchive);
     if (options.fixOldAddon) {
         const std::string level = mergeLevelFolder(project);

@@ -21,7 +21,9 @@ void chooseMergeAddonArchive(project::MapProject& project, const std::string& pi
 
 // "Unpack": writes "Network\unpack.bat" (copy, unpack, delete the map archive, then the
 // addon archive) and starts it without waiting. StepError when an archive has not been
-// chosen or the batch file cannot be written; nothing is started then.
+// chosen, when another file of an archive's name lies in the network folder (the batch
+// would overwrite and delete it), or when the batch file cannot be written; nothing is
+// started then.
 platform::BatchProcess unpackForMerge(const project::MapProject& project);
 
 // Connecting while the unpack batch still runs would pack a half-unpacked level over
@@ -41,8 +43,9 @@ struct MergeOptions {
 };
 
 // "Connect map and addon", in this order:
-// 1. Refuses (StepError, nothing done) an archive not chosen or a value that cannot
-//    stand in a batch line.
+// 1. Refuses (StepError, nothing done) an archive not chosen, a value that cannot
+//    stand in a batch line, or another file named like the map archive in the network
+//    folder, where the tool writes the joined archive.
 // 2. With fixOldAddon, writes mergeLevelFolder + "Coop.con" and "Gametypes\Coop.con"
 //    (the generator's two texts); StepError ends the step when one cannot be written.
 // 3. Delete: deletes the addon archive. Backup: copies it to addonBackupPath, then
