@@ -23,6 +23,7 @@
 #include "platform/BatchRunner.h"
 #include "platform/Files.h"
 #include "project/GameFolder.h"
+#include "rfa/ArchiveReader.h"
 #include "rfa/Extract.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +360,13 @@ void mergeChosen(Bench& b)
 {
     packing::chooseMergeMapArchive(b.project, b.archive("Berlin.rfa"));
     packing::chooseMergeAddonArchive(b.project, b.archive("Berlin_001.rfa"));
+}
+
+// The fixture map packed as the user's archive, then moved into the Network folder.
+void inNetwork(Bench& b, const std::string& file)
+{
+    b.archive(file, "Berlin");
+    fs::rename(b.dir / "user" / file, b.dir / "prog/Network" / file);
 }
 
 packing::MergeOptions options(bool fix, packing::AddonHandling handling)
@@ -978,6 +986,54 @@ std::vector<Row> rows()
          },
          logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Backup)); }),
          box("~Cannot copy the addon archive \"{user}Berlin_001.rfa\" to *. The addon archive stays where it is."), {"*"}},
+        {"a map archive picked in the program's Network folder", "Button10Click (Unpack)",
+         [](Bench& b) {
+             inNetwork(b, "Berlin.rfa");
+             packing::chooseMergeMapArchive(b.project, b.prog + "Network\\Berlin.rfa");
+             packing::chooseMergeAddonArchive(b.project, b.archive("Berlin_001.rfa"));
+         },
+         logic([](Bench& b) { waitUntilEnded(packing::unpackForMerge(b.project)); }), nothing(),
+         {"Network/Berlin.rfa"},
+         [](Bench& b) { hasFile(b, b.prog + "Network\\bf1942\\levels\\Berlin\\init.con"); }},
+        {"a map archive picked in the program's Network folder", "Button10Click, then Button8Click (Connect)",
+         [](Bench& b) {
+             inNetwork(b, "Berlin.rfa");
+             packing::chooseMergeMapArchive(b.project, b.prog + "Network\\Berlin.rfa");
+             packing::chooseMergeAddonArchive(b.project, b.archive("Berlin_001.rfa"));
+         },
+         logic([](Bench& b) {
+             waitUntilEnded(packing::unpackForMerge(b.project));
+             waitUntilEnded(packing::connectMapAndAddon(b.project, options(false, H::LetItBe)));
+         }),
+         nothing(), {},
+         [](Bench& b) {
+             // The joined archive took the map archive's place.
+             const rfa::ArchiveReader merged(b.host(b.prog + "Network\\Berlin.rfa"));
+             EXPECT_FALSE(merged.entries().empty());
+         }},
+        {"an addon archive picked in the program's Network folder", "Button10Click (Unpack)",
+         [](Bench& b) {
+             inNetwork(b, "Berlin_001.rfa");
+             packing::chooseMergeMapArchive(b.project, b.archive("Berlin.rfa"));
+             packing::chooseMergeAddonArchive(b.project, b.prog + "Network\\Berlin_001.rfa");
+         },
+         logic([](Bench& b) { waitUntilEnded(packing::unpackForMerge(b.project)); }), nothing(),
+         {"Network/Berlin_001.rfa"}},
+        {"another file named like the map archive in the Network folder", "Button10Click (Unpack)",
+         [](Bench& b) {
+             writeFile(b.dir / "prog/Network/Berlin.rfa", "someone else's archive");
+             mergeChosen(b);
+         },
+         logic([](Bench& b) { waitUntilEnded(packing::unpackForMerge(b.project)); }),
+         box("~A file named \"Berlin.rfa\" already lies in the folder \"{prog}Network\\\"*"), {"*"}},
+        {"another file named like the map archive in the Network folder", "Button8Click (Connect)",
+         [](Bench& b) {
+             mergeChosen(b);
+             fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
+             writeFile(b.dir / "prog/Network/Berlin.rfa", "someone else's archive");
+         },
+         logic([](Bench& b) { waitUntilEnded(packing::connectMapAndAddon(b.project, options(false, H::Delete))); }),
+         box("~A file named \"Berlin.rfa\" already lies in the folder \"{prog}Network\\\"*"), {"*"}},
         {"a map archive name with a command-interpreter special character", "Image13Click (map archive)",
          [](Bench& b) { b.archive("Ber&lin.rfa"); },
          logic([](Bench& b) { packing::chooseMergeMapArchive(b.project, b.user + "Ber&lin.rfa"); }),
