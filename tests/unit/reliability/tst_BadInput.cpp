@@ -88,7 +88,8 @@ struct Row {
     Expect expect;
     // Files below the program folder that must stay as they were; "*" for all of them.
     std::vector<std::string> keep = {};
-    // What the Part says besides the message; not run for rows in a child process.
+    // What the step must have done or left undone besides the message; not run for rows
+    // in a child process.
     std::function<void(Bench&)> check = {};
     As as = As::Usual;
 };
@@ -402,7 +403,7 @@ std::vector<Row> rows()
     using H = packing::AddonHandling;
     using intake::SourceKind;
     return {
-        // Part 1.2: the game folder and "memory.tvl"; Part 1.1: FormShow stops with it.
+        // The game folder and "memory.tvl", read at start-up (FormShow stops with it).
         {"memory.tvl that cannot be read", "start-up restore (FormShow)",
          [](Bench& b) {
              writeFile(b.dir / "prog/memory.tvl", "D:\\Games\\BF1942\\");
@@ -426,7 +427,7 @@ std::vector<Row> rows()
          }),
          box("Cannot create file \"{prog}memory.tvl\"."), {"memory.tvl"}},
 
-        // Part 2.1: map source selection.
+        // Map source selection.
         {"full disk at unpack.bat", "Image12Click (archive)",
          [](Bench& b) {
              b.archive();
@@ -501,7 +502,7 @@ std::vector<Row> rows()
          logic([](Bench& b) { intake::chooseUnpackedMap(b.project, b.user + "Ber%lin\\init.con"); }),
          box("~Cannot use \"Ber%lin\" in a batch file: *Rename the level folder."), {"*"}, unchanged},
 
-        // Part 2.2: map inspection.
+        // Map inspection.
         {"no map picked (empty mapFolder)", "Button1Click (OK)",
          [](Bench& b) {
              b.enterEmptyFolder();
@@ -530,7 +531,7 @@ std::vector<Row> rows()
              EXPECT_EQ(b.project.mapScale, 8);
          }},
 
-        // Parts 3.1 to 3.4: the generation run.
+        // The generation run.
         {"no bf1942\\levels folder in the program folder", "Button2Click (Start)",
          [](Bench& b) {
              b.inspected();
@@ -669,7 +670,7 @@ std::vector<Row> rows()
              hasFile(b, b.addon() + "AIPathFinding.con");
          }},
 
-        // Part 3.5: the script editor.
+        // The script editor.
         {"an entry whose file the map did not have", "ListBox1Click",
          [](Bench& b) {
              b.map();
@@ -699,7 +700,7 @@ std::vector<Row> rows()
          }),
          box("Cannot create file \"{addon}AI.con\"."), {"*"}},
 
-        // Parts 4.1 to 4.3: the area editor.
+        // The area editor.
         {"step text \"abc\"", "Label4z (move left)", [](Bench&) {},
          logic([](Bench& b) { b.editor.move(areas::Direction::Left, "abc"); }),
          box("'abc' is not a valid integer value."), {"*"},
@@ -809,7 +810,7 @@ std::vector<Row> rows()
          nothing(), {"*"},
          [](Bench& b) { EXPECT_TRUE(b.editor.aread().empty()); }},
 
-        // Part 5.1: the batch runner.
+        // The batch runner.
         {"batch lines with & outside quotes, a missing file, an unknown command", "the batch runner",
          [](Bench& b) {
              writeFile(b.dir / "user/important.txt", "keep me");
@@ -828,7 +829,7 @@ std::vector<Row> rows()
                      "command*Refused: the character |*"),
          {"*"}},
 
-        // Part 5.2: the first packing.
+        // The first packing.
         {"read-only program folder", "Label42Click (pack.bat)",
          [](Bench& b) {
              b.generated();
@@ -880,7 +881,7 @@ std::vector<Row> rows()
          logic([](Bench& b) { packing::FirstPacking(b.project, b.user + "out\\Ber%lin_001"); }),
          box("~Cannot use \"Ber%lin*\" in a batch file: *"), {"*"}},
 
-        // Part 5.3: pathmap import and final packing.
+        // Pathmap import and final packing.
         {"no pathmap state file", "Button6Click (import)", [](Bench& b) { remember(b); },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
          box("Cannot open file \"{prog}temp\\pathf.tvl\"."), {"*"}, unchanged},
@@ -943,7 +944,7 @@ std::vector<Row> rows()
          logic([](Bench& b) { packing::FinalPacking packing(b.project); }),
          box("Cannot open file \"{prog}pack.bat\". The first packing writes it."), {"*"}},
 
-        // Part 6.1: the network merge.
+        // The network merge.
         {"no archive chosen", "Button10Click (Unpack)", [](Bench&) {},
          logic([](Bench& b) { packing::unpackForMerge(b.project); }), box("Choose the map archive first."), {"*"}},
         {"no Network folder in the program folder", "Button10Click (Unpack)",
