@@ -41,6 +41,12 @@ std::string matchEntry(const std::string& folder, const std::string& component)
     return *std::min_element(candidates.begin(), candidates.end());
 }
 
+bool existsExactly(const std::string& path)
+{
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
 } // namespace
 
 std::string hostPath(std::string_view path)
@@ -48,9 +54,24 @@ std::string hostPath(std::string_view path)
     std::string slashed(path);
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
 
-    std::string resolved;
+    // The longest leading part that exists exactly as spelled resolves to itself, so
+    // only what follows it needs matching; most paths the program builds exist or
+    // lack only their last component.
+    std::size_t keep = slashed.size();
+    while (keep > 0 && !existsExactly(slashed.substr(0, keep))) {
+        const std::size_t slash = slashed.rfind('/', keep - 1);
+        keep = slash == std::string::npos ? 0 : slash;
+    }
+    if (keep == slashed.size())
+        return slashed;
+
+    std::string resolved = slashed.substr(0, keep);
+    std::size_t pos = keep;
+    if (pos < slashed.size() && slashed[pos] == '/') {
+        resolved += '/';
+        ++pos;
+    }
     bool parentExists = true;
-    std::size_t pos = 0;
     while (pos <= slashed.size()) {
         const std::size_t next = std::min(slashed.find('/', pos), slashed.size());
         std::string component = slashed.substr(pos, next - pos);
