@@ -206,13 +206,18 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
     }
 
     // What is modal while the step waits; Cancel where the row asks for it.
+    // A timer owned by this function: a wait that ends first must not leave it firing
+    // into the locals of a function that has returned.
     QString modal;
-    QTimer::singleShot(300, [&] {
+    QTimer probe;
+    probe.setSingleShot(true);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
         modal = dialog ? dialog->objectName() : "none";
         if (dialog && how == "cancel")
             QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     });
+    probe.start(300);
     w.prompts.answers = {QString::fromStdString(w.dir.folder() + "out/Berlin_001")};
     w.click("Label42");
     platform::setBatchRunner({});
