@@ -26,6 +26,20 @@ bool isDeviceName(std::string_view component)
         && stem[3] <= '9';
 }
 
+// Levels hold scripts, textures and meshes. A program or batch file unpacked next to
+// the program could be run by the next batch line, which names its tools without a
+// folder (the command interpreter looks in the working folder first).
+bool isProgramFile(std::string_view name)
+{
+    static const std::array<const char*, 10> runnable = {".exe", ".com", ".bat", ".cmd", ".dll",
+                                                         ".scr", ".pif", ".ps1", ".vbs", ".msi"};
+    const std::string folded = foldCase(name);
+    for (const char* extension : runnable)
+        if (folded.ends_with(extension))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string foldCase(std::string_view text)
@@ -90,6 +104,8 @@ CheckedName checkEntryName(std::string_view name)
             return refuse("a path component ends in a dot or a blank");
         if (isDeviceName(component))
             return refuse("a path component is a device name");
+        if (end == path.size() && isProgramFile(component))
+            return refuse("it is a program file, which a level never holds and the system could run");
         result.components.push_back(component);
         if (end == path.size())
             break;

@@ -16,7 +16,8 @@ inline constexpr std::size_t longEntryNameLength = 255;
 // every system, so an archive unpacks alike everywhere: no empty name, no absolute
 // path, no drive letter or other colon, no empty, "." or ".." component, no control
 // character, no Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$,
-// CONOUT$, with any extension) and no component ending in a dot or a blank.
+// CONOUT$, with any extension), no component ending in a dot or a blank, and no
+// program or batch file (.exe, .com, .bat, .cmd, .dll, .scr, .pif, .ps1, .vbs, .msi).
 struct CheckedName {
     std::vector<std::string> components;
     std::string problem;   // empty when the name is usable

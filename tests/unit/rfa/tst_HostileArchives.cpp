@@ -149,6 +149,9 @@ std::vector<Case> hostileCases()
         {"a\x01" "b.txt", "control character"},
         {"dir/evil.txt ", "ends in a dot or a blank"},
         {"dir/evil.", "ends in a dot or a blank"},
+        {"rfaPack.exe", "program file"},
+        {"bf1942/levels/X/run.BAT", "program file"},
+        {"bf1942/levels/X/helper.dll", "program file"},
     };
     for (const auto& [name, message] : names)
         cases.push_back({name, archive(0, {first, stored(name, "evil")}), message});
