@@ -1,5 +1,6 @@
 // rfaPack <source> <base> <archive> [-Compress]: packs a folder into a game archive.
 
+#include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "platform/HostPath.h"
 #include "rfa/ArchiveWriter.h"
@@ -21,18 +22,6 @@ const char* const usage =
     "The archive is written into a temporary file and renamed when complete.\n"
     "Exit status: 0 on success, 1 on failure, 2 on wrong arguments.\n";
 
-bool sameIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,7 +35,7 @@ int main(int argc, char** argv)
             std::cout << usage;
             return 0;
         }
-        if (sameIgnoringCase(argument, "-compress")) {
+        if (lines::equalsIgnoringCase(argument, "-compress")) {
             options.compress = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             std::cerr << "rfaPack: unknown option \"" << argument << "\".\n" << usage;

@@ -49,6 +49,10 @@ private:
 // changed: a final line break stays, a missing one stays missing.
 std::string withCrLf(std::string_view text);
 
+// ASCII letters only; other bytes (8-bit text) stay as they are.
+char lowerAscii(char c);
+std::string lowerAscii(std::string_view text);
+std::string upperAscii(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace tarvelon::lines

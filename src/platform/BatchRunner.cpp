@@ -1,5 +1,6 @@
 #include "platform/BatchRunner.h"
 
+#include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
@@ -38,18 +39,9 @@ const char* const usage =
     "unless --no-terminal is given or TARVELON_BATCH_TERMINAL=0 is set.\n"
     "Exit status: 0 when every line worked, 1 otherwise.\n";
 
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
-
 std::string withoutExe(std::string_view word)
 {
-    std::string name = lower(word);
+    std::string name = lines::lowerAscii(word);
     if (name.size() > 4 && name.ends_with(".exe"))
         name.resize(name.size() - 4);
     return name;
@@ -313,7 +305,7 @@ BatchCommand parseBatchLine(std::string_view line)
 
     command.word = words.front();
     command.arguments.assign(words.begin() + 1, words.end());
-    const std::string verb = lower(command.word);
+    const std::string verb = lines::lowerAscii(command.word);
     const auto hasWildcard = [&] {
         for (const auto& argument : command.arguments)
             if (argument.find_first_of("*?") != std::string::npos)
@@ -349,7 +341,7 @@ std::string findBatchTool(std::string_view word, const std::vector<std::string>&
         std::string plain, exe;
         for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
-            const std::string folded = lower(name);
+            const std::string folded = lines::lowerAscii(name);
             if (folded == bare && isExecutableFile(it->path()))
                 plain = it->path().string();
             else if (folded == bare + ".exe" && isExecutableFile(it->path()))

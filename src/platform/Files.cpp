@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "platform/HostPath.h"
 
@@ -19,14 +20,9 @@ namespace {
 
 std::atomic<bool> g_writesFail{false};
 
-char fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
 bool less(const std::string& a, const std::string& b)
 {
-    const auto cmp = [](char x, char y) { return fold(x) < fold(y); };
+    const auto cmp = [](char x, char y) { return lines::lowerAscii(x) < lines::lowerAscii(y); };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), cmp))
         return true;
     if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), cmp))
@@ -192,7 +188,7 @@ bool matchesMask(std::string_view name, std::string_view mask)
     // Iterative glob with one backtrack point for the last "*".
     std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == '?' || fold(mask[m]) == fold(name[n]))) {
+        if (m < mask.size() && (mask[m] == '?' || lines::lowerAscii(mask[m]) == lines::lowerAscii(name[n]))) {
             ++n;
             ++m;
         } else if (m < mask.size() && mask[m] == '*') {

@@ -1,5 +1,6 @@
 #include "rfa/ArchiveReader.h"
 
+#include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "rfa/EntryName.h"
 #include "rfa/Lzo.h"
@@ -146,7 +147,7 @@ void ArchiveReader::readTable()
         if (nameLength > longEntryNameLength)
             m_warnings.push_back("The name of " + entryLabel(i) + " is longer than " + number(longEntryNameLength)
                                  + " bytes.");
-        std::string key = foldCase(e.name);
+        std::string key = lines::lowerAscii(e.name);
         std::replace(key.begin(), key.end(), '\\', '/');
         if (const auto [it, added] = seen.emplace(std::move(key), i); !added)
             m_warnings.push_back(entryLabel(i) + " has the same name as " + entryLabel(it->second)

@@ -1,5 +1,6 @@
 #include "rfa/ArchiveWriter.h"
 
+#include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "rfa/EntryName.h"
 #include "rfa/FileIo.h"
@@ -20,18 +21,9 @@ namespace {
 
 constexpr std::uint64_t formatLimit = 0xFFFFFFFFull;
 
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
-
 bool packerOrder(const std::string& a, const std::string& b)
 {
-    const std::string ua = upper(a), ub = upper(b);
+    const std::string ua = lines::upperAscii(a), ub = lines::upperAscii(b);
     const auto less = [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); };
     if (std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end(), less))
         return true;
@@ -282,7 +274,7 @@ PackResult writeArchive(const std::vector<SourceFile>& files, const fs::path& ar
     {
         std::unordered_map<std::string, const SourceFile*> seen;
         for (const SourceFile& file : files)
-            if (const auto [it, added] = seen.emplace(foldCase(file.name), &file); !added)
+            if (const auto [it, added] = seen.emplace(lines::lowerAscii(file.name), &file); !added)
                 result.warnings.push_back("\"" + file.name + "\" and \"" + it->second->name
                                           + "\" differ only in letter case; unpacked on Windows, one replaces the other.");
     }

@@ -1,4 +1,5 @@
 #include "rfa/EntryName.h"
+#include "lines/LineList.h"
 
 #include <array>
 #include <cstdio>
@@ -15,7 +16,7 @@ bool isControl(unsigned char c)
 bool isDeviceName(std::string_view component)
 {
     // Windows takes "CON.txt" and "con .log" for the device as well.
-    std::string stem = foldCase(component.substr(0, component.find('.')));
+    std::string stem = lines::lowerAscii(component.substr(0, component.find('.')));
     while (!stem.empty() && stem.back() == ' ')
         stem.pop_back();
     static const std::array<const char*, 6> plain = {"con", "prn", "aux", "nul", "conin$", "conout$"};
@@ -33,7 +34,7 @@ bool isProgramFile(std::string_view name)
 {
     static const std::array<const char*, 10> runnable = {".exe", ".com", ".bat", ".cmd", ".dll",
                                                          ".scr", ".pif", ".ps1", ".vbs", ".msi"};
-    const std::string folded = foldCase(name);
+    const std::string folded = lines::lowerAscii(name);
     for (const char* extension : runnable)
         if (folded.ends_with(extension))
             return true;
@@ -41,15 +42,6 @@ bool isProgramFile(std::string_view name)
 }
 
 } // namespace
-
-std::string foldCase(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folded;
-}
 
 std::string printableName(std::string_view name)
 {

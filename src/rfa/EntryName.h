@@ -27,7 +27,4 @@ CheckedName checkEntryName(std::string_view name);
 // The name with control characters shown as \xNN, for messages.
 std::string printableName(std::string_view name);
 
-// ASCII letters folded to lower case; other bytes unchanged.
-std::string foldCase(std::string_view text);
-
 } // namespace tarvelon::rfa

@@ -1,5 +1,6 @@
 #include "rfa/Extract.h"
 
+#include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "rfa/EntryName.h"
 #include "rfa/FileIo.h"
@@ -28,7 +29,7 @@ struct Folder {
     void add(const std::string& name)
     {
         exact.insert(name);
-        auto [it, added] = folded.emplace(foldCase(name), name);
+        auto [it, added] = folded.emplace(lines::lowerAscii(name), name);
         if (!added && name < it->second)
             it->second = name;   // the same spelling that hostPath would pick
     }
@@ -49,7 +50,7 @@ struct Folder {
         list();
         if (exact.count(name))
             return name;
-        const auto it = folded.find(foldCase(name));
+        const auto it = folded.find(lines::lowerAscii(name));
         return it == folded.end() ? std::string() : it->second;
     }
 };
@@ -68,7 +69,7 @@ public:
         Folder* folder = &m_folders[key];
         for (std::size_t i = 0; i + 1 < components.size(); ++i) {
             const std::string& component = components[i];
-            const std::string childKey = key + foldCase(component) + "/";
+            const std::string childKey = key + lines::lowerAscii(component) + "/";
             const auto known = m_folders.find(childKey);
             if (known != m_folders.end()) {
                 folder = &known->second;
@@ -205,11 +206,11 @@ ExtractResult extractArchive(const fs::path& archive, const fs::path& target, co
                             + printableName(entries[i].name) + "\" (" + checked.problem + ").");
         std::string key;
         for (std::size_t c = 0; c + 1 < checked.components.size(); ++c) {
-            key += foldCase(checked.components[c]);
+            key += lines::lowerAscii(checked.components[c]);
             folders.emplace(key, i);
             key += '/';
         }
-        files.emplace(key + foldCase(checked.components.back()), i);
+        files.emplace(key + lines::lowerAscii(checked.components.back()), i);
         paths[i] = std::move(checked.components);
     }
     for (const auto& [path, index] : files) {
