@@ -34,6 +34,14 @@ void drawFocusRect(QWidget* widget, const QRect& rect)
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
+template <class Control>
+Control* named(QWidget* parent, const char* name, const QString& text)
+{
+    auto* control = new Control(text, parent);
+    control->setObjectName(name);
+    return control;
+}
+
 } // namespace
 
 PictureButton::PictureButton(const QString& objectName, const QString& picture, const QString& whatItDoes,
@@ -148,8 +156,7 @@ TabPage::TabPage(const char* objectName)
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, bool wordWrap)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    auto* label = named<QLabel>(parent, name, text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(wordWrap);
     return label;
@@ -157,37 +164,27 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, bool w
 
 QGroupBox* makeGroupBox(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    return box;
+    return named<QGroupBox>(parent, name, caption);
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
+    return named<QPushButton>(parent, name, caption);
 }
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text)
 {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    return edit;
+    return named<QLineEdit>(parent, name, text);
 }
 
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
+    return named<QCheckBox>(parent, name, caption);
 }
 
 QRadioButton* makeRadioButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* button = new QRadioButton(caption, parent);
-    button->setObjectName(name);
-    return button;
+    return named<QRadioButton>(parent, name, caption);
 }
 
 void setTextColor(QWidget* widget, const QColor& color)

@@ -133,21 +133,6 @@ void Process::release()
     m_handle = nullptr;
 }
 
-std::vector<std::string> searchPath()
-{
-    std::vector<std::string> folders;
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "";
-    std::size_t pos = 0;
-    while (pos <= rest.size()) {
-        const std::size_t end = std::min(rest.find(';', pos), rest.size());
-        if (end > pos)
-            folders.push_back(rest.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return folders;
-}
-
 #else
 
 namespace {
@@ -268,21 +253,26 @@ void Process::release()
     m_pid = -1;
 }
 
+#endif
+
 std::vector<std::string> searchPath()
 {
+#ifdef _WIN32
+    constexpr char separator = ';';
+#else
+    constexpr char separator = ':';
+#endif
     std::vector<std::string> folders;
     const char* path = std::getenv("PATH");
     const std::string rest = path ? path : "";
     std::size_t pos = 0;
     while (pos <= rest.size()) {
-        const std::size_t end = std::min(rest.find(':', pos), rest.size());
+        const std::size_t end = std::min(rest.find(separator, pos), rest.size());
         if (end > pos)
             folders.push_back(rest.substr(pos, end - pos));
         pos = end + 1;
     }
     return folders;
 }
-
-#endif
 
 } // namespace tarvelon::platform
