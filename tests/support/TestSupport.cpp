@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "lines/StepError.h"
+
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -64,6 +66,16 @@ void makeProgramLayout(const fs::path& root)
 {
     for (const char* dir : {"temp/con files", "Network", "bf1942/levels"})
         fs::create_directories(root / dir);
+}
+
+std::string errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const StepError& e) {
+        return e.what();
+    }
+    return "no error";
 }
 
 } // namespace tarvelon::testsupport

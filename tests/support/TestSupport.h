@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,8 @@ std::filesystem::path fixturePath(std::string_view relative);
 
 // A program folder with the installation layout: temp/con files, Network, bf1942/levels.
 void makeProgramLayout(const std::filesystem::path& root);
+
+// The message of the StepError that f throws, or "no error".
+std::string errorOf(const std::function<void()>& f);
 
 } // namespace tarvelon::testsupport

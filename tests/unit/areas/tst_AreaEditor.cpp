@@ -1,5 +1,4 @@
 #include "areas/AreaEditor.h"
-#include "lines/StepError.h"
 #include "project/Settings.h"
 
 #include "TestSupport.h"
@@ -17,21 +16,12 @@ using areas::Direction;
 using areas::Pixel;
 using areas::PointId;
 using areas::Side;
+using testsupport::errorOf;
 using testsupport::TempDir;
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string stepErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const StepError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 AreaProperties bunker()
 {
@@ -134,7 +124,7 @@ TEST(AreaEditor, movesReadTheStepAtEveryMoveAndApplyNoBounds)
         SCOPED_TRACE(bad);
         AreaEditor e;
         e.mainWindowShown();
-        EXPECT_EQ(stepErrorOf([&] { e.move(Direction::Right, bad); }),
+        EXPECT_EQ(errorOf([&] { e.move(Direction::Right, bad); }),
                   "'" + std::string(bad) + "' is not a valid integer value.");
         EXPECT_EQ(e.point(PointId::Second), areas::secondPointStart);
     }
@@ -166,9 +156,9 @@ TEST(AreaEditor, theActivePointFollowsTheCaptureCycle)
     EXPECT_TRUE(e.label8zEnabled() && !e.label2zEnabled());
 
     // Beyond the reach the arithmetic would overflow; the move is refused whole.
-    EXPECT_NE(stepErrorOf([&] { e.move(Direction::Up, "100000265"); }), "(no error)");
+    EXPECT_NE(errorOf([&] { e.move(Direction::Up, "100000265"); }), "no error");
     EXPECT_EQ(e.point(PointId::Second), (Pixel{341, 264}));
-    EXPECT_NE(stepErrorOf([&] { e.placePoint(PointId::First, {0, -100000001}); }), "(no error)");
+    EXPECT_NE(errorOf([&] { e.placePoint(PointId::First, {0, -100000001}); }), "no error");
     e.placePoint(PointId::First, {-100000000, 100000000});
 
     // After an area the hidden second point stays active and moves; the next area
@@ -371,7 +361,7 @@ TEST(AreaEditor, aRefusedOkRecordsNothingAndKeepsThePanelOpen)
         AreaProperties in = bunker();
         in.edit2z = "Hill";
         c.change(in);
-        EXPECT_EQ(stepErrorOf([&] { a.e.label9z(in); }), c.message);
+        EXPECT_EQ(errorOf([&] { a.e.label9z(in); }), c.message);
         EXPECT_EQ(a.e.areaName(), c.areaName);
         EXPECT_EQ(a.e.listBox1z(), before.listBox1z());
         for (auto list : {&AreaEditor::memo1z, &AreaEditor::memo2z, &AreaEditor::params, &AreaEditor::vparams,
@@ -516,11 +506,11 @@ TEST(AreaEditor, aFailedScriptWriteIsRepeatedByTheNextStep)
     a.record(villageFirst, villageSecond, village());
     a.e.image2z();
     a.next({false, true});
-    EXPECT_EQ(stepErrorOf([&] { a.next({true, false}); }),
+    EXPECT_EQ(errorOf([&] { a.next({true, false}); }),
               "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
     EXPECT_EQ(a.e.memo3z().count(), 22u);   // assembled, not yet cleared
 
-    EXPECT_EQ(stepErrorOf([&] { a.next(); }), "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
+    EXPECT_EQ(errorOf([&] { a.next(); }), "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
     std::filesystem::create_directories(a.scriptPath().parent_path());
     const auto retry = a.next();
     EXPECT_EQ(retry.next, areas::WalkNext::ScriptWritten);

@@ -1,8 +1,8 @@
 #include "lines/StepError.h"
 #include "platform/BatchFile.h"
 
-#include "BatchTestSupport.h"
 #include "TestSupport.h"
+#include "ToolSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,10 @@
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
+using testsupport::errorOf;
 using testsupport::TempDir;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-namespace {
-std::string errorOf(std::string_view value)
-{
-    try {
-        platform::checkBatchValue(value);
-    } catch (const StepError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-} // namespace
 
 TEST(BatchValues, specialCharactersAreRefusedWithTheValueAndTheReason)
 {
@@ -34,13 +23,13 @@ TEST(BatchValues, specialCharactersAreRefusedWithTheValueAndTheReason)
     };
     for (const auto& [value, why] : refused) {
         SCOPED_TRACE(value);
-        const std::string message = errorOf(value);
+        const std::string message = errorOf([&] { platform::checkBatchValue(value); });
         EXPECT_EQ(message.rfind("Cannot use \"" + std::string(value) + "\" in a batch file: ", 0), 0u) << message;
         EXPECT_NE(message.find(why), std::string::npos) << message;
         EXPECT_THROW(platform::batchArgument(value), StepError);
     }
     for (const char* fine : {"Berlin.rfa", "C:\\Games\\My Maps\\Berlin (v2).rfa", "bf1942/levels/caf\xE9", ""})
-        EXPECT_EQ(errorOf(fine), "no error") << fine;
+        EXPECT_EQ(errorOf([&] { platform::checkBatchValue(fine); }), "no error") << fine;
 }
 
 TEST(BatchValues, onlyArgumentsWithBlanksAreQuoted)
@@ -53,7 +42,7 @@ TEST(BatchValues, onlyArgumentsWithBlanksAreQuoted)
 
 TEST(BatchFile, isWrittenWithCrLfBetweenLinesAndReplacesAnEarlierOne)
 {
-    testsupport::useBuiltRunner();
+    testsupport::BuiltTools tools;
     TempDir dir;
     const lines::LineList lines{"del \"gone.txt\"", "rfaunpack.exe Berlin.rfa "};
     auto first = platform::startBatchFile(dir.folder(), "unpack.bat", lines, true);
@@ -67,7 +56,7 @@ TEST(BatchFile, isWrittenWithCrLfBetweenLinesAndReplacesAnEarlierOne)
 
 TEST(BatchFile, runsInItsFolderAndReportsItsEnd)
 {
-    testsupport::useBuiltRunner();
+    testsupport::BuiltTools tools;
     TempDir dir;
     writeFile(dir / "work/a.txt", "a");
     auto batch = platform::startBatchFile(dir.folder() + "work/", "copy.bat", {"copy \"a.txt\" \"b.txt\""}, true);
@@ -85,15 +74,11 @@ TEST(BatchFile, runsInItsFolderAndReportsItsEnd)
 
 TEST(BatchFile, failuresToWriteOrToStartAreTellable)
 {
-    testsupport::useBuiltRunner();
+    testsupport::BuiltTools tools;
     TempDir dir;
     const std::string missing = dir.folder() + "missing/";
-    try {
-        platform::startBatchFile(missing, "pack.bat", {"copy \"a\" \"b\""}, false);
-        ADD_FAILURE() << "no error";
-    } catch (const StepError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + missing + "pack.bat\".");
-    }
+    EXPECT_EQ(errorOf([&] { platform::startBatchFile(missing, "pack.bat", {"copy \"a\" \"b\""}, false); }),
+              "Cannot create file \"" + missing + "pack.bat\".");
 
     auto notThere = platform::startExistingBatchFile(dir.folder(), "never-written.bat");
     EXPECT_FALSE(notThere.started());
@@ -105,5 +90,4 @@ TEST(BatchFile, failuresToWriteOrToStartAreTellable)
     EXPECT_TRUE(fs::exists(dir / "x.bat"));
     EXPECT_FALSE(noRunner.started());
     EXPECT_FALSE(noRunner.running());
-    testsupport::useBuiltRunner();
 }

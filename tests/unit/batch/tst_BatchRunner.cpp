@@ -2,8 +2,8 @@
 #include "rfa/ArchiveReader.h"
 #include "rfa/ArchiveWriter.h"
 
-#include "BatchTestSupport.h"
 #include "TestSupport.h"
+#include "ToolSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ std::string programFolderWithArchive(const TempDir& dir)
 
 TEST(BatchRunner, unpacksAMapWithTheThreeLinesOfTheMapSourceStep)
 {
-    testsupport::useBuiltRunner();
+    testsupport::BuiltTools tools;
     TempDir dir;
     const std::string programFolder = programFolderWithArchive(dir);
     const lines::LineList lines{
@@ -121,7 +121,7 @@ TEST(BatchRunner, unpacksAMapWithTheThreeLinesOfTheMapSourceStep)
 
 TEST(BatchRunner, packsTheAddonWithTheFirstPackingLinesAndAgainUnchanged)
 {
-    testsupport::useBuiltRunner();
+    testsupport::BuiltTools tools;
     TempDir dir;
     testsupport::makeProgramLayout(dir / "prog");
     writeFile(dir / "prog/bf1942/levels/Berlin_001/ai.con", "ai.createallmaps\r\n");
@@ -146,7 +146,7 @@ TEST(BatchRunner, packsTheAddonWithTheFirstPackingLinesAndAgainUnchanged)
 
 TEST(BatchRunner, refusesALineWithASpecialCharacterAndGoesOnWithTheNext)
 {
-    testsupport::useBuiltRunner();
+    testsupport::BuiltTools tools;
     TempDir dir;
     writeFile(dir / "a.txt", "a");
     const lines::LineList lines{
@@ -177,7 +177,7 @@ TEST(BatchRunner, staysRunningInsideATerminalWindowUntilTheBatchEnds)
     setenv("PATH", (dir.folder() + "bin:" + path).c_str(), 1);
     setenv("DISPLAY", ":99", 1);
     unsetenv("TARVELON_BATCH_TERMINAL");
-    testsupport::useBuiltRunner();
+    testsupport::BuiltTools tools;
     platform::setBatchTerminal(true);
 
     auto batch = platform::startBatchFile(dir.folder() + "work/", "pack.bat", {"rfaPack.exe a b \"c.rfa\""}, true);

@@ -1,7 +1,5 @@
 #include "GenerateFixture.h"
 
-#include "lines/StepError.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -28,16 +26,6 @@ GenerateFixture::~GenerateFixture()
     // The run leaves the process in the addon folder, which goes with the fixture.
     std::error_code ec;
     fs::current_path(m_startFolder, ec);
-}
-
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const StepError& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 std::string treeOf(const fs::path& root)

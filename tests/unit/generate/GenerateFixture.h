@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace tarvelon::testsupport {
@@ -27,9 +26,6 @@ struct GenerateFixture {
 private:
     std::filesystem::path m_startFolder;
 };
-
-// The message of the StepError that f throws, or "no error".
-std::string errorOf(const std::function<void()>& f);
 
 // Every file below root (relative, "/" separated, sorted) with its size; folders end with "/".
 std::string treeOf(const std::filesystem::path& root);

@@ -1,5 +1,4 @@
 #include "intake/InspectMap.h"
-#include "lines/StepError.h"
 
 #include "TestSupport.h"
 
@@ -86,12 +85,8 @@ TEST(InspectMap, aFailedAttemptChangesNothingAndTheNameIsShortenedOnce)
     b.p.mapName = "Berlin.RFA";
     b.p.mapFolder = b.p.programFolder + "bf1942\\levels\\Berlin\\";
     const auto before = b.p.mapFolder;
-    try {
-        intake::inspectMap(b.p, intake::SourceKind::Archive);
-        FAIL();
-    } catch (const StepError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + before + "init\\terrain.con\".");
-    }
+    EXPECT_EQ(testsupport::errorOf([&] { intake::inspectMap(b.p, intake::SourceKind::Archive); }),
+              "Cannot open file \"" + before + "init\\terrain.con\".");
     EXPECT_EQ(b.p.mapName, "Berlin.RFA");
     EXPECT_EQ(b.p.worldSize, 0);
     EXPECT_EQ(b.p.mapScale, 0);

@@ -1,8 +1,8 @@
 #include "intake/SourceSelection.h"
 #include "lines/StepError.h"
-#include "platform/BatchFile.h"
 
 #include "TestSupport.h"
+#include "ToolSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +52,9 @@ TEST(SourceSelection, levelAndArchiveNamesThatWouldChangeABatchLineAreRefused)
         EXPECT_EQ(p.mapName, "before");
         EXPECT_EQ(p.mapFolder, "");
     }
-    try {
-        intake::checkArchiveName("D:\\maps\\Berlin|1.rfa");
-        FAIL() << "no refusal";
-    } catch (const StepError& e) {
-        EXPECT_NE(std::string(e.what()).find("Berlin|1.rfa"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Rename the archive."), std::string::npos) << e.what();
-    }
+    const std::string refusal = testsupport::errorOf([] { intake::checkArchiveName("D:\\maps\\Berlin|1.rfa"); });
+    EXPECT_NE(refusal.find("Berlin|1.rfa"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("Rename the archive."), std::string::npos) << refusal;
     // Characters that are harmless in a batch line pass.
     EXPECT_NO_THROW(intake::checkArchiveName("D:\\maps & more\\Berlin (v2).rfa"));
 }
@@ -92,13 +88,12 @@ namespace {
 struct ProgramFolder {
     TempDir dir;
     project::MapProject p;
+    testsupport::RunnerScope runner{"/bin/true"};
     ProgramFolder()
     {
         testsupport::makeProgramLayout(dir.path());
         p.programFolder = dir.folder();
-        platform::setBatchRunner("/bin/true");
     }
-    ~ProgramFolder() { platform::setBatchRunner({}); }
 };
 
 } // namespace

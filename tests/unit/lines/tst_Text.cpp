@@ -1,11 +1,13 @@
-#include "lines/StepError.h"
 #include "lines/Text.h"
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 using namespace tarvelon::lines;
+using tarvelon::testsupport::errorOf;
 
 TEST(Text, convertsWholeNumbersOrNamesTheText)
 {
@@ -19,16 +21,11 @@ TEST(Text, convertsWholeNumbersOrNamesTheText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        if (c.value) {
+        if (c.value)
             EXPECT_EQ(toInt(c.text), *c.value);
-        } else {
-            try {
-                toInt(c.text);
-                ADD_FAILURE() << "no error";
-            } catch (const tarvelon::StepError& e) {
-                EXPECT_EQ(std::string(e.what()), "'" + std::string(c.text) + "' is not a valid integer value.");
-            }
-        }
+        else
+            EXPECT_EQ(errorOf([&] { toInt(c.text); }),
+                      "'" + std::string(c.text) + "' is not a valid integer value.");
     }
 }
 

@@ -9,21 +9,10 @@
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
+using testsupport::errorOf;
 using testsupport::TempDir;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-namespace {
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const StepError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-} // namespace
 
 TEST(Files, writesLandInTheExistingFolderWhateverItsCase)
 {

@@ -1,4 +1,3 @@
-#include "lines/StepError.h"
 #include "project/GameFolder.h"
 
 #include "TestSupport.h"
@@ -51,10 +50,6 @@ TEST(GameFolder, confirmingIntoAMissingFolderFailsNamingTheFile)
 {
     project::MapProject p;
     p.programFolder = "/nonexistent-tarvelon-folder/";
-    try {
-        project::confirmGameFolder(p, "x");
-        FAIL();
-    } catch (const StepError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"/nonexistent-tarvelon-folder/memory.tvl\".");
-    }
+    EXPECT_EQ(testsupport::errorOf([&] { project::confirmGameFolder(p, "x"); }),
+              "Cannot create file \"/nonexistent-tarvelon-folder/memory.tvl\".");
 }

@@ -5,6 +5,7 @@
 // byte, named program files stay as they were, and no half-written file is left.
 
 #include "BadInputBench.h"
+#include "ToolSupport.h"
 
 #include "areas/AreaEditor.h"
 #include "cli/CommandLine.h"
@@ -34,7 +35,6 @@
 #include <optional>
 #include <random>
 #include <sstream>
-#include <thread>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -219,20 +219,16 @@ std::map<std::string, std::string> kept(const Bench& b, const std::vector<std::s
 // some steps change (current folder, failing writes, another runner).
 class RowScope {
 public:
-    RowScope() : m_folder(fs::current_path())
-    {
-        platform::setBatchRunner(TARVELON_BUILD_ROOT "/tarvelon-batch");
-        platform::setBatchTerminal(false);
-    }
+    RowScope() : m_folder(fs::current_path()) {}
     ~RowScope()
     {
         platform::testing::setWritesFail(false);
-        platform::setBatchRunner({});
         fs::current_path(m_folder);
     }
 
 private:
     fs::path m_folder;
+    testsupport::BuiltTools m_tools;
 };
 
 void runAndCheck(const Row& row)
@@ -274,10 +270,7 @@ void runAndCheck(const Row& row)
 
 void waitUntilEnded(platform::BatchProcess batch)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (batch.running() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_FALSE(batch.running()) << "the batch did not end";
+    ASSERT_TRUE(testsupport::waitUntilEnded(batch)) << "the batch did not end";
 }
 
 // The wait of the window and the command line, polled quickly; a failed wait is the

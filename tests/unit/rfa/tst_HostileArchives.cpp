@@ -171,13 +171,9 @@ TEST(HostileArchives, areRefusedWithAMessageAndNothingOutsideTheTarget)
         const std::set<std::string> expected =
             c.firstFileStays ? std::set<std::string>{"first.txt"} : std::set<std::string>{};
 
-        try {
-            rfa::extractArchive(dir / "case.rfa", dir / "target");
-            ADD_FAILURE() << "no error";
-        } catch (const StepError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("case.rfa"), std::string::npos) << e.what();
-        }
+        const std::string refusal = testsupport::errorOf([&] { rfa::extractArchive(dir / "case.rfa", dir / "target"); });
+        EXPECT_NE(refusal.find(c.message), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("case.rfa"), std::string::npos) << refusal;
         EXPECT_EQ(listing(dir / "target"), expected);
 
         // The tool says so too, with a non-zero exit status.

@@ -1,11 +1,10 @@
 #include "app/Form1.h"
-#include "app/Form2.h"
 #include "app/Gating.h"
 #include "app/PictureFrame.h"
 #include "areas/AreaEditor.h"
 #include "project/Settings.h"
 
-#include "ScriptedPrompts.h"
+#include "MainWindow.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -21,35 +20,24 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <memory>
 
 using namespace tarvelon;
 namespace fs = std::filesystem;
-using testsupport::ScriptedPrompts;
-using testsupport::TempDir;
 
 namespace {
 
 // A generated addon of a 2048 map ("Berlin", 4 world units per pixel) and the main
 // window on it, shown and active, with the tab "(2) Areas" usable and in front.
-struct Window {
-    TempDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<app::Form1> form;
-
+struct Window : testsupport::MainWindow {
     Window()
     {
-        testsupport::makeProgramLayout(dir.path());
         fs::create_directories(dir / "bf1942/levels/Berlin_001/AI");
         project::MapProject project;
-        project.programFolder = dir.folder();
         project.mapName = "Berlin";
-        project.mapFolder = project.programFolder + "bf1942\\levels\\Berlin_001\\";
+        project.mapFolder = dir.folder() + "bf1942\\levels\\Berlin_001\\";
         project.worldSize = 2048;
         project.mapScale = 4;
-        form = std::make_unique<app::Form1>(project, prompts);
-        form->setSplash(new app::Form2(form.get()));
-        form->show();
+        open(project);
         form->applyGate(app::Gate::Generated);
         tabs()->setCurrentWidget(get("t3"));
         form->activateWindow();
@@ -57,24 +45,8 @@ struct Window {
             qFatal("the window does not become active");
     }
 
-    template <class T = QWidget>
-    T* get(const char* name) const
-    {
-        T* widget = form->findChild<T*>(name);
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
-    QTabWidget* tabs() const { return get<QTabWidget>("PageControl1"); }
     bool shown(const char* name) const { return get(name)->isVisible(); }
-    bool enabled(const char* name) const { return get(name)->isEnabled(); }
     QPoint at(const char* name) const { return get(name)->pos(); }
-    void click(const char* name) const
-    {
-        QWidget* widget = get(name);
-        const bool boxed = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, boxed ? QPoint(6, widget->height() / 2) : widget->rect().center());
-    }
     void setText(const char* name, const QString& text) const { get<QLineEdit>(name)->setText(text); }
     // Types a key where the keyboard focus is, as the user would.
     void type(QWidget* focus, Qt::Key key, bool keypad = false) const

@@ -6,7 +6,7 @@
 #include "project/Settings.h"
 #include "rfa/ArchiveWriter.h"
 
-#include "ScriptedPrompts.h"
+#include "MainWindow.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -24,49 +24,29 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <memory>
 
 using namespace tarvelon;
 namespace fs = std::filesystem;
-using testsupport::ScriptedPrompts;
 using testsupport::TempDir;
 
 namespace {
 
-// A program folder with its installation layout and the AI templates, a folder of
-// maps beside it, and the main window on it as the program starts it, shown.
-struct Window {
-    TempDir dir;
+// A program folder with the AI templates, a folder of maps beside it, and the main
+// window on it as the program starts it, shown.
+struct Window : testsupport::MainWindow {
     TempDir maps;
-    ScriptedPrompts prompts;
-    std::unique_ptr<app::Form1> form;
     app::Form2* splash = nullptr;
 
     explicit Window(const char* memory = nullptr)
     {
-        testsupport::makeProgramLayout(dir.path());
         for (const char* name : {"conditions.con", "strategies.con", "prerequisites.con"})
             fs::copy_file(fs::path(TARVELON_TEMPLATES) / name, dir / "temp/con files" / name);
         if (memory)
             testsupport::writeFile(dir / "memory.tvl", memory);
         testsupport::copyFixture("window/map-without-cp-templates", maps / "Berlin");
-
-        project::MapProject project;
-        project.programFolder = dir.folder();
-        form = std::make_unique<app::Form1>(project, prompts);
-        splash = new app::Form2(form.get());
-        form->setSplash(splash);
-        form->show();
+        splash = open({});
     }
 
-    template <class T = QWidget>
-    T* get(const char* name) const
-    {
-        T* widget = form->findChild<T*>(name);
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
     QString text(const char* name) const
     {
         QWidget* w = get(name);
@@ -80,16 +60,6 @@ struct Window {
             return edit->text();
         return "(no text)";
     }
-    bool enabled(const char* name) const { return get(name)->isEnabled(); }
-    void click(const char* name) const
-    {
-        QWidget* widget = get(name);
-        // Check boxes and radio buttons react on their box and text, at the left.
-        const bool boxed = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
-        const QPoint at = boxed ? QPoint(6, widget->height() / 2) : widget->rect().center();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    }
-    QTabWidget* tabs() const { return get<QTabWidget>("PageControl1"); }
     bool tabEnabled(const char* page) const { return tabs()->isTabEnabled(tabs()->indexOf(get(page))); }
     void selectEntry(const char* entry) const
     {

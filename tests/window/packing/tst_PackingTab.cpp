@@ -1,12 +1,10 @@
 #include "app/Form1.h"
-#include "app/Form2.h"
-#include "platform/BatchFile.h"
 #include "platform/Files.h"
-#include "rfa/ArchiveReader.h"
 #include "rfa/ArchiveWriter.h"
 
-#include "ScriptedPrompts.h"
+#include "MainWindow.h"
 #include "TestSupport.h"
+#include "ToolSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,96 +21,41 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <memory>
+#include <optional>
 
 using namespace tarvelon;
 namespace fs = std::filesystem;
+using testsupport::archiveContents;
+using testsupport::BuiltTools;
 using testsupport::readFile;
-using testsupport::ScriptedPrompts;
-using testsupport::TempDir;
+using testsupport::RunnerWithoutTools;
+using testsupport::StubRunner;
 using testsupport::writeFile;
 
 namespace {
 
 // A program folder with an addon for the level "Berlin" and a game folder beside it,
 // and the main window on it with the packing tab in front.
-struct Window {
-    TempDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<app::Form1> form;
-
+struct Window : testsupport::MainWindow {
     Window()
     {
-        testsupport::makeProgramLayout(dir.path());
         writeFile(dir / "bf1942/levels/Berlin_001/ai.con", "rem ai\r\nai.createallmaps\r\nrun x\r\n");
         writeFile(dir / "bf1942/levels/Berlin_001/GameTypes/Coop.con", "coop\r\n");
         fs::create_directories(dir / "bf1942/levels/Berlin_001/Pathfinding");
         fs::create_directories(dir / "out");
 
         project::MapProject project;
-        project.programFolder = dir.folder();
         project.mapName = "Berlin";
-        project.mapFolder = project.programFolder + "bf1942\\levels\\Berlin_001\\";
+        project.mapFolder = dir.folder() + "bf1942\\levels\\Berlin_001\\";
         project.gamePath = dir.folder() + "game\\";
-        form = std::make_unique<app::Form1>(project, prompts);
-        form->setSplash(new app::Form2(form.get()));
-        form->show();
-        auto* tabs = get<QTabWidget>("PageControl1");
-        tabs->setCurrentWidget(get("t4"));
+        open(project);
+        tabs()->setCurrentWidget(get("t4"));
     }
 
-    template <class T = QWidget>
-    T* get(const char* name) const
-    {
-        T* widget = form->findChild<T*>(name);
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
-    bool enabled(const char* name) const { return get(name)->isEnabled(); }
     bool shown(const char* name) const { return get(name)->isVisibleTo(form.get()); }
     bool checked(const char* name) const { return get<QAbstractButton>(name)->isChecked(); }
-    void click(const char* name) const
-    {
-        QWidget* widget = get(name);
-        const bool boxed = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
-        const QPoint at = boxed ? QPoint(6, widget->height() / 2) : widget->rect().center();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    }
     int packbar() const { return get<QProgressBar>("packbar")->value(); }
 };
-
-// The runner and tools of this build.
-struct BuiltTools {
-    BuiltTools()
-    {
-        platform::setBatchRunner(TARVELON_BUILD_ROOT "/tarvelon-batch");
-        platform::setBatchTerminal(false);
-    }
-    ~BuiltTools() { platform::setBatchRunner({}); }
-};
-
-// A batch that runs for seconds and produces nothing.
-struct HangingBatch {
-    explicit HangingBatch(const TempDir& dir)
-    {
-        writeFile(dir / "hanging-runner.sh", "#!/bin/sh\nsleep 5\n");
-        fs::permissions(dir / "hanging-runner.sh", fs::perms::owner_all);
-        platform::setBatchRunner((dir / "hanging-runner.sh").string());
-    }
-    ~HangingBatch() { platform::setBatchRunner({}); }
-};
-
-std::map<std::string, std::string> archiveContents(const fs::path& archive)
-{
-    rfa::ArchiveReader reader(archive);
-    std::map<std::string, std::string> contents;
-    for (std::size_t i = 0; i < reader.entries().size(); ++i)
-        reader.read(i, [&](const std::uint8_t* data, std::size_t size) {
-            contents[reader.entries()[i].name].append(reinterpret_cast<const char*>(data), size);
-        });
-    return contents;
-}
 
 } // namespace
 
@@ -195,15 +138,12 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
     QFETCH(QString, message);
     Window w;
     w.form->setWaitPolicy({std::chrono::milliseconds(100), std::chrono::milliseconds(how == "time limit" ? 500 : 20000)});
-    std::unique_ptr<HangingBatch> hanging;
-    if (how == "missing tool") {
-        // The runner alone, beside no archive tool.
-        fs::create_directories(w.dir / "runner-alone");
-        fs::copy_file(TARVELON_BUILD_ROOT "/tarvelon-batch", w.dir / "runner-alone/tarvelon-batch");
-        platform::setBatchRunner((w.dir / "runner-alone/tarvelon-batch").string());
-    } else {
-        hanging = std::make_unique<HangingBatch>(w.dir);
-    }
+    std::optional<RunnerWithoutTools> runnerAlone;
+    std::optional<StubRunner> hanging;
+    if (how == "missing tool")
+        runnerAlone.emplace(w.dir / "runner-alone");
+    else
+        hanging.emplace(w.dir, "sleep 5");
 
     // What is modal while the step waits; Cancel where the row asks for it.
     // A timer owned by this function: a wait that ends first must not leave it firing
@@ -220,7 +160,6 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
     probe.start(300);
     w.prompts.answers = {QString::fromStdString(w.dir.folder() + "out/Berlin_001")};
     w.click("Label42");
-    platform::setBatchRunner({});
 
     QCOMPARE(w.prompts.errors.size(), 1);
     QVERIFY2(w.prompts.errors.front().contains(message), qPrintable(w.prompts.errors.front()));
@@ -335,7 +274,7 @@ void TestPackingTab::networkMergeOptionsAndGating()
 
     // "Unpack" enables it, and connecting while the unpacking runs is refused.
     fs::create_directories(w.dir / "Network");
-    HangingBatch hanging(w.dir);
+    StubRunner hanging(w.dir, "sleep 5");
     w.click("Button10");
     QVERIFY(w.enabled("Button8"));
     w.click("Button8");

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/BatchFile.h"
+#include "rfa/ArchiveReader.h"
+
+#include "TestSupport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+// The batch runner and the archive tools in tests: which runner starts a test's
+// batches, waiting for their end, and what an archive holds. The built programs are
+// found through TARVELON_BUILD_ROOT, which every test target defines.
+namespace tarvelon::testsupport {
+
+// Batches started while it lives run with runner and open no terminal window; the
+// default runner is back once it goes.
+class RunnerScope {
+public:
+    explicit RunnerScope(const std::string& runner)
+    {
+        platform::setBatchRunner(runner);
+        platform::setBatchTerminal(false);
+    }
+    ~RunnerScope() { platform::setBatchRunner({}); }
+    RunnerScope(const RunnerScope&) = delete;
+    RunnerScope& operator=(const RunnerScope&) = delete;
+};
+
+// The batch runner of this build, which finds the archive tools beside it.
+struct BuiltTools : RunnerScope {
+    BuiltTools() : RunnerScope(TARVELON_BUILD_ROOT "/tarvelon-batch") {}
+};
+
+// A copy of the batch runner alone in folder, beside no archive tool.
+struct RunnerWithoutTools : RunnerScope {
+    explicit RunnerWithoutTools(const std::filesystem::path& folder) : RunnerScope(copyInto(folder)) {}
+
+private:
+    static std::string copyInto(const std::filesystem::path& folder)
+    {
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(TARVELON_BUILD_ROOT "/tarvelon-batch", folder / "tarvelon-batch");
+        return (folder / "tarvelon-batch").string();
+    }
+};
+
+// A stand-in for the batch runner: a shell script that runs body in the batch's folder
+// and ignores the batch file, so a test decides what "the tools" produce and when.
+struct StubRunner : RunnerScope {
+    StubRunner(const TempDir& dir, const std::string& body) : RunnerScope(script(dir, body)) {}
+
+private:
+    static std::string script(const TempDir& dir, const std::string& body)
+    {
+        const auto file = dir / "stub-runner.sh";
+        writeFile(file, "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        return file.string();
+    }
+};
+
+// Polls until the batch has ended; false on a time-out.
+inline bool waitUntilEnded(platform::BatchProcess& batch, std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (batch.running()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Entry name -> contents.
+inline std::map<std::string, std::string> archiveContents(const std::filesystem::path& archive)
+{
+    rfa::ArchiveReader reader(archive);
+    std::map<std::string, std::string> contents;
+    for (std::size_t i = 0; i < reader.entries().size(); ++i) {
+        std::string& bytes = contents[reader.entries()[i].name];
+        reader.read(i, [&](const std::uint8_t* data, std::size_t size) {
+            bytes.append(reinterpret_cast<const char*>(data), size);
+        });
+    }
+    return contents;
+}
+
+} // namespace tarvelon::testsupport
