@@ -13,21 +13,15 @@ using testsupport::contains;
 using testsupport::errorOf;
 using testsupport::readFile;
 using testsupport::StubRunner;
-using testsupport::TempDir;
 using testsupport::writeFile;
 
 namespace {
 
 // After a first packing: pack.bat and the old archive in the program folder and at
 // the chosen place, both written an hour ago.
-struct FinalPackingTest : ::testing::Test {
-    TempDir dir;
-    project::MapProject p;
-
+struct FinalPackingTest : testsupport::ProgramFolderTest {
     FinalPackingTest()
     {
-        testsupport::makeProgramLayout(dir.path());
-        p.programFolder = dir.folder();
         p.addonArchivePath = dir.folder() + "out/Berlin_001";
         writeFile(dir / "pack.bat", "written by the first packing");
         for (const char* archive : {"Berlin_001.rfa", "out/Berlin_001.rfa"}) {

@@ -15,22 +15,17 @@ using testsupport::contains;
 using testsupport::errorOf;
 using testsupport::readFile;
 using testsupport::StubRunner;
-using testsupport::TempDir;
 using testsupport::writeFile;
 
 namespace {
 
-struct FirstPackingTest : ::testing::Test {
-    TempDir dir;
-    project::MapProject p;
+struct FirstPackingTest : testsupport::ProgramFolderTest {
     std::string chosen;
     std::vector<int> progress;
 
     FirstPackingTest()
     {
-        testsupport::makeProgramLayout(dir.path());
         fs::create_directories(dir / "out");
-        p.programFolder = dir.folder();
         p.mapName = "Berlin";
         p.mapFolder = p.programFolder + "bf1942\\levels\\Berlin_001\\";
         p.gamePath = "C:\\Games\\BF1942\\";

@@ -16,22 +16,17 @@ using testsupport::contains;
 using testsupport::errorOf;
 using testsupport::readFile;
 using testsupport::StubRunner;
-using testsupport::TempDir;
 using testsupport::writeFile;
 
 namespace {
 
-struct NetworkMergeTest : ::testing::Test {
-    TempDir dir;
-    project::MapProject p;
+struct NetworkMergeTest : testsupport::ProgramFolderTest {
     std::string mapArchive;
     std::string addonArchive;
     fs::path level;
 
     NetworkMergeTest()
     {
-        testsupport::makeProgramLayout(dir.path());
-        p.programFolder = dir.folder();
         mapArchive = dir.folder() + "maps/Berlin.rfa";
         addonArchive = dir.folder() + "addons/Berlin_001.rfa";
         writeFile(mapArchive, "map");

@@ -10,24 +10,19 @@ namespace fs = std::filesystem;
 using namespace tarvelon;
 using testsupport::errorOf;
 using testsupport::readFile;
-using testsupport::TempDir;
 using testsupport::writeFile;
 
 namespace {
 
 // A program folder with an addon for "Berlin", a game folder with its pathmaps and the
 // state file of the first packing.
-struct PathmapImportTest : ::testing::Test {
-    TempDir dir;
-    project::MapProject p;
+struct PathmapImportTest : testsupport::ProgramFolderTest {
     std::string addon;
     std::string game;
     fs::path pathmaps;
 
     PathmapImportTest()
     {
-        testsupport::makeProgramLayout(dir.path());
-        p.programFolder = dir.folder();
         addon = dir.folder() + "bf1942\\levels\\Berlin_001\\";
         game = dir.folder() + "game\\";
         pathmaps = dir / "game/bf1942/levels/Berlin/Pathfinding";
