@@ -6,7 +6,6 @@
 #include "platform/HostPath.h"
 #include "rfa/ArchiveWriter.h"
 
-
 namespace fs = std::filesystem;
 
 namespace tarvelon::testsupport {
@@ -16,6 +15,14 @@ namespace {
 std::string u32(std::uint32_t v)
 {
     return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+
+// The small fixture map as a level folder, world size 2048.
+void copyMap(const fs::path& level)
+{
+    copyFixture("generate/small-map/map", level);
+    writeFile(level / "init.con", "run init/terrain\r\n");
+    writeFile(level / "init/terrain.con", "GeometryTemplate.worldSize 2048\r\n");
 }
 
 } // namespace
@@ -42,11 +49,8 @@ fs::path Bench::host(const std::string& programPath) const
 std::string Bench::map(const std::string& folder)
 {
     const fs::path level = dir / "user" / folder;
-    if (fs::exists(level))
-        return user + folder + "\\init.con";   // made by the row, perhaps changed
-    copyFixture("generate/small-map/map", level);
-    writeFile(level / "init.con", "run init/terrain\r\n");
-    writeFile(level / "init/terrain.con", "GeometryTemplate.worldSize 2048\r\n");
+    if (!fs::exists(level))   // else made by the row, perhaps changed
+        copyMap(level);
     return user + folder + "\\init.con";
 }
 
@@ -66,9 +70,7 @@ std::string Bench::archive(const std::string& file, const std::string& level)
 {
     // Packed from outside the user's folder, so the source is none of the user's files.
     const fs::path source = dir / "source" / level;
-    copyFixture("generate/small-map/map", source);
-    writeFile(source / "init.con", "run init/terrain\r\n");
-    writeFile(source / "init/terrain.con", "GeometryTemplate.worldSize 2048\r\n");
+    copyMap(source);
     rfa::packFolder(source, "bf1942/levels/" + level, dir / "user" / file);
     return user + file;
 }

@@ -389,6 +389,46 @@ void unpackInto(Bench& b, const std::string& archive)
     rfa::extractArchive(b.host(archive), b.dir / "target", o);
 }
 
+void start(Bench& b)
+{
+    generate::generateAddonScripts(b.project, false, false);
+}
+
+// Readable and enterable, but no file can be made in it.
+void readOnly(const fs::path& folder)
+{
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
+                                | fs::perms::others_exec);
+}
+
+// The state file of a first packing into the user's "out" folder, with the game folder
+// "game" beside it.
+void pathmapState(Bench& b)
+{
+    writeFile(b.dir / "prog/temp/pathf.tvl",
+              b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "out\\Berlin_001\r\nBerlin\r\n");
+}
+
+// A 2048 map in the area editor with its first point at (100, 50) and its second at
+// second.
+void twoPoints(Bench& b, areas::Pixel second)
+{
+    b.project.worldSize = 2048;
+    b.project.mapScale = 4;
+    b.editor.label1z();
+    b.editor.placePoint(areas::PointId::First, {100, 50});
+    b.editor.label2z();
+    b.editor.placePoint(areas::PointId::Second, second);
+}
+
+// A step text that moving a point refuses; the point stays where it was.
+Row badStep(const char* input, const char* step, areas::Direction direction, const std::string& text)
+{
+    return {input, step, [](Bench&) {}, logic([direction, text](Bench& b) { b.editor.move(direction, text); }),
+            box("'" + text + "' is not a valid integer value."), {"*"},
+            [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }};
+}
+
 const char* const noAreas = "[{\"name\": \"\", \"first\": [1, 1], \"second\": [2, 2]}]";
 
 std::vector<Row> rows()
@@ -407,8 +447,7 @@ std::vector<Row> rows()
         {"read-only program folder", "Button5Click (memory.tvl)",
          [](Bench& b) {
              writeFile(b.dir / "prog/memory.tvl", "D:\\Games\\BF1942\\");
-             fs::permissions(b.dir / "prog", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
-                                                 | fs::perms::others_exec);
+             readOnly(b.dir / "prog");
          },
          logic([](Bench& b) { project::confirmGameFolder(b.project, "D:\\Other\\"); }),
          box("Cannot create file \"{prog}memory.tvl\"."), {"*"}, {}, As::Unprivileged},
@@ -440,8 +479,7 @@ std::vector<Row> rows()
         {"read-only program folder", "Image12Click (archive)",
          [](Bench& b) {
              b.archive();
-             fs::permissions(b.dir / "prog", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
-                                                 | fs::perms::others_exec);
+             readOnly(b.dir / "prog");
          },
          logic([](Bench& b) { intake::chooseArchive(b.project, b.user + "Berlin.rfa"); }),
          box("Cannot create file \"{prog}unpack.bat\"."), {"*"}, {}, As::Unprivileged},
@@ -537,7 +575,7 @@ std::vector<Row> rows()
              b.inspected();
              writeFile(b.dir / "prog/bf1942/levels/Berlin_001/GameTypes", "not a folder");
          },
-         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         logic(start),
          box("Cannot create file \"{addon}Gametypes\\Coop.con\"."), {"bf1942/levels/Berlin_001/GameTypes"},
          [](Bench& b) {
              hasFile(b, b.addon() + "ai.con");
@@ -549,7 +587,7 @@ std::vector<Row> rows()
              b.inspected();
              fs::remove_all(b.dir / "prog/temp");
          },
-         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         logic(start),
          box("Cannot create file \"{prog}temp/stats.tvl\"."), {},
          [](Bench& b) {
              hasFile(b, b.addon() + "ai.con");
@@ -560,7 +598,7 @@ std::vector<Row> rows()
              b.inspected();
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001/ai.con");
          },
-         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         logic(start),
          box("Cannot create file \"{addon}ai.con\"."), {},
          [](Bench& b) { noFile(b, b.prog + "temp/stats.tvl"); }},
         {"a map without ControlPoints.con", "Button2Click (Start)",
@@ -569,7 +607,7 @@ std::vector<Row> rows()
              fs::remove(b.dir / "user/Berlin/conquest/ControlPoints.con");
              b.inspected();
          },
-         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }), nothing(), {},
+         logic(start), nothing(), {},
          [](Bench& b) {
              noFile(b, b.addon() + "SinglePlayer\\ControlPoints.con");
              hasFile(b, b.addon() + "AIPathFinding.con");
@@ -579,7 +617,7 @@ std::vector<Row> rows()
              b.inspected();
              fs::remove(b.dir / "prog/temp/con files/strategies.con");
          },
-         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         logic(start),
          box("Cannot open file \"{prog}temp\\con files\\strategies.con\"."), {},
          [](Bench& b) {
              hasFile(b, b.addon() + "AI\\conditions.con");
@@ -591,7 +629,7 @@ std::vector<Row> rows()
              fs::remove(b.dir / "user/Berlin/conquest/SoldierSpawns.con");
              b.inspected();
          },
-         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         logic(start),
          box("Cannot open file \"{addon}singleplayer/soldierspawns.con\"."), {},
          [](Bench& b) { noFile(b, b.addon() + "AIPathFinding.con"); }},
         {"a spawn script without position lines", "Button2Click (Start)",
@@ -600,7 +638,7 @@ std::vector<Row> rows()
              writeFile(b.dir / "user/Berlin/conquest/SoldierSpawns.con", "rem no soldiers\r\n");
              b.inspected();
          },
-         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }), nothing(), {},
+         logic(start), nothing(), {},
          [](Bench& b) {
              const std::string script = readFile(b.host(b.addon() + "AIPathFinding.con"));
              EXPECT_NE(script.find("ai.setMapSpawnPoints 1 \r\n"), std::string::npos);
@@ -610,7 +648,7 @@ std::vector<Row> rows()
              b.inspected();
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001/AIPathFinding.con");
          },
-         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         logic(start),
          box("Cannot create file \"{addon}AIPathFinding.con\"."), {},
          [](Bench& b) { noFile(b, b.addon() + "AI\\StrategicAreas.con"); }},
         {"a spawn script of 50 MB", "Button2Click (Start)",
@@ -634,7 +672,7 @@ std::vector<Row> rows()
              b.generated();
              writeFile(b.host(b.addon() + "ai.con"), "the earlier ai.con\r\n");
          },
-         logic([](Bench& b) { generate::generateAddonScripts(b.project, false, false); }),
+         logic(start),
          box("Cannot create file \"{addon}ai.con\"."), {"bf1942/levels/Berlin_001/ai.con", "temp/stats.tvl"}, {},
          As::FullDisk},
         {"a map folder path of 4,000 characters", "Image12Click, OK and Start",
@@ -694,30 +732,14 @@ std::vector<Row> rows()
          box("Cannot create file \"{addon}AI.con\"."), {"*"}},
 
         // The area editor.
-        {"step text \"abc\"", "Label4z (move left)", [](Bench&) {},
-         logic([](Bench& b) { b.editor.move(areas::Direction::Left, "abc"); }),
-         box("'abc' is not a valid integer value."), {"*"},
-         [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }},
-        {"step text empty", "Label4z (move left)", [](Bench&) {},
-         logic([](Bench& b) { b.editor.move(areas::Direction::Left, ""); }),
-         box("'' is not a valid integer value."), {"*"},
-         [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }},
-        {"step text \"1.5\"", "Label7z (move down)", [](Bench&) {},
-         logic([](Bench& b) { b.editor.move(areas::Direction::Down, "1.5"); }),
-         box("'1.5' is not a valid integer value."), {"*"},
-         [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }},
-        {"step text \"99999999999\" (beyond 32 bits)", "Label6z (move right)", [](Bench&) {},
-         logic([](Bench& b) { b.editor.move(areas::Direction::Right, "99999999999"); }),
-         box("'99999999999' is not a valid integer value."), {"*"},
-         [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }},
+        badStep("step text \"abc\"", "Label4z (move left)", areas::Direction::Left, "abc"),
+        badStep("step text empty", "Label4z (move left)", areas::Direction::Left, ""),
+        badStep("step text \"1.5\"", "Label7z (move down)", areas::Direction::Down, "1.5"),
+        badStep("step text \"99999999999\" (beyond 32 bits)", "Label6z (move right)", areas::Direction::Right,
+                "99999999999"),
         {"an empty area name", "Label9zClick (OK of the area panel)",
          [](Bench& b) {
-             b.project.worldSize = 2048;
-             b.project.mapScale = 4;
-             b.editor.label1z();
-             b.editor.placePoint(areas::PointId::First, {100, 50});
-             b.editor.label2z();
-             b.editor.placePoint(areas::PointId::Second, {60, 90});
+             twoPoints(b, {60, 90});
              ASSERT_TRUE(b.editor.label8z(b.project));
          },
          logic([](Bench& b) {
@@ -733,12 +755,7 @@ std::vector<Row> rows()
          }},
         {"the priority field's initial text", "Label9zClick (OK of the area panel)",
          [](Bench& b) {
-             b.project.worldSize = 2048;
-             b.project.mapScale = 4;
-             b.editor.label1z();
-             b.editor.placePoint(areas::PointId::First, {100, 50});
-             b.editor.label2z();
-             b.editor.placePoint(areas::PointId::Second, {60, 90});
+             twoPoints(b, {60, 90});
              ASSERT_TRUE(b.editor.label8z(b.project));
          },
          logic([](Bench& b) {
@@ -756,12 +773,7 @@ std::vector<Row> rows()
          }},
         {"two points in one column", "Label8zClick (apply the current area)",
          [](Bench& b) {
-             b.project.worldSize = 2048;
-             b.project.mapScale = 4;
-             b.editor.label1z();
-             b.editor.placePoint(areas::PointId::First, {100, 50});
-             b.editor.label2z();
-             b.editor.placePoint(areas::PointId::Second, {100, 90});
+             twoPoints(b, {100, 90});
          },
          logic([](Bench& b) { EXPECT_FALSE(b.editor.label8z(b.project)); }), nothing(), {"*"},
          [](Bench& b) {
@@ -772,12 +784,7 @@ std::vector<Row> rows()
          [](Bench& b) {
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001");
              b.project.mapFolder = b.addon();
-             b.project.worldSize = 2048;
-             b.project.mapScale = 4;
-             b.editor.label1z();
-             b.editor.placePoint(areas::PointId::First, {100, 50});
-             b.editor.label2z();
-             b.editor.placePoint(areas::PointId::Second, {60, 90});
+             twoPoints(b, {60, 90});
              ASSERT_TRUE(b.editor.label8z(b.project));
              areas::AreaProperties p;
              p.edit2z = "Bunker";
@@ -827,8 +834,7 @@ std::vector<Row> rows()
          [](Bench& b) {
              b.generated();
              fs::create_directories(b.dir / "user/out");
-             fs::permissions(b.dir / "prog", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
-                                                 | fs::perms::others_exec);
+             readOnly(b.dir / "prog");
          },
          logic([](Bench& b) { packing::FirstPacking(b.project, b.user + "out\\Berlin_001"); }),
          box("Cannot create file \"{prog}pack.bat\"."), {"*"}, {}, As::Unprivileged},
@@ -881,8 +887,7 @@ std::vector<Row> rows()
         {"no ai.con in the addon", "Button6Click (import)",
          [](Bench& b) {
              fs::create_directories(b.host(b.addon()));
-             writeFile(b.dir / "prog/temp/pathf.tvl",
-                       b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "out\\Berlin_001\r\nBerlin\r\n");
+             pathmapState(b);
          },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
          box("Cannot open file \"{addon}ai.con\"."), {"*"},
@@ -896,8 +901,7 @@ std::vector<Row> rows()
          [](Bench& b) {
              b.generated();
              fs::create_directories(b.dir / "user/game");
-             writeFile(b.dir / "prog/temp/pathf.tvl",
-                       b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "out\\Berlin_001\r\nBerlin\r\n");
+             pathmapState(b);
          },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
          box("I/O error: cannot open folder \"{user}game\\bf1942\\levels\\Berlin\\Pathfinding\\\"."), {},
@@ -924,8 +928,7 @@ std::vector<Row> rows()
              b.generated();
              fs::remove_all(b.host(b.addon() + "Pathfinding"));
              writeFile(b.dir / "user/game/bf1942/levels/Berlin/Pathfinding/Tank0Level0Map.raw", "map");
-             writeFile(b.dir / "prog/temp/pathf.tvl",
-                       b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "out\\Berlin_001\r\nBerlin\r\n");
+             pathmapState(b);
          },
          logic([](Bench& b) { packing::importPathmaps(b.project); }), nothing(), {},
          [](Bench& b) { noFile(b, b.addon() + "Pathfinding\\Tank0Level0Map.raw"); }},
