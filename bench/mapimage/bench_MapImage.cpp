@@ -9,6 +9,8 @@
 
 #include "app/PictureFrame.h"
 
+#include "PeakMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -23,8 +25,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -86,23 +86,9 @@ int loadOnce(const char* mode, const char* file)
 }
 
 // Runs this program with the arguments; its peak resident memory in KiB, or -1.
-long runChild(std::vector<std::string> arguments)
+long runChild(const std::vector<std::string>& arguments)
 {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
+    return tarvelon::bench::peakMemoryKiB("/proc/self/exe", arguments);
 }
 
 void BM_ScaledWhileDecoding(benchmark::State& state)

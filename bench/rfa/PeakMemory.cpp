@@ -3,12 +3,11 @@
 // (wait4). It must not grow with the corpus.
 
 #include "Corpus.h"
+#include "PeakMemory.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,27 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs program in folder and returns its peak resident memory in KiB, or -1 on failure.
-long peakKiB(const fs::path& folder, std::vector<std::string> arguments)
+// Runs the program arguments[0] in folder; its peak resident memory in KiB, or -1.
+long peakKiB(const fs::path& folder, const std::vector<std::string>& arguments)
 {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.c_str()) != 0)
-            _exit(127);
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::freopen("/dev/null", "w", stdout);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
+    return tarvelon::bench::peakMemoryKiB(arguments[0].c_str(), arguments, folder.c_str());
 }
 
 } // namespace
