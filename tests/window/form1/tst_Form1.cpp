@@ -2,12 +2,12 @@
 #include "app/Form2.h"
 #include "app/Gating.h"
 #include "app/Widgets.h"
-#include "platform/BatchFile.h"
 #include "project/Settings.h"
 #include "rfa/ArchiveWriter.h"
 
 #include "MainWindow.h"
 #include "TestSupport.h"
+#include "ToolSupport.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -385,9 +385,8 @@ void TestForm1::unpackedMapFromStartToAddon()
 
 void TestForm1::archiveFromStartToAddon()
 {
+    testsupport::BuiltTools tools;
     Window w;
-    platform::setBatchRunner(TARVELON_BUILD_ROOT "/tarvelon-batch");
-    const auto restoreRunner = qScopeGuard([] { platform::setBatchRunner({}); });
     rfa::packFolder(w.maps / "Berlin", "bf1942/levels/Berlin", w.maps / "Berlin.rfa");
     const QString archive = QString::fromStdString(w.maps.folder()) + "Berlin.rfa";
 
