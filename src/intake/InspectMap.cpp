@@ -23,7 +23,7 @@ MapStats inspectMap(project::MapProject& project, SourceKind kind)
 
     // For an unpacked map mapFolder already is the folder of the chosen "init.con".
     if (kind == SourceKind::Archive) {
-        project.mapName = project.mapName.substr(0, project.mapName.size() >= 4 ? project.mapName.size() - 4 : 0);
+        project.mapName = lines::withoutLastFour(project.mapName);
         project.mapFolder = project.programFolder + project::layout::levelsFolder + project.mapName + "\\";
     }
 

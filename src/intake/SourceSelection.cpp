@@ -3,12 +3,9 @@
 #include "lines/StepError.h"
 #include "lines/Text.h"
 #include "platform/Files.h"
-#include "platform/HostPath.h"
 #include "project/ProgramLayout.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace tarvelon::intake {
 
@@ -28,8 +25,7 @@ void checkForBatch(std::string_view value, const char* remedy)
 // (separators, letter case), so the file system decides where it can.
 bool sameFolder(const std::string& a, const std::string& b)
 {
-    std::error_code ec;
-    if (std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), ec) && !ec)
+    if (platform::sameFile(a, b))
         return true;
     std::string x = a;
     std::string y = b;
@@ -96,7 +92,7 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const std::st
     platform::BatchProcess batch = platform::startBatchFile(
         project.programFolder, project::layout::unpackBatch, unpackBatchLines(project.programFolder, pickedArchive),
         true);
-    project.archiveBaseName = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+    project.archiveBaseName = lines::withoutLastFour(name);
     project.mapFolder = project.programFolder + project::layout::levelsFolder + project.archiveBaseName + "\\";
     return batch;
 }

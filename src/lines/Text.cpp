@@ -26,6 +26,11 @@ std::string fileName(std::string_view path)
     return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
 }
 
+std::string withoutLastFour(std::string_view text)
+{
+    return std::string(text.substr(0, text.size() >= 4 ? text.size() - 4 : 0));
+}
+
 std::int32_t toInt(std::string_view text)
 {
     const auto fail = [&]() -> std::int32_t {

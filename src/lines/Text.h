@@ -11,6 +11,9 @@ namespace tarvelon::lines {
 std::string folderPart(std::string_view path);
 // Everything after the last separator.
 std::string fileName(std::string_view path);
+// The text without its last four characters, whatever they are: an archive's name
+// without its ".rfa". Empty when the text is shorter.
+std::string withoutLastFour(std::string_view text);
 
 // Whole-number conversion of user input and stored numbers: leading blanks skipped,
 // an optional sign, then digits to the end of the text. Anything else, and values

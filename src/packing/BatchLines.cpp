@@ -2,10 +2,7 @@
 
 #include "lines/Text.h"
 #include "platform/BatchFile.h"
-#include "platform/HostPath.h"
-
-#include <filesystem>
-#include <system_error>
+#include "platform/Files.h"
 
 namespace tarvelon::packing {
 
@@ -20,12 +17,6 @@ std::string quoted(const std::string& value)
 std::string argument(const std::string& value)
 {
     return platform::batchArgument(value);
-}
-
-bool sameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), ec) && !ec;
 }
 
 } // namespace
@@ -50,7 +41,7 @@ lines::LineList mergeUnpackLines(const std::string& networkFolder, const std::st
         const std::string copy = networkFolder + name + ".rfa";
         // An archive that already lies in the folder is unpacked where it is: its copy
         // would be itself, and the delete would take the user's archive.
-        const bool inPlace = sameFile(archive, copy);
+        const bool inPlace = platform::sameFile(archive, copy);
         if (!inPlace)
             lines.append("copy " + quoted(archive) + " " + quoted(copy));
         lines.append("rfaunpack.exe " + argument(name + ".rfa"));
@@ -70,7 +61,7 @@ lines::LineList mergePackLines(const std::string& networkFolder, const std::stri
                           argument("bf1942/levels/" + mapName) + " " + quoted(mapName + ".rfa")};
     // A map archive in the folder itself is what the tool writes: copying it onto
     // itself would fail and the delete would take the joined archive with it.
-    if (!sameFile(packed, mapArchive)) {
+    if (!platform::sameFile(packed, mapArchive)) {
         lines.append("copy " + quoted(packed) + " " + quoted(mapArchive));
         lines.append("del " + quoted(packed));
     }

@@ -5,20 +5,11 @@
 #include "lines/Text.h"
 #include "packing/BatchLines.h"
 #include "platform/Files.h"
-#include "platform/HostPath.h"
 #include "project/ProgramLayout.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace tarvelon::packing {
 
 namespace {
-
-std::string withoutExtension(const std::string& name)
-{
-    return name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
-}
 
 void checkChosen(const project::MapProject& project)
 {
@@ -28,19 +19,13 @@ void checkChosen(const project::MapProject& project)
         throw StepError("Choose the addon archive first.");
 }
 
-bool sameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(platform::hostPath(a), platform::hostPath(b), ec) && !ec;
-}
-
 // The batches put their copies of the archives, and the joined archive, into the network
 // folder under the archives' names, and delete them there: a different file of such a
 // name would be overwritten and then deleted.
 void checkNoOtherFile(const std::string& folder, const std::string& archive, const std::string& name)
 {
     const std::string copy = folder + name + ".rfa";
-    if (platform::fileExists(copy) && !sameFile(archive, copy))
+    if (platform::fileExists(copy) && !platform::sameFile(archive, copy))
         throw StepError("A file named \"" + name + ".rfa\" already lies in the folder \"" + folder +
                         "\"; the batch would overwrite and then delete it. Move it away or pick that one.");
 }
@@ -59,7 +44,7 @@ void handleAddon(const project::MapProject& project, AddonHandling handling)
         if (backup.empty())
             throw StepError("No place for the backup has been chosen (\"Path\"). The addon archive \"" + addon +
                             "\" stays where it is.");
-        if (sameFile(addon, backup))
+        if (platform::sameFile(addon, backup))
             throw StepError("The backup \"" + backup + "\" would be the addon archive itself. The addon archive \"" +
                             addon + "\" stays where it is.");
         if (!platform::copyFile(addon, backup))
@@ -84,14 +69,14 @@ std::string mergeLevelFolder(const project::MapProject& project)
 void chooseMergeMapArchive(project::MapProject& project, const std::string& picked)
 {
     platform::checkBatchValue(picked);
-    project.mergeMapName = withoutExtension(lines::fileName(picked));
+    project.mergeMapName = lines::withoutLastFour(lines::fileName(picked));
     project.mergeMapArchive = picked;
 }
 
 void chooseMergeAddonArchive(project::MapProject& project, const std::string& picked)
 {
     platform::checkBatchValue(picked);
-    project.mergeAddonName = withoutExtension(lines::fileName(picked));
+    project.mergeAddonName = lines::withoutLastFour(lines::fileName(picked));
     project.mergeAddonArchive = picked;
 }
 

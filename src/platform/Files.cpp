@@ -134,7 +134,8 @@ bool deleteFile(const std::string& path)
 {
     std::error_code ec;
     const std::string host = hostPath(path);
-    if (!fs::is_regular_file(fs::symlink_status(host, ec)) && !fs::is_symlink(fs::symlink_status(host, ec)))
+    const auto status = fs::symlink_status(host, ec);
+    if (!fs::is_regular_file(status) && !fs::is_symlink(status))
         return false;
     return fs::remove(host, ec) && !ec;
 }
@@ -172,6 +173,12 @@ bool folderExists(const std::string& path)
 {
     std::error_code ec;
     return fs::is_directory(hostPath(path), ec);
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return fs::equivalent(hostPath(a), hostPath(b), ec) && !ec;
 }
 
 long long fileTime(const std::string& path)

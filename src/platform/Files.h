@@ -28,6 +28,9 @@ std::string currentFolder();                 // host form, ends with a separator
 
 bool fileExists(const std::string& path);    // plain files only
 bool folderExists(const std::string& path);
+// Whether both paths name one existing file or folder, however each is spelled or
+// linked; false when either does not exist.
+bool sameFile(const std::string& a, const std::string& b);
 // Modification time in nanoseconds since an arbitrary epoch; 0 when there is no file.
 long long fileTime(const std::string& path);
 

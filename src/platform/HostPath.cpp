@@ -22,13 +22,19 @@ std::string hostPath(std::string_view path)
 
 namespace {
 
+bool existsExactly(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
 // The existing entry of folder that names component, or an empty text.
 std::string matchEntry(const std::string& folder, const std::string& component)
 {
-    std::error_code ec;
     const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
-    if (fs::symlink_status(dir / component, ec).type() != fs::file_type::not_found && !ec)
+    if (existsExactly(dir / component))
         return component;
+    std::error_code ec;
     std::vector<std::string> candidates;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
@@ -39,12 +45,6 @@ std::string matchEntry(const std::string& folder, const std::string& component)
         return {};
     // Several spellings may exist side by side here; take a stable one.
     return *std::min_element(candidates.begin(), candidates.end());
-}
-
-bool existsExactly(const std::string& path)
-{
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
 } // namespace

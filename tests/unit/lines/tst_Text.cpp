@@ -51,3 +51,11 @@ TEST(Text, splitsPathsAtEitherSlash)
     EXPECT_EQ(fileName("plain"), "plain");
     EXPECT_EQ(fileName("ends\\"), "");
 }
+
+TEST(Text, archiveNamesLoseTheirLastFourCharactersWhateverTheyAre)
+{
+    EXPECT_EQ(withoutLastFour("Berlin.RFA"), "Berlin");
+    EXPECT_EQ(withoutLastFour("Berlin.zip"), "Berlin");
+    EXPECT_EQ(withoutLastFour(".rfa"), "");
+    EXPECT_EQ(withoutLastFour("abc"), "");
+}
