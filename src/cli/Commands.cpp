@@ -6,20 +6,20 @@
 #include "intake/InspectMap.h"
 #include "intake/SourceSelection.h"
 #include "lines/StepError.h"
+#include "lines/Text.h"
 #include "packing/FinalPacking.h"
 #include "packing/FirstPacking.h"
 #include "packing/NetworkMerge.h"
 #include "packing/PathmapImport.h"
 #include "packing/Wait.h"
-#include "lines/Text.h"
 #include "platform/BatchFile.h"
 #include "platform/ChildOutput.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "project/GameFolder.h"
 #include "project/MapProject.h"
+#include "project/ProgramLayout.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -250,14 +250,14 @@ int runMerge(const Invocation& inv, const std::string& programFolder, std::ostre
 
     const std::string network = packing::networkFolder(project);
     platform::BatchProcess unpack = startQuietly([&] { return packing::unpackForMerge(project); });
-    waitForEnd(unpack, network + "unpack.bat");
+    waitForEnd(unpack, network + project::layout::unpackBatch);
     packing::checkUnpackEnded(unpack);
 
     packing::MergeOptions options;
     options.fixOldAddon = inv.fixOld;
     options.handling = handlingFor(inv.addonHandling);
     platform::BatchProcess pack = startQuietly([&] { return packing::connectMapAndAddon(project, options); });
-    waitForEnd(pack, network + "pack.bat");
+    waitForEnd(pack, network + project::layout::packBatch);
     return exitDone;
 }
 
