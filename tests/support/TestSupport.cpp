@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "lines/StepError.h"
+#include "project/Settings.h"
 
 #include <fstream>
 #include <random>
@@ -54,6 +55,16 @@ std::string readFile(const fs::path& path)
 fs::path fixturePath(std::string_view relative)
 {
     return fs::path(TARVELON_TEST_DATA) / relative;
+}
+
+std::string goldenFile(std::string_view relative)
+{
+    std::string text = readFile(fixturePath(relative));
+    const std::string marker = "@authorWebAddress@";
+    const std::string address = project::settings::authorWebAddress();
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + address.size()))
+        text.replace(at, marker.size(), address);
+    return text;
 }
 
 void copyFixture(std::string_view relative, const fs::path& target)

@@ -31,6 +31,9 @@ std::string readFile(const std::filesystem::path& path);
 // Copies a fixture folder from the source tree's tests/data into target.
 void copyFixture(std::string_view relative, const std::filesystem::path& target);
 std::filesystem::path fixturePath(std::string_view relative);
+// A golden file below tests/data, with the build's web address wherever it holds the
+// marker "@authorWebAddress@".
+std::string goldenFile(std::string_view relative);
 
 // A program folder with the installation layout: temp/con files, Network, bf1942/levels.
 void makeProgramLayout(const std::filesystem::path& root);

@@ -2,7 +2,6 @@
 // made by "cmake --install" and a user folder with the demo map, and runs tarvelon-cli
 // (which starts the batch runner, rfaunpack and rfaPack) on them.
 #include "TestSupport.h"
-#include "project/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +76,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
 
 std::string golden(const std::string& relative)
 {
-    std::string text = readFile(fixturePath("cli/demo/" + relative));
-    const std::string marker = "@authorWebAddress@";
-    if (const auto at = text.find(marker); at != std::string::npos)
-        text.replace(at, marker.size(), tarvelon::project::settings::authorWebAddress());
-    return text;
+    return goldenFile("cli/demo/" + relative);
 }
 
 const TempDir& installation()

@@ -1,5 +1,4 @@
 #include "areas/AreaEditor.h"
-#include "project/Settings.h"
 
 #include "TestSupport.h"
 
@@ -89,10 +88,7 @@ struct Addon {
 
 std::string golden(const std::string& name)
 {
-    std::string bytes = testsupport::readFile(testsupport::fixturePath("areas/" + name + "/StrategicAreas.con"));
-    const std::string token = "@authorWebAddress@";
-    bytes.replace(bytes.find(token), token.size(), project::settings::authorWebAddress());
-    return bytes;
+    return testsupport::goldenFile("areas/" + name + "/StrategicAreas.con");
 }
 
 } // namespace

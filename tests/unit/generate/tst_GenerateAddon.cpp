@@ -2,7 +2,6 @@
 #include "generate/ScriptEditor.h"
 #include "generate/WiringScripts.h"
 #include "lines/StepError.h"
-#include "project/Settings.h"
 
 #include "GenerateFixture.h"
 
@@ -24,13 +23,9 @@ std::string expected(const std::string& name)
     return readFile(fixturePath("generate/small-map/expected/" + name));
 }
 
-// The golden ai.con files hold a marker where the build's web address goes.
 std::string expectedAiCon(int worldSize)
 {
-    std::string text = expected("ai-" + std::to_string(worldSize) + ".con");
-    const std::string marker = "@authorWebAddress@";
-    text.replace(text.find(marker), marker.size(), project::settings::authorWebAddress());
-    return text;
+    return testsupport::goldenFile("generate/small-map/expected/ai-" + std::to_string(worldSize) + ".con");
 }
 
 std::string mapScript(const GenerateFixture& f, const std::string& name)

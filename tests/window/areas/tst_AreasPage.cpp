@@ -2,7 +2,6 @@
 #include "app/Gating.h"
 #include "app/PictureFrame.h"
 #include "areas/AreaEditor.h"
-#include "project/Settings.h"
 
 #include "MainWindow.h"
 #include "TestSupport.h"
@@ -77,10 +76,7 @@ struct Window : testsupport::MainWindow {
 
 std::string golden(const std::string& name)
 {
-    std::string bytes = testsupport::readFile(testsupport::fixturePath("areas/" + name + "/StrategicAreas.con"));
-    const std::string token = "@authorWebAddress@";
-    bytes.replace(bytes.find(token), token.size(), project::settings::authorWebAddress());
-    return bytes;
+    return testsupport::goldenFile("areas/" + name + "/StrategicAreas.con");
 }
 
 QImage twoColours(QSize size, QColor left, QColor right)
