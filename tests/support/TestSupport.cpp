@@ -73,6 +73,30 @@ void copyFixture(std::string_view relative, const fs::path& target)
     fs::copy(fixturePath(relative), target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+std::map<std::string, std::string> filesBelow(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).generic_string()] = readFile(entry.path());
+    return files;
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(root))
+        return entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).generic_string();
+        if (entry.is_directory())
+            entries[relative + "/"];
+        else
+            entries[relative] = readFile(entry.path());
+    }
+    return entries;
+}
+
 void makeProgramLayout(const fs::path& root)
 {
     for (const char* dir : {"temp/con files", "Network", "bf1942/levels"})

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ std::filesystem::path fixturePath(std::string_view relative);
 // A golden file below tests/data, with the build's web address wherever it holds the
 // marker "@authorWebAddress@".
 std::string goldenFile(std::string_view relative);
+
+// Every plain file below root by its path relative to root ("/" separated), with its
+// bytes.
+std::map<std::string, std::string> filesBelow(const std::filesystem::path& root);
+// The same with every folder too, as its path with a final "/" and no bytes; nothing
+// when root does not exist.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& root);
 
 // A program folder with the installation layout: temp/con files, Network, bf1942/levels.
 void makeProgramLayout(const std::filesystem::path& root);

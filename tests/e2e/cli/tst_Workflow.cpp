@@ -63,17 +63,6 @@ Outcome runProgram(const fs::path& program, const std::vector<std::string>& args
     return run;
 }
 
-// Every file below root with its bytes; folders as "<folder>".
-std::map<std::string, std::string> snapshot(const fs::path& root)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(entry.path(), root).generic_string();
-        files[name] = entry.is_directory() ? "<folder>" : readFile(entry.path());
-    }
-    return files;
-}
-
 std::string golden(const std::string& relative)
 {
     return goldenFile("cli/demo/" + relative);
@@ -126,14 +115,7 @@ protected:
         fs::create_directories(target);
         const Outcome run = runProgram(program() / "rfaunpack", {archive.string(), target.string()}, target, m_dir.path());
         EXPECT_EQ(run.status, 0) << run.err;
-        return filesOf(target / "bf1942/levels" / level);
-    }
-
-    static std::map<std::string, std::string> filesOf(const fs::path& folder)
-    {
-        auto files = snapshot(folder);
-        std::erase_if(files, [](const auto& entry) { return entry.second == "<folder>"; });
-        return files;
+        return filesBelow(target / "bf1942/levels" / level);
     }
 
     // The addon of the demo archive with its areas, packed to out/Demo_001.rfa.
@@ -306,7 +288,7 @@ TEST_F(Workflow, firstPackingWritesTheWindowsBatchAndTheState)
     EXPECT_EQ(readFile(program() / "temp/pathf.tvl"), programFolder() + "bf1942\\levels\\Demo_001\\\r\n" + user().string()
                                                           + "/game/\r\n" + out + "\r\nDemo\r\n");
     // The archive holds the addon under the map's own level path.
-    EXPECT_EQ(unpacked(user() / "out/Demo_001.rfa", "Demo"), filesOf(addon()));
+    EXPECT_EQ(unpacked(user() / "out/Demo_001.rfa", "Demo"), filesBelow(addon()));
     EXPECT_EQ(readFile(program() / "Demo_001.rfa"), readFile(user() / "out/Demo_001.rfa"));
 }
 
@@ -339,7 +321,7 @@ TEST_F(Workflow, finishImportsThePathmapsAndPacksAgain)
 
     const auto final = unpacked(user() / "out/Demo_001.rfa", "Demo");
     EXPECT_NE(readFile(user() / "out/Demo_001.rfa"), packedFirst);
-    EXPECT_EQ(final, filesOf(addon()));
+    EXPECT_EQ(final, filesBelow(addon()));
     EXPECT_EQ(final.at("Pathfinding/Tank0Level0Map.raw"), "map Tank0Level0Map.raw");
 }
 

@@ -15,10 +15,8 @@ namespace tarvelon::testsupport {
 inline std::map<std::string, std::string> folderContents(const std::filesystem::path& root, const std::string& base)
 {
     std::map<std::string, std::string> contents;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            contents[base + "/" + std::filesystem::relative(entry.path(), root).generic_string()] =
-                readFile(entry.path());
+    for (auto& [relative, bytes] : filesBelow(root))
+        contents[base + "/" + relative] = std::move(bytes);
     return contents;
 }
 

@@ -95,21 +95,6 @@ void Bench::enterEmptyFolder()
     fs::current_path(dir / "empty");
 }
 
-std::map<std::string, std::string> snapshot(const fs::path& root)
-{
-    std::map<std::string, std::string> files;
-    if (!fs::exists(root))
-        return files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string relative = fs::relative(entry.path(), root).generic_string();
-        if (entry.is_directory())
-            files[relative + "/"];
-        else
-            files[relative] = readFile(entry.path());
-    }
-    return files;
-}
-
 namespace {
 
 bool hexDigits(std::string_view text)

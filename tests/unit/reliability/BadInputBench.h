@@ -46,9 +46,6 @@ struct Bench {
     void enterEmptyFolder();
 };
 
-// Every file below root by its relative path, with its bytes; folders end with "/".
-std::map<std::string, std::string> snapshot(const std::filesystem::path& root);
-
 // Files a failed write or unpacking left behind: the temporary files of the platform
 // layer and of the archive unpacker.
 std::vector<std::string> halfWrittenFiles(const std::filesystem::path& root);

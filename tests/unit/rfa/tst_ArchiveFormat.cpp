@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
+using testsupport::filesBelow;
 using testsupport::TempDir;
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -71,15 +72,6 @@ rfa::ExtractOptions only(std::size_t index)
     rfa::ExtractOptions options;
     options.onlyEntry = index;
     return options;
-}
-
-std::map<std::string, std::string> tree(const fs::path& root)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), root).generic_string()] = readFile(entry.path());
-    return files;
 }
 
 std::vector<std::string> names(const fs::path& archive)
@@ -159,8 +151,8 @@ TEST(RfaArchive, roundTripsAFolderInBothModes)
         const fs::path out = dir / (compress ? "out-c" : "out-s");
         fs::create_directory(out);
         rfa::extractArchive(archive, out);
-        EXPECT_EQ(tree(out / "bf1942/levels/Berlin"), tree(source));
-        EXPECT_EQ(tree(out).size(), 7u);
+        EXPECT_EQ(filesBelow(out / "bf1942/levels/Berlin"), filesBelow(source));
+        EXPECT_EQ(filesBelow(out).size(), 7u);
     }
 
     // One thread or two: the same bytes.
@@ -227,7 +219,7 @@ TEST(RfaArchive, readsArchivesBuiltByHandFromTheFormat)
         SCOPED_TRACE(c.archive);
         TempDir dir;
         const auto result = rfa::extractArchive(testsupport::fixturePath(std::string("rfa/") + c.archive), dir.path());
-        EXPECT_EQ(tree(dir.path()), c.files);
+        EXPECT_EQ(filesBelow(dir.path()), c.files);
         EXPECT_TRUE(result.warnings.empty());
     }
     EXPECT_EQ(rfa::ArchiveReader(testsupport::fixturePath("rfa/flat-archive-1.1.rfa")).headerKind(),
@@ -244,7 +236,7 @@ TEST(RfaExtract, mergesIntoExistingFoldersAndFilesWhateverTheirCase)
     writeFile(dir / "out/BF1942/Levels/berlin/init.CON", "old");
 
     rfa::extractArchive(dir / "a.rfa", dir / "out");
-    EXPECT_EQ(tree(dir / "out"), (std::map<std::string, std::string>{{"BF1942/Levels/berlin/init.CON", "new"},
+    EXPECT_EQ(filesBelow(dir / "out"), (std::map<std::string, std::string>{{"BF1942/Levels/berlin/init.CON", "new"},
                                                                       {"BF1942/Levels/berlin/Sub/b.con", "b"}}));
 }
 
@@ -256,6 +248,6 @@ TEST(RfaExtract, extractsOneEntryByIndex)
     rfa::packFolder(dir / "src", "x", dir / "a.rfa");
     fs::create_directory(dir / "out");
     rfa::extractArchive(dir / "a.rfa", dir / "out", only(1));
-    EXPECT_EQ(tree(dir / "out"), (std::map<std::string, std::string>{{"x/b.con", "b"}}));
+    EXPECT_EQ(filesBelow(dir / "out"), (std::map<std::string, std::string>{{"x/b.con", "b"}}));
     EXPECT_THROW(rfa::extractArchive(dir / "a.rfa", dir / "out", only(2)), StepError);
 }
