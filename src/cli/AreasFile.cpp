@@ -136,7 +136,7 @@ std::vector<std::string> names(const Json& value, const Place& at, const char* f
     return out;
 }
 
-AreaSpec readArea(const Json& object, Place& at)
+AreaEntry readArea(const Json& object, Place& at)
 {
     if (!object.is_object())
         at.fail("an area must be a JSON object");
@@ -151,7 +151,7 @@ AreaSpec readArea(const Json& object, Place& at)
         if (!object.contains(required))
             at.fail("field " + quoted(required) + " is missing");
 
-    AreaSpec area;
+    AreaEntry area;
     const Json& name = object["name"];
     if (!name.is_string())
         at.fail("field \"name\" must be a text");
@@ -177,10 +177,10 @@ AreaSpec readArea(const Json& object, Place& at)
         area.heavy = flag(object["heavy"], at, "heavy");
 
     if (object.contains("kinds")) {
-        const struct { const char* word; bool AreaSpec::*box; } kinds[] = {
-            {"Base", &AreaSpec::base},         {"ControlPoint", &AreaSpec::controlPoint},
-            {"StrugglingPoint", &AreaSpec::strugglingPoint}, {"Airfield", &AreaSpec::airfield},
-            {"Flank", &AreaSpec::flank},       {"Center", &AreaSpec::center},
+        const struct { const char* word; bool AreaEntry::*box; } kinds[] = {
+            {"Base", &AreaEntry::base},         {"ControlPoint", &AreaEntry::controlPoint},
+            {"StrugglingPoint", &AreaEntry::strugglingPoint}, {"Airfield", &AreaEntry::airfield},
+            {"Flank", &AreaEntry::flank},       {"Center", &AreaEntry::center},
         };
         for (const std::string& word : names(object["kinds"], at, "kinds")) {
             const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
@@ -205,7 +205,7 @@ AreaSpec readArea(const Json& object, Place& at)
 
 } // namespace
 
-std::vector<AreaSpec> parseAreasFile(std::string_view bytes)
+std::vector<AreaEntry> parseAreasFile(std::string_view bytes)
 {
     const Json document = parseStrict(bytes);
     if (!document.is_array())
@@ -213,7 +213,7 @@ std::vector<AreaSpec> parseAreasFile(std::string_view bytes)
     if (document.empty())
         throw AreasFileError("the array holds no area");
 
-    std::vector<AreaSpec> result;
+    std::vector<AreaEntry> result;
     for (std::size_t i = 0; i < document.size(); ++i) {
         Place at{i, {}};
         result.push_back(readArea(document[i], at));
@@ -221,14 +221,14 @@ std::vector<AreaSpec> parseAreasFile(std::string_view bytes)
     for (std::size_t i = 0; i < result.size(); ++i)
         for (const std::string& neighbour : result[i].neighbours) {
             const bool known = std::any_of(result.begin(), result.end(),
-                                           [&](const AreaSpec& a) { return a.name == neighbour; });
+                                           [&](const AreaEntry& a) { return a.name == neighbour; });
             if (!known)
                 Place{i, result[i].name}.fail("neighbour " + quoted(neighbour) + " is not the name of any area");
         }
     return result;
 }
 
-areas::AreaProperties panelFor(const AreaSpec& area)
+areas::AreaProperties panelFor(const AreaEntry& area)
 {
     areas::AreaProperties p;
     p.edit2z = area.name;
@@ -245,9 +245,9 @@ areas::AreaProperties panelFor(const AreaSpec& area)
     return p;
 }
 
-void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaSpec>& list)
+void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaEntry>& list)
 {
-    for (const AreaSpec& area : list) {
+    for (const AreaEntry& area : list) {
         editor.label1z();
         editor.placePoint(areas::PointId::First, area.first);
         editor.label2z();
@@ -257,7 +257,7 @@ void captureAreas(areas::AreaEditor& editor, const project::MapProject& project,
         editor.label9z(panelFor(area));
     }
     editor.image2z();
-    for (const AreaSpec& area : list) {
+    for (const AreaEntry& area : list) {
         std::vector<bool> ticked;
         for (const areas::Candidate& candidate : editor.checkListBox1())
             ticked.push_back(std::find(area.neighbours.begin(), area.neighbours.end(), candidate.text)

@@ -12,7 +12,7 @@
 // order, each what a user enters for one area on the tab "(2) Areas".
 namespace tarvelon::cli {
 
-struct AreaSpec {
+struct AreaEntry {
     std::string name;
     areas::Pixel first;
     areas::Pixel second;
@@ -40,14 +40,14 @@ public:
 // areas, a field missing, unknown, repeated or of the wrong kind, a name that is empty
 // or holds a line break, points that share a row or column or lie out of reach, a side
 // other than 0, 1 or 2, a kind or neighbour name that does not exist, no area at all.
-std::vector<AreaSpec> parseAreasFile(std::string_view bytes);
+std::vector<AreaEntry> parseAreasFile(std::string_view bytes);
 
 // The properties panel as a user fills it for this area.
-areas::AreaProperties panelFor(const AreaSpec& area);
+areas::AreaProperties panelFor(const AreaEntry& area);
 
 // The tab "(2) Areas" as a user works it: each area captured in file order, then one
 // banner click and a "Next one" per area with its neighbours ticked in the candidate
 // list, whose last step writes "AI\StrategicAreas.con". StepError as the editor gives it.
-void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaSpec>& list);
+void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaEntry>& list);
 
 } // namespace tarvelon::cli

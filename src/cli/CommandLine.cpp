@@ -54,15 +54,15 @@ namespace {
 
 enum class Takes { Nothing, Value };
 
-struct OptionSpec {
+struct OptionRule {
     Takes takes;
     // Commands the option belongs to; empty for every command.
     std::vector<Command> commands;
 };
 
-const std::map<std::string, OptionSpec>& optionSpecs()
+const std::map<std::string, OptionRule>& optionRules()
 {
-    static const std::map<std::string, OptionSpec> specs = {
+    static const std::map<std::string, OptionRule> rules = {
         {"--program-folder", {Takes::Value, {}}},
         {"--ships", {Takes::Nothing, {Command::Addon}}},
         {"--landing-craft", {Takes::Nothing, {Command::Addon}}},
@@ -73,7 +73,7 @@ const std::map<std::string, OptionSpec>& optionSpecs()
         {"--delete-addon", {Takes::Nothing, {Command::Merge}}},
         {"--backup", {Takes::Value, {Command::Merge}}},
     };
-    return specs;
+    return rules;
 }
 
 const char* commandName(Command c)
@@ -131,13 +131,13 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
             continue;
         }
         if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            const auto spec = optionSpecs().find(arg);
-            if (spec == optionSpecs().end())
+            const auto rule = optionRules().find(arg);
+            if (rule == optionRules().end())
                 throw UsageError("unknown option " + arg);
             if (given.count(arg))
                 throw UsageError(arg + " is given twice");
             std::string value;
-            if (spec->second.takes == Takes::Value) {
+            if (rule->second.takes == Takes::Value) {
                 if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
                     throw UsageError(arg + " needs a value");
                 value = args[++i];
@@ -165,7 +165,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
     const std::string name = commandName(*command);
 
     for (const auto& [option, value] : given) {
-        const auto& owners = optionSpecs().at(option).commands;
+        const auto& owners = optionRules().at(option).commands;
         if (!owners.empty() && std::find(owners.begin(), owners.end(), *command) == owners.end())
             throw UsageError(option + " is not an option of " + name);
     }

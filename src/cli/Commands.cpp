@@ -110,7 +110,7 @@ void startUp(project::MapProject& project, std::ostream& err)
 struct AddonInputs {
     std::string map;
     bool archive = false;
-    std::vector<AreaSpec> areaList;
+    std::vector<AreaEntry> areaList;
     std::optional<std::string> gameProgram;   // GAMEDIR + "BF1942.exe", as the dialog picks it
     std::optional<std::string> packTo;
 };

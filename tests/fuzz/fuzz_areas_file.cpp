@@ -18,7 +18,7 @@ using fuzz::require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const fuzz::Scratch scratch;
-    std::vector<cli::AreaSpec> list;
+    std::vector<cli::AreaEntry> list;
     try {
         list = cli::parseAreasFile(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const cli::AreasFileError& e) {

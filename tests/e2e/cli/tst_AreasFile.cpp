@@ -41,7 +41,7 @@ TEST(AreasFile, readsEveryFieldInFileOrder)
         {"name": " ", "first": [1, 1], "second": [2, 2], "priority": 0, "side": 0}
     ])");
     ASSERT_EQ(list.size(), 3u);
-    const cli::AreaSpec& bunker = list[0];
+    const cli::AreaEntry& bunker = list[0];
     EXPECT_EQ(bunker.name, "Bunker");
     EXPECT_EQ(bunker.first, (areas::Pixel{100, 50}));
     EXPECT_EQ(bunker.second, (areas::Pixel{60, 90}));
