@@ -66,6 +66,8 @@ std::string chooseUnpackedMap(project::MapProject& project, const std::string& p
 void checkArchiveName(const std::string& pickedArchive)
 {
     checkForBatch(lines::fileName(pickedArchive), "Rename the archive.");
+    // The copy line names its folder too; as the network merge does, the whole path.
+    checkForBatch(pickedArchive, "Move the archive to a folder whose path has none of these characters.");
 }
 
 lines::LineList unpackBatchLines(const std::string& programFolder, const std::string& pickedArchive)

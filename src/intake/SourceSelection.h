@@ -21,8 +21,8 @@ std::string levelNameOf(std::string_view folder);
 // before anything changes.
 std::string chooseUnpackedMap(project::MapProject& project, const std::string& pickedInitCon);
 
-// Refuses an archive whose file name could not stand in a batch line (StepError, with
-// a hint to rename it). Nothing has changed when it throws.
+// Refuses an archive whose file name, or whole path, could not stand in a batch line
+// (StepError, with a hint to rename or move it). Nothing has changed when it throws.
 void checkArchiveName(const std::string& pickedArchive);
 
 // The lines of "unpack.bat" for an archive: copy it into the program folder, unpack the

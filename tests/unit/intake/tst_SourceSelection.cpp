@@ -56,7 +56,10 @@ TEST(SourceSelection, levelAndArchiveNamesThatWouldChangeABatchLineAreRefused)
     EXPECT_NE(refusal.find("Berlin|1.rfa"), std::string::npos) << refusal;
     EXPECT_NE(refusal.find("Rename the archive."), std::string::npos) << refusal;
     // Characters that are harmless in a batch line pass.
-    EXPECT_NO_THROW(intake::checkArchiveName("D:\\maps & more\\Berlin (v2).rfa"));
+    EXPECT_NO_THROW(intake::checkArchiveName("D:\\maps (old)\\Berlin (v2).rfa"));
+    // The copy line names the folder as well.
+    EXPECT_NE(testsupport::errorOf([] { intake::checkArchiveName("D:\\100% maps\\Berlin.rfa"); }).find("Move the archive"),
+              std::string::npos);
 }
 
 TEST(SourceSelection, unpackBatchLines)
