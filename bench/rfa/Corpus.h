@@ -7,6 +7,9 @@
 #include <random>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 // A level-like folder of mixed files, generated at run time (never committed): console
 // scripts that compress well, height maps that compress somewhat, textures that hardly
 // compress and pathmaps of long runs. The same size gives the same files.
@@ -16,6 +19,20 @@ inline void writeBytes(const std::filesystem::path& path, const std::string& byt
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// Writes the file's pages out and drops them from the page cache, so that every input
+// is read back from disk the same way whoever wrote it. How a file was written (one
+// large write or many small ones) shapes its cached pages and with them the speed of
+// reading it, which would otherwise decide the comparison.
+inline void dropFromCache(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
 }
 
 inline std::string script(std::mt19937_64& random, std::size_t size)

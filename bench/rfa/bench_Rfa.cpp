@@ -54,6 +54,10 @@ struct Corpus {
         rfa::PackOptions compress;
         compress.compress = true;
         rfa::packFolder(root / "src", "bf1942/levels/Bench", compressedArchive, compress);
+        for (const auto& file : files)
+            bench::dropFromCache(file);
+        bench::dropFromCache(storedArchive);
+        bench::dropFromCache(compressedArchive);
     }
     ~Corpus() { fs::remove_all(root); }
 };
