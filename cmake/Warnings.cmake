@@ -6,6 +6,7 @@ else()
   target_compile_options(tarvelon_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Wunused -Woverloaded-virtual
+    -Wconversion -Wsign-conversion -Wmissing-declarations
     $<$<BOOL:${TARVELON_WERROR}>:-Werror>)
 endif()
 

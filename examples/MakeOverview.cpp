@@ -42,7 +42,7 @@ void house(QPainter& p, double x, double y, double w, double h)
     p.drawLine(QPointF(x, y), QPointF(x + w, y + h));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -12,17 +12,16 @@
 
 namespace {
 
-const char* const usage =
-    "Usage: rfaPack <source folder> <base> <archive.rfa> [-Compress]\n"
-    "Packs every file below the source folder into the archive, named <base>/<path\n"
-    "below the source>, in the game's own archive format. Paths are relative to the\n"
-    "current folder; \\ and / both separate, letter case is matched as on Windows.\n"
-    "  -Compress  LZO1X-999 segments, as shipped archives use; otherwise stored, as the\n"
-    "             game's packer writes by default (the same bytes for the same files).\n"
-    "The archive is written into a temporary file and renamed when complete.\n"
-    "Exit status: 0 on success, 1 on failure, 2 on wrong arguments.\n";
+const char* const usage = "Usage: rfaPack <source folder> <base> <archive.rfa> [-Compress]\n"
+                          "Packs every file below the source folder into the archive, named <base>/<path\n"
+                          "below the source>, in the game's own archive format. Paths are relative to the\n"
+                          "current folder; \\ and / both separate, letter case is matched as on Windows.\n"
+                          "  -Compress  LZO1X-999 segments, as shipped archives use; otherwise stored, as the\n"
+                          "             game's packer writes by default (the same bytes for the same files).\n"
+                          "The archive is written into a temporary file and renamed when complete.\n"
+                          "Exit status: 0 on success, 1 on failure, 2 on wrong arguments.\n";
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

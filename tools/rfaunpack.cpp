@@ -14,17 +14,16 @@
 
 namespace {
 
-const char* const usage =
-    "Usage: rfaunpack <archive.rfa> [target folder] [-i<n>] [--list]\n"
-    "Unpacks every entry of the archive to <target folder>/<entry name> (the current\n"
-    "folder if none is given; it must exist), creating folders and merging into\n"
-    "existing ones whatever their letter case. Entries that would land outside the\n"
-    "target, and damaged archives, are refused before anything is written.\n"
-    "  -i<n>    unpack only entry n (counted from 0)\n"
-    "  --list   list the entries (index, size, stored size, name) and unpack nothing\n"
-    "Exit status: 0 on success, 1 on failure, 2 on wrong arguments.\n";
+const char* const usage = "Usage: rfaunpack <archive.rfa> [target folder] [-i<n>] [--list]\n"
+                          "Unpacks every entry of the archive to <target folder>/<entry name> (the current\n"
+                          "folder if none is given; it must exist), creating folders and merging into\n"
+                          "existing ones whatever their letter case. Entries that would land outside the\n"
+                          "target, and damaged archives, are refused before anything is written.\n"
+                          "  -i<n>    unpack only entry n (counted from 0)\n"
+                          "  --list   list the entries (index, size, stored size, name) and unpack nothing\n"
+                          "Exit status: 0 on success, 1 on failure, 2 on wrong arguments.\n";
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -36,4 +36,4 @@ inline long peakMemoryKiB(const char* program, std::vector<std::string> argument
     return usage.ru_maxrss;
 }
 
-} // namespace tarvelon::bench
+}  // namespace tarvelon::bench

@@ -45,7 +45,7 @@ std::string spawnScript(const char* kind, int spawns, int lines)
 
 struct Program {
     fs::path root;
-    std::vector<fs::path> inputs;   // every file the run reads
+    std::vector<fs::path> inputs;  // every file the run reads
     std::int64_t inputBytes = 0;
 
     Program()
@@ -175,7 +175,7 @@ void BM_PlainCopyOverExistingFiles(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * prog.inputBytes);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_GenerateIntoNewAddon)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCopyIntoNewFolder)->Unit(benchmark::kMicrosecond);

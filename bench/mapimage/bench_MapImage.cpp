@@ -107,7 +107,7 @@ void BM_Baseline_FullDecodeThenScale(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_FullDecodeThenScale)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -128,7 +128,10 @@ int main(int argc, char** argv)
     }
     std::printf("%d x %d JPEG, %.1f MB\n", side, side, double(fs::file_size(g_picture)) / 1e6);
     std::printf("peak resident memory of a process that loads it once:\n");
-    const struct { const char* mode; const char* what; } modes[] = {
+    const struct {
+        const char* mode;
+        const char* what;
+    } modes[] = {
         {"none", "loading nothing (the process itself)"},
         {"scaled", "scaled while decoding (the window)"},
         {"full", "baseline: full decode, then scaled"},

@@ -38,8 +38,8 @@ double cpuSeconds()
 #else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 #endif
 }
 
@@ -148,7 +148,7 @@ void BM_WaitBusyLoopCeiling(benchmark::State& state)
     });
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_WaitSleepOnlyFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaitCommandLineLoop)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

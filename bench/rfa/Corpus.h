@@ -37,15 +37,20 @@ inline void dropFromCache(const std::filesystem::path& path)
 
 inline std::string script(std::mt19937_64& random, std::size_t size)
 {
-    static const char* const words[] = {"ObjectTemplate.create", "ObjectTemplate.setPosition", "Object.create",
-                                        "ObjectTemplate.geometry", "rem", "ObjectTemplate.addTemplate",
-                                        "SpawnPoint.setGroup", "Object.absolutePosition"};
+    static const char* const words[] = {"ObjectTemplate.create",
+                                        "ObjectTemplate.setPosition",
+                                        "Object.create",
+                                        "ObjectTemplate.geometry",
+                                        "rem",
+                                        "ObjectTemplate.addTemplate",
+                                        "SpawnPoint.setGroup",
+                                        "Object.absolutePosition"};
     std::string out;
     while (out.size() < size) {
         out += words[random() % 8];
         out += ' ';
-        out += std::to_string(random() % 4096) + "/" + std::to_string(random() % 300) + "." +
-               std::to_string(random() % 100) + "/" + std::to_string(random() % 4096) + "\r\n";
+        out += std::to_string(random() % 4096) + "/" + std::to_string(random() % 300) + "."
+            + std::to_string(random() % 100) + "/" + std::to_string(random() % 4096) + "\r\n";
     }
     out.resize(size);
     return out;
@@ -123,4 +128,4 @@ inline std::uint64_t makeCorpus(const std::filesystem::path& root, std::uint64_t
     return total;
 }
 
-} // namespace tarvelon::bench
+}  // namespace tarvelon::bench

@@ -2,8 +2,8 @@
 // and rfaunpack on generated corpora of the given sizes, measured per child process
 // (wait4). It must not grow with the corpus.
 
-#include "Corpus.h"
 #include "PeakMemory.h"
+#include "Corpus.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +21,7 @@ long peakKiB(const fs::path& folder, const std::vector<std::string>& arguments)
     return tarvelon::bench::peakMemoryKiB(arguments[0].c_str(), arguments, folder.c_str());
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

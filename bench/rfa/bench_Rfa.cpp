@@ -26,8 +26,8 @@ struct Corpus {
     fs::path root;
     std::uint64_t bytes = 0;
     std::vector<fs::path> files;
-    std::vector<std::string> segments;                 // the bytes cut as the packer cuts them
-    std::vector<std::vector<std::uint8_t>> streams;    // their LZO1X-999 streams
+    std::vector<std::string> segments;               // the bytes cut as the packer cuts them
+    std::vector<std::vector<std::uint8_t>> streams;  // their LZO1X-999 streams
     fs::path storedArchive, compressedArchive;
 
     Corpus()
@@ -81,7 +81,7 @@ fs::path freshFolder(benchmark::State& state, const char* name)
 
 void finish(benchmark::State& state)
 {
-    state.SetBytesProcessed(std::int64_t(state.iterations() * corpus().bytes));
+    state.SetBytesProcessed(state.iterations() * std::int64_t(corpus().bytes));
 }
 
 void copyFiles(benchmark::State& state)
@@ -162,7 +162,7 @@ void unpackCompressed(benchmark::State& state)
 class GoalReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> rates;
-    std::map<std::string, double> cpu;   // CPU time of all threads per run
+    std::map<std::string, double> cpu;  // CPU time of all threads per run
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -188,7 +188,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 // CPU time counts every thread of the process, so the work can be compared even when
 // other programs take the processors.

@@ -70,7 +70,7 @@ void TarvelonAgainstMinimal(benchmark::State& state)
     state.counters["ratio"] = tarvelon / baseline;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(MinimalQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(Tarvelon)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -11,8 +11,8 @@
 #include <QRadialGradient>
 
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 
 namespace {
 
@@ -102,8 +102,8 @@ void drawContours(QPainter& p, const QRect& r, int alpha)
     for (int k = 0; k < 9; ++k) {
         QPainterPath line;
         for (int x = 0; x <= r.width(); x += 4) {
-            const double y = r.height() * (0.1 + k * 0.12) + 9 * std::sin(x / 37.0 + k * 0.9)
-                             + 5 * std::sin(x / 13.0 + k * 1.7);
+            const double y
+                = r.height() * (0.1 + k * 0.12) + 9 * std::sin(x / 37.0 + k * 0.9) + 5 * std::sin(x / 13.0 + k * 1.7);
             if (x == 0)
                 line.moveTo(x, y);
             else
@@ -377,7 +377,7 @@ bool save(const QImage& image, const QDir& folder, const char* name)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -392,12 +392,12 @@ int main(int argc, char** argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     // The splash and the banner are opaque: without an alpha channel they decode faster.
     const bool ok = save(splash().convertToFormat(QImage::Format_RGB32), folder, "splash.png")
-                    && save(banner().convertToFormat(QImage::Format_RGB32), folder, "banner.png")
-                    && save(chooseMap(), folder, "choose-map.png") && save(chooseGame(), folder, "choose-game.png")
-                    && save(chooseArchive(), folder, "choose-archive.png") && save(icon(), folder, "icon.png")
-                    && save(flag(QColor(0, 168, 0)), folder, "flag-green.png")
-                    && save(flag(QColor(208, 0, 0)), folder, "flag-red.png")
-                    && save(doneBanner().convertToFormat(QImage::Format_RGB32), folder, "done-banner.png")
-                    && save(mapPlaceholder(), folder, "map-placeholder.png");
+        && save(banner().convertToFormat(QImage::Format_RGB32), folder, "banner.png")
+        && save(chooseMap(), folder, "choose-map.png") && save(chooseGame(), folder, "choose-game.png")
+        && save(chooseArchive(), folder, "choose-archive.png") && save(icon(), folder, "icon.png")
+        && save(flag(QColor(0, 168, 0)), folder, "flag-green.png")
+        && save(flag(QColor(208, 0, 0)), folder, "flag-red.png")
+        && save(doneBanner().convertToFormat(QImage::Format_RGB32), folder, "done-banner.png")
+        && save(mapPlaceholder(), folder, "map-placeholder.png");
     return ok ? 0 : 1;
 }

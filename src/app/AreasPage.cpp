@@ -29,11 +29,11 @@ using areas::PointId;
 constexpr QSize mapFrame(512, 512);
 constexpr QSize flagFrame(41, 49);
 
-const char* const label3zText =
-    "T make the KI understand, in which areas they have to go first and what's the best possibility for them, you "
-    "have to select, which areas are neighbours ! Think about your decisions and be careful ! Each area will be "
-    "shown to you, with a click on next one you finish the current area und switch to the next one ....   Useful "
-    "advice: An area mustn't be its own neighbour ;)";
+const char* const label3zText
+    = "T make the KI understand, in which areas they have to go first and what's the best possibility for them, you "
+      "have to select, which areas are neighbours ! Think about your decisions and be careful ! Each area will be "
+      "shown to you, with a click on next one you finish the current area und switch to the next one ....   Useful "
+      "advice: An area mustn't be its own neighbour ;)";
 
 // A plain coloured rectangle: a point's one-pixel marker or a bar of the area frame.
 QWidget* makeSwatch(QWidget* parent, const char* name, const QColor& colour, QSize size)
@@ -75,7 +75,7 @@ QColor penColour(std::uint32_t value)
     return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
 }
 
-} // namespace
+}  // namespace
 
 AreasPage::AreasPage(project::MapProject& project, Prompts& prompts, QWidget* parent)
     : TabPage("t3"), m_project(project), m_prompts(prompts)
@@ -104,7 +104,12 @@ AreasPage::AreasPage(project::MapProject& project, Prompts& prompts, QWidget* pa
     buildNeighbourPanel();
 
     // Below the visible part of the page: only their keys 4, 6, 8 and 5 are used.
-    const struct { const char* name; const char* caption; int y; void (AreasPage::*click)(); } keys[] = {
+    const struct {
+        const char* name;
+        const char* caption;
+        int y;
+        void (AreasPage::*click)();
+    } keys[] = {
         {"BitBtn1", "links&4", 624, &AreasPage::BitBtn1Click},
         {"BitBtn2", "rechts&6", 648, &AreasPage::BitBtn2Click},
         {"BitBtn3", "oben&8", 672, &AreasPage::BitBtn3Click},
@@ -389,10 +394,10 @@ areas::AreaProperties AreasPage::areaProperties() const
     a.air = m_air->isChecked();
     a.flanke = m_Flanke->isChecked();
     a.center = m_center->isChecked();
-    a.side = m_Team1->isChecked()     ? areas::Side::Team1
-             : m_Team2->isChecked()   ? areas::Side::Team2
-             : m_Neutral->isChecked() ? areas::Side::Neutral
-                                      : areas::Side::None;
+    a.side = m_Team1->isChecked() ? areas::Side::Team1
+        : m_Team2->isChecked()    ? areas::Side::Team2
+        : m_Neutral->isChecked()  ? areas::Side::Neutral
+                                  : areas::Side::None;
     return a;
 }
 
@@ -416,14 +421,38 @@ void AreasPage::move(Direction direction)
     showEditor();
 }
 
-void AreasPage::Label4zClick() { move(Direction::Left); }
-void AreasPage::Label5zClick() { move(Direction::Right); }
-void AreasPage::Label6zClick() { move(Direction::Up); }
-void AreasPage::Label7zClick() { move(Direction::Down); }
-void AreasPage::BitBtn1Click() { move(Direction::Left); }
-void AreasPage::BitBtn2Click() { move(Direction::Right); }
-void AreasPage::BitBtn3Click() { move(Direction::Up); }
-void AreasPage::BitBtn4Click() { move(Direction::Down); }
+void AreasPage::Label4zClick()
+{
+    move(Direction::Left);
+}
+void AreasPage::Label5zClick()
+{
+    move(Direction::Right);
+}
+void AreasPage::Label6zClick()
+{
+    move(Direction::Up);
+}
+void AreasPage::Label7zClick()
+{
+    move(Direction::Down);
+}
+void AreasPage::BitBtn1Click()
+{
+    move(Direction::Left);
+}
+void AreasPage::BitBtn2Click()
+{
+    move(Direction::Right);
+}
+void AreasPage::BitBtn3Click()
+{
+    move(Direction::Up);
+}
+void AreasPage::BitBtn4Click()
+{
+    move(Direction::Down);
+}
 
 void AreasPage::RadioButton1Click()
 {
@@ -511,4 +540,4 @@ bool AreasPage::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -43,23 +43,23 @@ signals:
     void gateReached(Gate gate);
 
 public slots:
-    void Label10zClick();   // "Load map image"
-    void Label1zClick();    // "New Strategic - Area"
-    void Label2zClick();    // "Apply the current point"
-    void Label8zClick();    // "Apply the current area"
-    void Label9zClick();    // "OK" of the panel "Area fertigstellen"
-    void Label4zClick();    // "Left"
-    void Label5zClick();    // "Right"
-    void Label6zClick();    // "Up"
-    void Label7zClick();    // "Down"
-    void BitBtn1Click();    // key 4, left
-    void BitBtn2Click();    // key 6, right
-    void BitBtn3Click();    // key 8, up
-    void BitBtn4Click();    // key 5, down
+    void Label10zClick();  // "Load map image"
+    void Label1zClick();   // "New Strategic - Area"
+    void Label2zClick();   // "Apply the current point"
+    void Label8zClick();   // "Apply the current area"
+    void Label9zClick();   // "OK" of the panel "Area fertigstellen"
+    void Label4zClick();   // "Left"
+    void Label5zClick();   // "Right"
+    void Label6zClick();   // "Up"
+    void Label7zClick();   // "Down"
+    void BitBtn1Click();   // key 4, left
+    void BitBtn2Click();   // key 6, right
+    void BitBtn3Click();   // key 8, up
+    void BitBtn4Click();   // key 5, down
     void RadioButton1Click();
     void RadioButton2Click();
-    void Image2zClick();    // the "Fertig" banner
-    void Label16zClick();   // "Next one"
+    void Image2zClick();   // the "Fertig" banner
+    void Label16zClick();  // "Next one"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -129,4 +129,4 @@ private:
     QListWidget* m_CheckListBox1 = nullptr;
 };
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

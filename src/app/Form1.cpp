@@ -33,11 +33,12 @@ QTabBar::tab:disabled { color: #808080; }
 QTabBar::tab:focus { text-decoration: underline; }
 )";
 
-} // namespace
+}  // namespace
 
 Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_project(std::move(project)), m_prompts(prompts)
 {
     setObjectName("Form1");
@@ -115,12 +116,8 @@ void Form1::applyGate(Gate gate)
             else
                 widget->setEnabled(effect.change == Change::Enable);
             break;
-        case Change::Show:
-            widget->show();
-            break;
-        case Change::Hide:
-            widget->hide();
-            break;
+        case Change::Show: widget->show(); break;
+        case Change::Hide: widget->hide(); break;
         case Change::BringToFront:
             if (tab >= 0)
                 m_PageControl1->setCurrentIndex(tab);
@@ -167,4 +164,4 @@ void Form1::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -164,4 +164,4 @@ private:
     } m_stats{};
 };
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -39,7 +39,7 @@ void makeDark(QWidget* widget)
     widget->setPalette(palette);
 }
 
-} // namespace
+}  // namespace
 
 QWidget* Form1::buildMapTab()
 {
@@ -140,9 +140,8 @@ void Form1::Image12Click()
 {
     // The source kind is the one selected when the step starts.
     const bool archive = m_map.pack->isChecked();
-    const auto picked = archive
-        ? m_prompts.openFile(this, "mapArchive", {"BF Refractor Archives (*.rfa)", "*.rfa"})
-        : m_prompts.openFile(this, "mapInit", {"Main Init.con (init.con)", "init.con"});
+    const auto picked = archive ? m_prompts.openFile(this, "mapArchive", {"BF Refractor Archives (*.rfa)", "*.rfa"})
+                                : m_prompts.openFile(this, "mapInit", {"Main Init.con (init.con)", "init.con"});
     if (picked) {
         const std::string path = toPath(*picked);
         try {
@@ -243,4 +242,4 @@ void Form1::Button3Click()
     }
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

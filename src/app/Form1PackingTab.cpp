@@ -33,26 +33,33 @@ namespace tarvelon::app {
 
 namespace {
 
-const char* const label41Text =
-    "With one click you can change to the path you used the last time or browse to select a new one";
-const char* const label40Text =
-    "Most of the time the \"YOUR MAP\"  (basepath) section is correct.  Don't worry if you don't understand what this field means.  If you think you recognize any mistakes then just change them.";
-const char* const label43Text =
-    "Select the \"packing for first time\" option then close the Tarvelon and start The BF1942_r.exe.  After loading your map, open the console as fast as you can and type \"ai.createallmaps\" before the first error screen appears in the game.  In case the BF1942_r.exe does not create pathmaps, just close it down and continue with the next step.";
-const char* const label42Text =
-    "Your addon gets packed for the first time to generate pathmaps. Click here to start packing";
+const char* const label41Text
+    = "With one click you can change to the path you used the last time or browse to select a new one";
+const char* const label40Text
+    = "Most of the time the \"YOUR MAP\"  (basepath) section is correct.  Don't worry if you don't understand what "
+      "this field means.  If you think you recognize any mistakes then just change them.";
+const char* const label43Text
+    = "Select the \"packing for first time\" option then close the Tarvelon and start The BF1942_r.exe.  After loading "
+      "your map, open the console as fast as you can and type \"ai.createallmaps\" before the first error screen "
+      "appears in the game.  In case the BF1942_r.exe does not create pathmaps, just close it down and continue with "
+      "the next step.";
+const char* const label42Text
+    = "Your addon gets packed for the first time to generate pathmaps. Click here to start packing";
 const char* const label47Text = "Now close Tarvelon and come back to this point after generating the pathmaps";
-const char* const label44Text =
-    "Welcome back! Tarvelon should have created some more or less detailed pathmaps which we can now copy into your addon.  The box on the right should show all the relevant files.  Click the button to start copying them.";
-const char* const label45Text =
-    "Almost done now.  All you have to do is pack you map again for the last time and bring your bots to life.  If for some reason something went wrong (i.e. map didn't pack correctly) ,you can find your addon here:";
-const char* const label49Text =
-    "To play network games with HUMAN PLAYERS (via Dedicated - Server) the map and its addon need to be put together to one rfa. You can also use this feature to prepare addons from older Tarvelon versions for network - games.";
-const char* const label48Text =
-    "It's obvious that the addon mustn't stay in the levels dir any longer, what shall I do with it ?";
+const char* const label44Text
+    = "Welcome back! Tarvelon should have created some more or less detailed pathmaps which we can now copy into your "
+      "addon.  The box on the right should show all the relevant files.  Click the button to start copying them.";
+const char* const label45Text
+    = "Almost done now.  All you have to do is pack you map again for the last time and bring your bots to life.  If "
+      "for some reason something went wrong (i.e. map didn't pack correctly) ,you can find your addon here:";
+const char* const label49Text
+    = "To play network games with HUMAN PLAYERS (via Dedicated - Server) the map and its addon need to be put together "
+      "to one rfa. You can also use this feature to prepare addons from older Tarvelon versions for network - games.";
+const char* const label48Text
+    = "It's obvious that the addon mustn't stay in the levels dir any longer, what shall I do with it ?";
 const char* const oldfixText = "Addon from older Tarvelon version, fix network-bug";
-const char* const label50Text =
-    "I've been working on this project for 1 1/2 years now. As you can imagine, it takes time. So please support me with a click each time you use this software.";
+const char* const label50Text = "I've been working on this project for 1 1/2 years now. As you can imagine, it takes "
+                                "time. So please support me with a click each time you use this software.";
 const char* const label51Text = "Thanks, we are the community!";
 
 QVBoxLayout* column(QWidget* parent, int spacing = 4)
@@ -63,7 +70,7 @@ QVBoxLayout* column(QWidget* parent, int spacing = 4)
     return box;
 }
 
-} // namespace
+}  // namespace
 
 QWidget* Form1::buildPackingTab()
 {
@@ -174,7 +181,8 @@ QWidget* Form1::buildPackingTab()
     // "Network ?": joining a map archive and its addon archive.
     auto* groupBox19 = makeGroupBox(page, "GroupBox19", "Network ?");
     auto* image13 = new PictureButton("Image13", ":/pictures/choose-archive.png", "Choose the map archive", groupBox19);
-    auto* image14 = new PictureButton("Image14", ":/pictures/choose-archive.png", "Choose the addon archive", groupBox19);
+    auto* image14
+        = new PictureButton("Image14", ":/pictures/choose-archive.png", "Choose the addon archive", groupBox19);
     t.Edit6 = makeEdit(groupBox19, "Edit6", "Map");
     t.Edit7 = makeEdit(groupBox19, "Edit7", "Addon (_00x)");
     t.oldfix = makeRadioButton(groupBox19, "oldfix", oldfixText);
@@ -342,8 +350,8 @@ void Form1::Button7Click()
         showError(e);
         return;
     }
-    const auto end = waitWithProgressDialog(this, *finalPacking, m_waitPolicy,
-                                            "Packing your addon for the last time...");
+    const auto end
+        = waitWithProgressDialog(this, *finalPacking, m_waitPolicy, "Packing your addon for the last time...");
     if (end.state != packing::WaitStatus::State::Done) {
         m_prompts.error(this, fromPath(end.message));
         return;
@@ -445,4 +453,4 @@ void Form1::Button8Click()
     m_prompts.message(this, "Done");
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -14,8 +14,8 @@ QWidget* Form1::buildStatsTab()
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setHorizontalSpacing(12);
-    const char* const captions[][2] = {
-        {"Label26", "Pfad:"}, {"Label27", "Worldsize:"}, {"Label28", "Basepath:"}, {"Label29", "RFA ?:"}};
+    const char* const captions[][2]
+        = {{"Label26", "Pfad:"}, {"Label27", "Worldsize:"}, {"Label28", "Basepath:"}, {"Label29", "RFA ?:"}};
     const char* const values[] = {"Label30", "Label31", "Label32", "Label33"};
     QLabel** valueLabels[] = {&m_stats.Label30, &m_stats.Label31, &m_stats.Label32, &m_stats.Label33};
     for (int row = 0; row < 4; ++row) {
@@ -31,4 +31,4 @@ QWidget* Form1::buildStatsTab()
     return page;
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

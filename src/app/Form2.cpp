@@ -39,4 +39,4 @@ void Form2::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -24,4 +24,4 @@ private:
     PictureButton* m_image1;
 };
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -19,24 +19,21 @@ constexpr Effect formShow[] = {{Show, "Form2"}};
 constexpr Effect splashClicked[] = {{Hide, "Form2"}};
 constexpr Effect mapPicked[] = {{Disable, "unpack"}, {Disable, "pack"}};
 constexpr Effect sourceDialogDone[] = {{Enable, "Button1"}};
-constexpr Effect mapConfirmed[] = {
-    {Disable, "GroupBox7"}, {Enable, "GroupBox8"}, {Enable, "GroupBox9"}, {Enable, "Memo6"}};
+constexpr Effect mapConfirmed[]
+    = {{Disable, "GroupBox7"}, {Enable, "GroupBox8"}, {Enable, "GroupBox9"}, {Enable, "Memo6"}};
 constexpr Effect generated[] = {{Enable, "ListBox1"}, {Enable, "t3"}, {Disable, "Button2"}};
-constexpr Effect movesByLinks[] = {
-    {Enable, "Label6z"}, {Enable, "Label4z"}, {Enable, "Label5z"}, {Enable, "Label7z"}, {Enable, "Edit1z"}};
-constexpr Effect movesByKeys[] = {
-    {Disable, "Label6z"}, {Disable, "Label4z"}, {Disable, "Label5z"}, {Disable, "Label7z"}, {Disable, "Edit1z"}};
+constexpr Effect movesByLinks[]
+    = {{Enable, "Label6z"}, {Enable, "Label4z"}, {Enable, "Label5z"}, {Enable, "Label7z"}, {Enable, "Edit1z"}};
+constexpr Effect movesByKeys[]
+    = {{Disable, "Label6z"}, {Disable, "Label4z"}, {Disable, "Label5z"}, {Disable, "Label7z"}, {Disable, "Edit1z"}};
 constexpr Effect areasFinished[] = {
-    {BringToFront, "t4"},
-    {Enable, "t4"},           // already enabled
-    {Enable, "GroupBox12"},   // already enabled
-    {Enable, "GroupBox14"},
-    {Enable, "GroupBox15"},   // already enabled
+    {BringToFront, "t4"},   {Enable, "t4"},          // already enabled
+    {Enable, "GroupBox12"},                          // already enabled
+    {Enable, "GroupBox14"}, {Enable, "GroupBox15"},  // already enabled
 };
 constexpr Effect gameFolderPicked[] = {{Enable, "GroupBox12"}};  // already enabled
 constexpr Effect gameFolderConfirmed[] = {
-    {Enable, "GroupBox13"},
-    {Enable, "GroupBox16"},   // already enabled
+    {Enable, "GroupBox13"}, {Enable, "GroupBox16"},  // already enabled
 };
 constexpr Effect firstPackingTargetChosen[] = {{Show, "packbar"}, {Hide, "Label42"}};
 constexpr Effect firstPackingArchiveAppeared[] = {{Enable, "GroupBox17"}};  // already enabled
@@ -46,7 +43,7 @@ constexpr Effect networkUnpacked[] = {{Enable, "Button8"}};
 // "Fertig") is not listed here: those states are the editor's own (areas::AreaEditor),
 // and the tab page shows them as the editor reports them.
 
-} // namespace
+}  // namespace
 
 std::span<const Effect> gateEffects(Gate gate)
 {
@@ -69,4 +66,4 @@ std::span<const Effect> gateEffects(Gate gate)
     return {};
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -34,9 +34,7 @@ packing::WaitStatus waitWithProgressDialog(QWidget* parent, packing::ArchiveWait
     dialog.setCancelButtonText("Cancel");
     if (auto* bar = dialog.findChild<QProgressBar*>())
         bar->hide();
-    const auto describe = [&] {
-        dialog.setLabelText(label + "\n\nWaiting for " + fromPath(wait.awaited()) + ".");
-    };
+    const auto describe = [&] { dialog.setLabelText(label + "\n\nWaiting for " + fromPath(wait.awaited()) + "."); };
     describe();
     dialog.setMinimumDuration(0);
 
@@ -60,4 +58,4 @@ packing::WaitStatus waitWithProgressDialog(QWidget* parent, packing::ArchiveWait
     return status;
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -20,4 +20,4 @@ packing::WaitStatus waitWithProgressDialog(QWidget* parent, packing::ArchiveWait
                                            const packing::WaitPolicy& policy, const QString& label,
                                            const std::function<void(int)>& onProgress = {});
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -9,8 +9,7 @@
 
 namespace tarvelon::app {
 
-PictureFrame::PictureFrame(const char* objectName, const QString& builtInPicture, Fit fit, QSize size,
-                           QWidget* parent)
+PictureFrame::PictureFrame(const char* objectName, const QString& builtInPicture, Fit fit, QSize size, QWidget* parent)
     : QWidget(parent), m_builtIn(builtInPicture), m_fit(fit)
 {
     setObjectName(objectName);
@@ -66,4 +65,4 @@ QImage readScaledPicture(const QString& file, QSize size)
     return picture;
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -14,8 +14,7 @@ class PictureFrame : public QWidget {
 public:
     enum class Fit { Stretch, Unscaled };
 
-    PictureFrame(const char* objectName, const QString& builtInPicture, Fit fit, QSize size,
-                 QWidget* parent = nullptr);
+    PictureFrame(const char* objectName, const QString& builtInPicture, Fit fit, QSize size, QWidget* parent = nullptr);
 
     // Replaces what the frame shows.
     void setPicture(QImage picture);
@@ -41,4 +40,4 @@ QImage readScaledPicture(const QString& file, QSize size);
 // The extensions of the picture formats that can be read here, lower case, without dot.
 QStringList readablePictureExtensions();
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

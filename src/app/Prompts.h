@@ -28,7 +28,8 @@ public:
     // proposedName is the file name put into the dialog; no extension is added and
     // replacing an existing file is not questioned.
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& dialog, const FileFilter& filter,
-                                            const QString& proposedName) = 0;
+                                            const QString& proposedName)
+        = 0;
     virtual std::optional<QString> openPicture(QWidget* parent, const QString& dialog) = 0;
 
     // A modal message such as "Done".
@@ -41,4 +42,4 @@ public:
     virtual void shellOpen(const std::string& fileOrUrl, const std::string& workingFolder) = 0;
 };
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

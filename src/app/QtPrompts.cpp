@@ -31,7 +31,7 @@ std::optional<QString> picked(const QString& path)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QString> QtPrompts::openFile(QWidget* parent, const QString& /*dialog*/, const FileFilter& filter)
 {
@@ -95,4 +95,4 @@ void QtPrompts::shellOpen(const std::string& fileOrUrl, const std::string& worki
     platform::shellOpen(fileOrUrl, workingFolder);
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

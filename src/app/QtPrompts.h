@@ -16,4 +16,4 @@ public:
     void shellOpen(const std::string& fileOrUrl, const std::string& workingFolder) override;
 };
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

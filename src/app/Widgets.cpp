@@ -4,15 +4,15 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QGroupBox>
 #include <QImageReader>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QFileIconProvider>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
@@ -42,7 +42,7 @@ Control* named(QWidget* parent, const char* name, const QString& text)
     return control;
 }
 
-} // namespace
+}  // namespace
 
 PictureButton::PictureButton(const QString& objectName, const QString& picture, const QString& whatItDoes,
                              QWidget* parent)
@@ -205,4 +205,4 @@ std::string toPath(const QString& text)
     return QFile::encodeName(text).toStdString();
 }
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -90,4 +90,4 @@ void setTextColor(QWidget* widget, const QColor& color);
 QString fromPath(const std::string& path);
 std::string toPath(const QString& text);
 
-} // namespace tarvelon::app
+}  // namespace tarvelon::app

@@ -29,15 +29,12 @@ std::int32_t checkedCoordinate(std::int64_t value)
     return std::int32_t(value);
 }
 
-} // namespace
+}  // namespace
 
 AreaEditor::AreaEditor()
-    : m_oben{obenRest, initialBarLength}
-    , m_unten{untenRest, initialBarLength}
-    , m_links{linksRest, initialBarLength}
-    , m_rechts{rechtsRest, initialBarLength}
-{
-}
+    : m_oben{obenRest, initialBarLength}, m_unten{untenRest, initialBarLength}, m_links{linksRest, initialBarLength},
+      m_rechts{rechtsRest, initialBarLength}
+{}
 
 void AreaEditor::mainWindowShown()
 {
@@ -154,9 +151,12 @@ void AreaEditor::label9z(const AreaProperties& in)
     m_memo1z.append(" ");
     m_memo2z.append(m_areaName);
 
-    const struct { bool ticked; const char* flag; } flags[] = {
-        {in.basis, "Base"},      {in.cp, "ControlPoint"}, {in.strong, "StrongPoint"},
-        {in.air, "airfield"},    {in.flanke, "flank"},    {in.center, "center"},
+    const struct {
+        bool ticked;
+        const char* flag;
+    } flags[] = {
+        {in.basis, "Base"},   {in.cp, "ControlPoint"}, {in.strong, "StrongPoint"},
+        {in.air, "airfield"}, {in.flanke, "flank"},    {in.center, "center"},
     };
     m_tempm.clear();
     for (const auto& f : flags)
@@ -262,4 +262,4 @@ WalkStep AreaEditor::writeScript(const project::MapProject& project)
     return {WalkNext::ScriptWritten, scriptName, project.mapFolder + "AI/"};
 }
 
-} // namespace tarvelon::areas
+}  // namespace tarvelon::areas

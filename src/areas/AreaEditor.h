@@ -47,8 +47,8 @@ inline constexpr std::int32_t barThickness = 5;
 // picture; gone at the next repaint): a rectangle with these corners in window
 // coordinates. penColour: lowest byte red, next byte green, third byte blue.
 struct SurfaceRect {
-    Pixel corner1;   // the first point
-    Pixel corner2;   // the second point
+    Pixel corner1;  // the first point
+    Pixel corner2;  // the second point
     std::uint32_t penColour = 0;
 };
 
@@ -56,20 +56,20 @@ enum class Side { None, Team1, Team2, Neutral };
 
 // The controls of the panel "Area fertigstellen" as "OK" reads them.
 struct AreaProperties {
-    std::string edit2z;              // name, taken exactly as typed
-    std::string edit3z;              // priority text
-    bool leicht = false;             // "light vehicles"
-    bool schwer = false;             // "heavy vehicles"
-    bool basis = false;              // "Base"
-    bool cp = false;                 // "ControlPoint"
-    bool strong = false;             // "Struggling Point"
-    bool air = false;                // "Airfield"
-    bool flanke = false;             // "Flank (over the borders)"
-    bool center = false;             // "Center"
-    Side side = Side::None;          // Team1, Team2, Neutral
+    std::string edit2z;      // name, taken exactly as typed
+    std::string edit3z;      // priority text
+    bool leicht = false;     // "light vehicles"
+    bool schwer = false;     // "heavy vehicles"
+    bool basis = false;      // "Base"
+    bool cp = false;         // "ControlPoint"
+    bool strong = false;     // "Struggling Point"
+    bool air = false;        // "Airfield"
+    bool flanke = false;     // "Flank (over the borders)"
+    bool center = false;     // "Center"
+    Side side = Side::None;  // Team1, Team2, Neutral
 };
 
-struct Candidate {                   // an entry of CheckListBox1
+struct Candidate {  // an entry of CheckListBox1
     std::string text;
     bool ticked = false;
     bool operator==(const Candidate&) const = default;
@@ -83,8 +83,8 @@ enum class WalkNext {
 struct WalkStep {
     WalkNext next = WalkNext::Nothing;
     // Set with ScriptWritten: what the shell "open" gets.
-    std::string fileName;        // "StrategicAreas.con"
-    std::string workingFolder;   // mapFolder + "AI/"
+    std::string fileName;       // "StrategicAreas.con"
+    std::string workingFolder;  // mapFolder + "AI/"
 };
 
 inline constexpr char enterValidName[] = "Enter a valid name";
@@ -145,7 +145,7 @@ public:
     // Points and flags.
     std::optional<PointId> activePoint() const { return m_activePoint; }
     Pixel point(PointId p) const { return p == PointId::First ? m_first : m_second; }
-    Pixel flagFrame(PointId p) const;   // top-left of the 41 x 49 frame
+    Pixel flagFrame(PointId p) const;  // top-left of the 41 x 49 frame
     bool pointShown(PointId p) const { return p == PointId::First ? m_firstShown : m_secondShown; }
 
     // Capture cycle and the enabling it implies.
@@ -234,4 +234,4 @@ private:
     bool m_scriptWriteFailed = false;
 };
 
-} // namespace tarvelon::areas
+}  // namespace tarvelon::areas

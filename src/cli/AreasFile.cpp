@@ -19,8 +19,8 @@ using Json = nlohmann::json;
 // An areas file nests three levels; anything deeper is refused before it is built.
 constexpr int maxDepth = 16;
 
-const char* const knownFields[] = {"name", "first", "second", "priority", "light",
-                                   "heavy", "kinds", "side", "neighbours"};
+const char* const knownFields[]
+    = {"name", "first", "second", "priority", "light", "heavy", "kinds", "side", "neighbours"};
 
 std::string quoted(const std::string& text)
 {
@@ -71,8 +71,7 @@ Json parseStrict(std::string_view bytes)
                 throw AreasFileError(what);
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return true;
     };
@@ -177,14 +176,20 @@ AreaEntry readArea(const Json& object, Place& at)
         area.heavy = flag(object["heavy"], at, "heavy");
 
     if (object.contains("kinds")) {
-        const struct { const char* word; bool AreaEntry::*box; } kinds[] = {
-            {"Base", &AreaEntry::base},         {"ControlPoint", &AreaEntry::controlPoint},
-            {"StrugglingPoint", &AreaEntry::strugglingPoint}, {"Airfield", &AreaEntry::airfield},
-            {"Flank", &AreaEntry::flank},       {"Center", &AreaEntry::center},
+        const struct {
+            const char* word;
+            bool AreaEntry::*box;
+        } kinds[] = {
+            {"Base", &AreaEntry::base},
+            {"ControlPoint", &AreaEntry::controlPoint},
+            {"StrugglingPoint", &AreaEntry::strugglingPoint},
+            {"Airfield", &AreaEntry::airfield},
+            {"Flank", &AreaEntry::flank},
+            {"Center", &AreaEntry::center},
         };
         for (const std::string& word : names(object["kinds"], at, "kinds")) {
-            const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
-                                            [&](const auto& k) { return word == k.word; });
+            const auto* kind
+                = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) { return word == k.word; });
             if (kind == std::end(kinds))
                 at.fail("unknown kind " + quoted(word)
                         + " (kinds are Base, ControlPoint, StrugglingPoint, Airfield, Flank, Center)");
@@ -203,7 +208,7 @@ AreaEntry readArea(const Json& object, Place& at)
     return area;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<AreaEntry> parseAreasFile(std::string_view bytes)
 {
@@ -220,8 +225,8 @@ std::vector<AreaEntry> parseAreasFile(std::string_view bytes)
     }
     for (std::size_t i = 0; i < result.size(); ++i)
         for (const std::string& neighbour : result[i].neighbours) {
-            const bool known = std::any_of(result.begin(), result.end(),
-                                           [&](const AreaEntry& a) { return a.name == neighbour; });
+            const bool known
+                = std::any_of(result.begin(), result.end(), [&](const AreaEntry& a) { return a.name == neighbour; });
             if (!known)
                 Place{i, result[i].name}.fail("neighbour " + quoted(neighbour) + " is not the name of any area");
         }
@@ -266,4 +271,4 @@ void captureAreas(areas::AreaEditor& editor, const project::MapProject& project,
     }
 }
 
-} // namespace tarvelon::cli
+}  // namespace tarvelon::cli

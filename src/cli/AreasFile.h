@@ -50,4 +50,4 @@ areas::AreaProperties panelFor(const AreaEntry& area);
 // list, whose last step writes "AI\StrategicAreas.con". StepError as the editor gives it.
 void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaEntry>& list);
 
-} // namespace tarvelon::cli
+}  // namespace tarvelon::cli

@@ -8,47 +8,47 @@
 
 namespace tarvelon::cli {
 
-const char* const usageText =
-    "Usage:\n"
-    "  tarvelon-cli [--program-folder DIR] addon MAP [--ships] [--landing-craft]\n"
-    "               [--areas AREAS.json] [--game-folder GAMEDIR] [--pack OUT]\n"
-    "  tarvelon-cli [--program-folder DIR] finish\n"
-    "  tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]\n"
-    "               [--delete-addon | --backup PATH]\n"
-    "  tarvelon-cli --help | --version\n"
-    "\n"
-    "Equips a Battlefield 1942 level with bot support, as the window program does.\n"
-    "\n"
-    "Commands:\n"
-    "  addon MAP        MAP is a map archive (.rfa) or a level's init.con. Takes the map in,\n"
-    "                   reads its world size and writes the addon's AI scripts into\n"
-    "                   DIR/bf1942/levels/<map>_001/.\n"
-    "    --ships          the map has ships (boat search map)\n"
-    "    --landing-craft  the map has landing craft (landing craft search map)\n"
-    "    --areas FILE     capture the strategic areas of FILE, a JSON array such as\n"
-    "                     [{\"name\": \"Bunker\", \"first\": [100, 50], \"second\": [60, 90],\n"
-    "                       \"priority\": 50, \"light\": true, \"heavy\": false,\n"
-    "                       \"kinds\": [\"Base\"], \"side\": 1, \"neighbours\": [\"Village\"]}]\n"
-    "                     (points are pixels of the 512 x 512 map picture; kinds: Base,\n"
-    "                     ControlPoint, StrugglingPoint, Airfield, Flank, Center; side:\n"
-    "                     1 Team 1, 2 Team2, 0 Neutral), and write AI/StrategicAreas.con\n"
-    "    --game-folder GAMEDIR  the folder of BF1942.exe, remembered in DIR/memory.tvl;\n"
-    "                     without it the remembered folder is used\n"
-    "    --pack OUT       pack the addon for the first time into OUT.rfa\n"
-    "  finish           after the game has made the pathmaps: copy them into the addon\n"
-    "                   and pack it for the last time\n"
-    "  merge MAP.rfa ADDON.rfa  join a map archive and its addon archive into MAP.rfa\n"
-    "    --fix-old        the addon comes from an older Tarvelon: fix its network bug\n"
-    "    --delete-addon   delete ADDON.rfa once it is unpacked\n"
-    "    --backup PATH    move ADDON.rfa to PATH once it is unpacked\n"
-    "\n"
-    "Options:\n"
-    "  --program-folder DIR  the program folder (default: the folder of this program);\n"
-    "                   it holds temp/con files/, Network/ and bf1942/levels/\n"
-    "  --help           show this text\n"
-    "  --version        show the version\n"
-    "\n"
-    "Exit status: 0 done, 1 a step failed, 2 bad usage or a malformed areas file.\n";
+const char* const usageText
+    = "Usage:\n"
+      "  tarvelon-cli [--program-folder DIR] addon MAP [--ships] [--landing-craft]\n"
+      "               [--areas AREAS.json] [--game-folder GAMEDIR] [--pack OUT]\n"
+      "  tarvelon-cli [--program-folder DIR] finish\n"
+      "  tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]\n"
+      "               [--delete-addon | --backup PATH]\n"
+      "  tarvelon-cli --help | --version\n"
+      "\n"
+      "Equips a Battlefield 1942 level with bot support, as the window program does.\n"
+      "\n"
+      "Commands:\n"
+      "  addon MAP        MAP is a map archive (.rfa) or a level's init.con. Takes the map in,\n"
+      "                   reads its world size and writes the addon's AI scripts into\n"
+      "                   DIR/bf1942/levels/<map>_001/.\n"
+      "    --ships          the map has ships (boat search map)\n"
+      "    --landing-craft  the map has landing craft (landing craft search map)\n"
+      "    --areas FILE     capture the strategic areas of FILE, a JSON array such as\n"
+      "                     [{\"name\": \"Bunker\", \"first\": [100, 50], \"second\": [60, 90],\n"
+      "                       \"priority\": 50, \"light\": true, \"heavy\": false,\n"
+      "                       \"kinds\": [\"Base\"], \"side\": 1, \"neighbours\": [\"Village\"]}]\n"
+      "                     (points are pixels of the 512 x 512 map picture; kinds: Base,\n"
+      "                     ControlPoint, StrugglingPoint, Airfield, Flank, Center; side:\n"
+      "                     1 Team 1, 2 Team2, 0 Neutral), and write AI/StrategicAreas.con\n"
+      "    --game-folder GAMEDIR  the folder of BF1942.exe, remembered in DIR/memory.tvl;\n"
+      "                     without it the remembered folder is used\n"
+      "    --pack OUT       pack the addon for the first time into OUT.rfa\n"
+      "  finish           after the game has made the pathmaps: copy them into the addon\n"
+      "                   and pack it for the last time\n"
+      "  merge MAP.rfa ADDON.rfa  join a map archive and its addon archive into MAP.rfa\n"
+      "    --fix-old        the addon comes from an older Tarvelon: fix its network bug\n"
+      "    --delete-addon   delete ADDON.rfa once it is unpacked\n"
+      "    --backup PATH    move ADDON.rfa to PATH once it is unpacked\n"
+      "\n"
+      "Options:\n"
+      "  --program-folder DIR  the program folder (default: the folder of this program);\n"
+      "                   it holds temp/con files/, Network/ and bf1942/levels/\n"
+      "  --help           show this text\n"
+      "  --version        show the version\n"
+      "\n"
+      "Exit status: 0 done, 1 a step failed, 2 bad usage or a malformed areas file.\n";
 
 namespace {
 
@@ -98,7 +98,7 @@ Invocation only(Command command)
     return inv;
 }
 
-} // namespace
+}  // namespace
 
 bool isArchiveName(const std::string& path)
 {
@@ -121,7 +121,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
     Invocation inv;
     std::optional<Command> command;
     std::vector<std::string> operands;
-    std::map<std::string, std::string> given;   // option -> value ("" for flags)
+    std::map<std::string, std::string> given;  // option -> value ("" for flags)
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -178,8 +178,9 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
     switch (*command) {
     case Command::Addon:
         if (operands.size() != 1)
-            throw UsageError(operands.empty() ? "addon needs MAP, a map archive (.rfa) or a level's init.con"
-                                              : "addon takes one MAP, not " + lines::formatInt(std::int64_t(operands.size())));
+            throw UsageError(operands.empty()
+                                 ? "addon needs MAP, a map archive (.rfa) or a level's init.con"
+                                 : "addon takes one MAP, not " + lines::formatInt(std::int64_t(operands.size())));
         inv.map = operands[0];
         if (!isArchiveName(inv.map) && !isInitConName(inv.map))
             throw UsageError("MAP must be a map archive (.rfa) or a level's init.con: " + inv.map);
@@ -211,10 +212,9 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
             inv.backupPath = *backup;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return inv;
 }
 
-} // namespace tarvelon::cli
+}  // namespace tarvelon::cli

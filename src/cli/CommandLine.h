@@ -31,7 +31,7 @@ struct Invocation {
     std::optional<std::string> programFolder;
 
     // addon
-    std::string map;                 // a ".rfa" archive or a level's "init.con"
+    std::string map;  // a ".rfa" archive or a level's "init.con"
     bool ships = false;
     bool landingCraft = false;
     std::optional<std::string> areasFile;
@@ -56,4 +56,4 @@ bool isInitConName(const std::string& path);
 
 extern const char* const usageText;
 
-} // namespace tarvelon::cli
+}  // namespace tarvelon::cli

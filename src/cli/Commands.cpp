@@ -111,7 +111,7 @@ struct AddonInputs {
     std::string map;
     bool archive = false;
     std::vector<AreaEntry> areaList;
-    std::optional<std::string> gameProgram;   // GAMEDIR + "BF1942.exe", as the dialog picks it
+    std::optional<std::string> gameProgram;  // GAMEDIR + "BF1942.exe", as the dialog picks it
     std::optional<std::string> packTo;
 };
 
@@ -261,7 +261,7 @@ int runMerge(const Invocation& inv, const std::string& programFolder, std::ostre
     return exitDone;
 }
 
-} // namespace
+}  // namespace
 
 int runCommand(const Invocation& inv, const std::string& executableFolder, std::ostream& out, std::ostream& err)
 {
@@ -271,14 +271,10 @@ int runCommand(const Invocation& inv, const std::string& executableFolder, std::
         // A batch runs in the console tarvelon-cli was started from, not in a window.
         platform::setBatchTerminal(false);
         switch (inv.command) {
-        case Command::Addon:
-            return runAddon(inv, programFolder, out, err);
-        case Command::Finish:
-            return runFinish(programFolder, out, err);
-        case Command::Merge:
-            return runMerge(inv, programFolder, err);
-        default:
-            break;
+        case Command::Addon: return runAddon(inv, programFolder, out, err);
+        case Command::Finish: return runFinish(programFolder, out, err);
+        case Command::Merge: return runMerge(inv, programFolder, err);
+        default: break;
         }
         return exitDone;
     } catch (const UsageError& e) {
@@ -290,4 +286,4 @@ int runCommand(const Invocation& inv, const std::string& executableFolder, std::
     }
 }
 
-} // namespace tarvelon::cli
+}  // namespace tarvelon::cli

@@ -16,7 +16,6 @@ inline constexpr int exitStepFailed = 1;
 inline constexpr int exitUsage = 2;
 
 // executableFolder: the program folder when --program-folder is not given.
-int runCommand(const Invocation& invocation, const std::string& executableFolder, std::ostream& out,
-               std::ostream& err);
+int runCommand(const Invocation& invocation, const std::string& executableFolder, std::ostream& out, std::ostream& err);
 
-} // namespace tarvelon::cli
+}  // namespace tarvelon::cli

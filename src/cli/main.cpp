@@ -16,13 +16,8 @@ int main(int argc, char** argv)
         return exitUsage;
     }
     switch (invocation.command) {
-    case Command::Help:
-        std::cout << usageText;
-        return exitDone;
-    case Command::Version:
-        std::cout << "tarvelon-cli " TARVELON_VERSION << std::endl;
-        return exitDone;
-    default:
-        return runCommand(invocation, tarvelon::platform::executableFolder(), std::cout, std::cerr);
+    case Command::Help: std::cout << usageText; return exitDone;
+    case Command::Version: std::cout << "tarvelon-cli " TARVELON_VERSION << std::endl; return exitDone;
+    default: return runCommand(invocation, tarvelon::platform::executableFolder(), std::cout, std::cerr);
     }
 }

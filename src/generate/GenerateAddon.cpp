@@ -19,7 +19,7 @@ std::string leftOutNotice(const std::string& path, std::size_t leftOut)
         + " were used, the other " + lines::formatInt(std::int64_t(leftOut)) + " were left out.";
 }
 
-} // namespace
+}  // namespace
 
 GenerationResult generateAddonScripts(project::MapProject& project, bool ships, bool landingCraft)
 {
@@ -65,4 +65,4 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
     return result;
 }
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

@@ -27,4 +27,4 @@ struct GenerationResult {
 // own folder, so it still copies the map's scripts.
 GenerationResult generateAddonScripts(project::MapProject& project, bool ships, bool landingCraft);
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

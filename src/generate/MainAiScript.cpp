@@ -8,7 +8,7 @@ namespace tarvelon::generate {
 
 namespace {
 const std::string rule = "rem " + std::string(76, '-');
-} // namespace
+}  // namespace
 
 lines::LineList mainAiScript(std::int32_t worldSize)
 {
@@ -81,4 +81,4 @@ void writeMainAiScript(std::int32_t worldSize, const std::string& path)
     platform::writeLines(path, mainAiScript(worldSize));
 }
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

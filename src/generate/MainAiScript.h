@@ -13,4 +13,4 @@ lines::LineList mainAiScript(std::int32_t worldSize);
 // Writes mainAiScript(worldSize) to path (mapFolder + "ai.con") in one piece.
 void writeMainAiScript(std::int32_t worldSize, const std::string& path);
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

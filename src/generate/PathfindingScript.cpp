@@ -31,15 +31,15 @@ private:
     SpawnPoints m_result;
 };
 
-} // namespace
+}  // namespace
 
 std::string spawnPointOf(std::string_view line)
 {
     if (line.substr(0, keyWord.size()) != keyWord)
         return {};
     // The character after the key word is skipped whatever it is.
-    const std::string_view position =
-        line.size() > keyWord.size() + 1 ? line.substr(keyWord.size() + 1) : std::string_view();
+    const std::string_view position
+        = line.size() > keyWord.size() + 1 ? line.substr(keyWord.size() + 1) : std::string_view();
     std::string point;
     std::size_t piece = 0;
     std::size_t start = 0;
@@ -162,4 +162,4 @@ void writePathfindingScript(const std::string& path, const std::vector<std::stri
     platform::writeLines(path, pathfindingScript(soldierPoints, objectPoints, ships, landingCraft));
 }
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

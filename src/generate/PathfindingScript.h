@@ -13,8 +13,8 @@ inline constexpr std::size_t maxSpawnPoints = 1000;
 
 // Spawn points of one spawn script, each "X/Z" as cut from a position line, in file order.
 struct SpawnPoints {
-    std::vector<std::string> points;   // at most maxSpawnPoints
-    std::size_t leftOut = 0;           // non-empty points beyond the limit, not used
+    std::vector<std::string> points;  // at most maxSpawnPoints
+    std::size_t leftOut = 0;          // non-empty points beyond the limit, not used
 };
 
 // The point of one line: empty unless the line starts with "Object.absolutePosition"
@@ -39,4 +39,4 @@ lines::LineList pathfindingScript(const std::vector<std::string>& soldierPoints,
 void writePathfindingScript(const std::string& path, const std::vector<std::string>& soldierPoints,
                             const std::vector<std::string>& objectPoints, bool ships, bool landingCraft);
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

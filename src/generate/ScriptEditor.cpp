@@ -62,8 +62,7 @@ const std::string& selectedEntry(const std::vector<std::string>& entries, int se
     return entries[std::size_t(selectedIndex)];
 }
 
-std::string loadScriptText(const std::string& mapFolder, const std::vector<std::string>& entries,
-                           int selectedIndex)
+std::string loadScriptText(const std::string& mapFolder, const std::vector<std::string>& entries, int selectedIndex)
 {
     return loadScriptText(mapFolder, selectedEntry(entries, selectedIndex));
 }
@@ -74,4 +73,4 @@ void saveScriptText(const std::string& mapFolder, const std::vector<std::string>
     saveScriptText(mapFolder, selectedEntry(entries, selectedIndex), text);
 }
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

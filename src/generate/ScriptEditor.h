@@ -26,9 +26,8 @@ const std::string& selectedEntry(const std::vector<std::string>& entries, int se
 
 // ListBox1Click and Button3Click as the window calls them, with the list's selection.
 // A save without a valid selection throws before anything is written.
-std::string loadScriptText(const std::string& mapFolder, const std::vector<std::string>& entries,
-                           int selectedIndex);
+std::string loadScriptText(const std::string& mapFolder, const std::vector<std::string>& entries, int selectedIndex);
 void saveScriptText(const std::string& mapFolder, const std::vector<std::string>& entries, int selectedIndex,
                     std::string_view text);
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

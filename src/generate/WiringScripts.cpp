@@ -16,7 +16,7 @@ void appendSpawnScriptRuns(lines::LineList& l)
     l.append("run SinglePlayer/ControlPointTemplates");
 }
 
-} // namespace
+}  // namespace
 
 lines::LineList coopScript(bool gameTypesVariant)
 {
@@ -67,14 +67,14 @@ lines::LineList singlePlayerScript()
 
 lines::LineList botsScript()
 {
-    return {"console.useRelativePaths 0", "run bf1942/game/common/Britishnames",
-            "run bf1942/game/common/germannames", "console.useRelativePaths 1"};
+    return {"console.useRelativePaths 0", "run bf1942/game/common/Britishnames", "run bf1942/game/common/germannames",
+            "console.useRelativePaths 1"};
 }
 
 lines::LineList skirmishScript()
 {
-    return {"console.useRelativePaths 0", "run bf1942/game/common/britishnames",
-            "run bf1942/game/common/germannames", "console.useRelativePaths 1"};
+    return {"console.useRelativePaths 0", "run bf1942/game/common/britishnames", "run bf1942/game/common/germannames",
+            "console.useRelativePaths 1"};
 }
 
 void writeGameTypeScripts(const std::string& mapFolder)
@@ -90,9 +90,9 @@ void writeGameTypeScripts(const std::string& mapFolder)
 
 void copyMapScripts(const std::string& sourceMapFolder, const std::string& mapFolder)
 {
-    for (const char* name : {"ControlPoints.con", "ControlPointTemplates.con", "ObjectSpawns.con",
-                             "ObjectSpawnTemplates.con", "SoldierSpawns.con", "SoldierSpawnTemplates.con",
-                             "spawnPointManagerSettings.con"})
+    for (const char* name :
+         {"ControlPoints.con", "ControlPointTemplates.con", "ObjectSpawns.con", "ObjectSpawnTemplates.con",
+          "SoldierSpawns.con", "SoldierSpawnTemplates.con", "spawnPointManagerSettings.con"})
         platform::copyFile(sourceMapFolder + "conquest\\" + name, mapFolder + "Singleplayer\\" + name);
 }
 
@@ -104,4 +104,4 @@ void copyAiTemplates(const std::string& programFolder, const std::string& mapFol
     }
 }
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

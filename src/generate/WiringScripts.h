@@ -31,4 +31,4 @@ void copyMapScripts(const std::string& sourceMapFolder, const std::string& mapFo
 // template that cannot be read or a copy that cannot be written.
 void copyAiTemplates(const std::string& programFolder, const std::string& mapFolder);
 
-} // namespace tarvelon::generate
+}  // namespace tarvelon::generate

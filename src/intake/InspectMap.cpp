@@ -38,4 +38,4 @@ MapStats inspectMap(project::MapProject& project, SourceKind kind)
     return stats;
 }
 
-} // namespace tarvelon::intake
+}  // namespace tarvelon::intake

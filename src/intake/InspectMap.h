@@ -20,13 +20,13 @@ WorldSize decideWorldSize(const lines::LineList& terrain);
 
 // What the window shows once the map is confirmed.
 struct MapStats {
-    std::string label30;   // Stats "Pfad:": the final mapFolder
-    std::string label31;   // Stats "Worldsize:"
-    std::string label32;   // Stats "Basepath:": "bf1942/levels/" + mapName
-    std::string label33;   // Stats "RFA ?:": "Is - RFA" or "Non - RFA"
-    std::string label39;   // "Your Map" name
-    std::string edit5;     // "Your Map" base path
-    std::string label46;   // "Part 2": where the addon lies
+    std::string label30;  // Stats "Pfad:": the final mapFolder
+    std::string label31;  // Stats "Worldsize:"
+    std::string label32;  // Stats "Basepath:": "bf1942/levels/" + mapName
+    std::string label33;  // Stats "RFA ?:": "Is - RFA" or "Non - RFA"
+    std::string label39;  // "Your Map" name
+    std::string edit5;    // "Your Map" base path
+    std::string label46;  // "Part 2": where the addon lies
 };
 
 // "OK": reads mapFolder + "init\terrain.con", settles worldSize and mapScale, drops an
@@ -34,4 +34,4 @@ struct MapStats {
 // nothing changed, when the terrain script cannot be read.
 MapStats inspectMap(project::MapProject& project, SourceKind kind);
 
-} // namespace tarvelon::intake
+}  // namespace tarvelon::intake

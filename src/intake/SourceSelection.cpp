@@ -39,7 +39,7 @@ std::string quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
-} // namespace
+}  // namespace
 
 std::string levelNameOf(std::string_view folder)
 {
@@ -91,12 +91,12 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const std::st
         throw StepError("A file named \"" + name + "\" already lies in the program folder \"" + project.programFolder
                         + "\"; unpacking would overwrite and then delete it. Move it away or pick that one.");
     project.mapName = name;
-    platform::BatchProcess batch = platform::startBatchFile(
-        project.programFolder, project::layout::unpackBatch, unpackBatchLines(project.programFolder, pickedArchive),
-        true);
+    platform::BatchProcess batch
+        = platform::startBatchFile(project.programFolder, project::layout::unpackBatch,
+                                   unpackBatchLines(project.programFolder, pickedArchive), true);
     project.archiveBaseName = lines::withoutLastFour(name);
     project.mapFolder = project.programFolder + project::layout::levelsFolder + project.archiveBaseName + "\\";
     return batch;
 }
 
-} // namespace tarvelon::intake
+}  // namespace tarvelon::intake

@@ -40,4 +40,4 @@ lines::LineList unpackBatchLines(const std::string& programFolder, const std::st
 // program folder already has (the copy and the delete would destroy that file).
 platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive);
 
-} // namespace tarvelon::intake
+}  // namespace tarvelon::intake

@@ -121,4 +121,4 @@ std::string withCrLf(std::string_view text)
     return out;
 }
 
-} // namespace tarvelon::lines
+}  // namespace tarvelon::lines

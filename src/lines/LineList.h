@@ -55,4 +55,4 @@ std::string lowerAscii(std::string_view text);
 std::string upperAscii(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
-} // namespace tarvelon::lines
+}  // namespace tarvelon::lines

@@ -12,4 +12,4 @@ public:
     explicit StepError(const std::string& message) : std::runtime_error(message) {}
 };
 
-} // namespace tarvelon
+}  // namespace tarvelon

@@ -12,7 +12,7 @@ std::size_t lastSeparator(std::string_view path)
 {
     return path.find_last_of("\\/");
 }
-} // namespace
+}  // namespace
 
 std::string folderPart(std::string_view path)
 {
@@ -33,9 +33,8 @@ std::string withoutLastFour(std::string_view text)
 
 std::int32_t toInt(std::string_view text)
 {
-    const auto fail = [&]() -> std::int32_t {
-        throw StepError("'" + std::string(text) + "' is not a valid integer value.");
-    };
+    const auto fail
+        = [&]() -> std::int32_t { throw StepError("'" + std::string(text) + "' is not a valid integer value."); };
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -75,4 +74,4 @@ std::string formatFloat(double value)
     return std::string(buffer, result.ptr);
 }
 
-} // namespace tarvelon::lines
+}  // namespace tarvelon::lines

@@ -26,4 +26,4 @@ std::string formatInt(std::int64_t value);
 // without a decimal separator, e.g. 1768 or -10.
 std::string formatFloat(double value);
 
-} // namespace tarvelon::lines
+}  // namespace tarvelon::lines

@@ -19,15 +19,15 @@ std::string argument(const std::string& value)
     return platform::batchArgument(value);
 }
 
-} // namespace
+}  // namespace
 
 lines::LineList firstPackLines(const std::string& programFolder, const std::string& mapName,
                                const std::string& addonArchivePath)
 {
     const std::string name = lines::fileName(addonArchivePath);
     return {
-        "rfaPack.exe " + argument("bf1942\\levels\\" + mapName + "_001") + "  " +
-            argument("bf1942/levels/" + mapName) + " " + quoted(name + ".rfa"),
+        "rfaPack.exe " + argument("bf1942\\levels\\" + mapName + "_001") + "  " + argument("bf1942/levels/" + mapName)
+            + " " + quoted(name + ".rfa"),
         "copy " + quoted(programFolder + name + ".rfa") + " " + quoted(addonArchivePath + ".rfa"),
     };
 }
@@ -57,8 +57,8 @@ lines::LineList mergePackLines(const std::string& networkFolder, const std::stri
                                const std::string& mapArchive)
 {
     const std::string packed = networkFolder + mapName + ".rfa";
-    lines::LineList lines{"rfaPack.exe " + argument("bf1942\\levels\\" + mapName) + " " +
-                          argument("bf1942/levels/" + mapName) + " " + quoted(mapName + ".rfa")};
+    lines::LineList lines{"rfaPack.exe " + argument("bf1942\\levels\\" + mapName) + " "
+                          + argument("bf1942/levels/" + mapName) + " " + quoted(mapName + ".rfa")};
     // A map archive in the folder itself is what the tool writes: copying it onto
     // itself would fail and the delete would take the joined archive with it.
     if (!platform::sameFile(packed, mapArchive)) {
@@ -68,4 +68,4 @@ lines::LineList mergePackLines(const std::string& networkFolder, const std::stri
     return lines;
 }
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -31,4 +31,4 @@ lines::LineList mergeUnpackLines(const std::string& networkFolder, const std::st
 lines::LineList mergePackLines(const std::string& networkFolder, const std::string& mapName,
                                const std::string& mapArchive);
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -11,8 +11,8 @@ FinalPacking::FinalPacking(const project::MapProject& project)
 {
     if (project.addonArchivePath.empty())
         throw StepError("No addon archive is known yet. Pack the addon for the first time, or copy the pathmaps "
-                        "into it, which reads the archive's place from \"" +
-                        project.programFolder + project::layout::pathmapStateFile + "\".");
+                        "into it, which reads the archive's place from \""
+                        + project.programFolder + project::layout::pathmapStateFile + "\".");
     m_batchFile = project.programFolder + project::layout::packBatch;
     if (!platform::fileExists(m_batchFile))
         throw StepError("Cannot open file \"" + m_batchFile + "\". The first packing writes it.");
@@ -45,4 +45,4 @@ std::string FinalPacking::awaited() const
     return "the new archive \"" + m_copied + "\"";
 }
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -37,4 +37,4 @@ private:
     platform::BatchProcess m_batch;
 };
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

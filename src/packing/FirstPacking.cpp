@@ -15,7 +15,7 @@ void report(const std::function<void(int)>& progress, int value)
         progress(value);
 }
 
-} // namespace
+}  // namespace
 
 FirstPacking::FirstPacking(project::MapProject& project, const std::string& chosenPath,
                            const std::function<void(int)>& progress)
@@ -63,4 +63,4 @@ void writePathmapState(const project::MapProject& project)
                          {project.mapFolder, project.gamePath, project.addonArchivePath, project.mapName});
 }
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -43,4 +43,4 @@ private:
 // addonArchivePath, mapName. StepError when it cannot be written.
 void writePathmapState(const project::MapProject& project);
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -26,8 +26,8 @@ void checkNoOtherFile(const std::string& folder, const std::string& archive, con
 {
     const std::string copy = folder + name + ".rfa";
     if (platform::fileExists(copy) && !platform::sameFile(archive, copy))
-        throw StepError("A file named \"" + name + ".rfa\" already lies in the folder \"" + folder +
-                        "\"; the batch would overwrite and then delete it. Move it away or pick that one.");
+        throw StepError("A file named \"" + name + ".rfa\" already lies in the folder \"" + folder
+                        + "\"; the batch would overwrite and then delete it. Move it away or pick that one.");
 }
 
 void handleAddon(const project::MapProject& project, AddonHandling handling)
@@ -37,24 +37,26 @@ void handleAddon(const project::MapProject& project, AddonHandling handling)
     const std::string& addon = project.mergeAddonArchive;
     const std::string folder = mergeLevelFolder(project);
     if (!platform::folderExists(folder))
-        throw StepError("The unpacked map and addon are missing (\"" + folder + "\"): use \"Unpack\" and let it end "
-                        "first. The addon archive \"" + addon + "\" stays where it is.");
+        throw StepError("The unpacked map and addon are missing (\"" + folder
+                        + "\"): use \"Unpack\" and let it end "
+                          "first. The addon archive \""
+                        + addon + "\" stays where it is.");
     if (handling == AddonHandling::Backup) {
         const std::string& backup = project.addonBackupPath;
         if (backup.empty())
-            throw StepError("No place for the backup has been chosen (\"Path\"). The addon archive \"" + addon +
-                            "\" stays where it is.");
+            throw StepError("No place for the backup has been chosen (\"Path\"). The addon archive \"" + addon
+                            + "\" stays where it is.");
         if (platform::sameFile(addon, backup))
-            throw StepError("The backup \"" + backup + "\" would be the addon archive itself. The addon archive \"" +
-                            addon + "\" stays where it is.");
+            throw StepError("The backup \"" + backup + "\" would be the addon archive itself. The addon archive \""
+                            + addon + "\" stays where it is.");
         if (!platform::copyFile(addon, backup))
-            throw StepError("Cannot copy the addon archive \"" + addon + "\" to \"" + backup +
-                            "\". The addon archive stays where it is.");
+            throw StepError("Cannot copy the addon archive \"" + addon + "\" to \"" + backup
+                            + "\". The addon archive stays where it is.");
     }
     platform::deleteFile(addon);
 }
 
-} // namespace
+}  // namespace
 
 std::string networkFolder(const project::MapProject& project)
 {
@@ -95,8 +97,8 @@ platform::BatchProcess unpackForMerge(const project::MapProject& project)
 void checkUnpackEnded(platform::BatchProcess& unpack)
 {
     if (unpack.running())
-        throw StepError("The unpacking in \"" + std::string(project::layout::networkFolder) +
-                        "unpack.bat\" is still running. Let it end, then connect map and addon.");
+        throw StepError("The unpacking in \"" + std::string(project::layout::networkFolder)
+                        + "unpack.bat\" is still running. Let it end, then connect map and addon.");
 }
 
 platform::BatchProcess connectMapAndAddon(const project::MapProject& project, const MergeOptions& options)
@@ -114,4 +116,4 @@ platform::BatchProcess connectMapAndAddon(const project::MapProject& project, co
     return platform::startBatchFile(folder, project::layout::packBatch, batch, true);
 }
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -32,13 +32,13 @@ platform::BatchProcess unpackForMerge(const project::MapProject& project);
 void checkUnpackEnded(platform::BatchProcess& unpack);
 
 enum class AddonHandling {
-    LetItBe,   // "Let it be, I do that on my own", or none ticked
-    Delete,    // "Delete it"
-    Backup,    // "Create a backup:"
+    LetItBe,  // "Let it be, I do that on my own", or none ticked
+    Delete,   // "Delete it"
+    Backup,   // "Create a backup:"
 };
 
 struct MergeOptions {
-    bool fixOldAddon = false;   // oldfix
+    bool fixOldAddon = false;  // oldfix
     AddonHandling handling = AddonHandling::LetItBe;
 };
 
@@ -56,4 +56,4 @@ struct MergeOptions {
 //    the temporary archive) and starts it without waiting; the caller shows "Done".
 platform::BatchProcess connectMapAndAddon(const project::MapProject& project, const MergeOptions& options);
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -13,11 +13,11 @@ namespace {
 
 // The game writes these for every level; they are not the level's own pathmaps.
 constexpr std::array<std::string_view, 5> excludedPathmaps{
-    "Infantry1Level0Map8Bit.raw", "Car4Level0Map8Bit.raw", "Tank0Level0Map8Bit.raw",
+    "Infantry1Level0Map8Bit.raw", "Car4Level0Map8Bit.raw",          "Tank0Level0Map8Bit.raw",
     "Boat2Level0Map8Bit.raw",     "Landingcraft3Level0Map8Bit.raw",
 };
 
-} // namespace
+}  // namespace
 
 std::string pathmapFolder(const project::MapProject& project)
 {
@@ -53,4 +53,4 @@ PathmapImport importPathmaps(project::MapProject& project)
     return result;
 }
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -16,8 +16,8 @@ std::string pathmapFolder(const project::MapProject& project);
 bool isExcludedPathmap(std::string_view name);
 
 struct PathmapImport {
-    std::vector<std::string> listed;   // "*.raw" of the pathmap folder, sorted by name
-    std::vector<std::string> copied;   // those copied into the addon
+    std::vector<std::string> listed;  // "*.raw" of the pathmap folder, sorted by name
+    std::vector<std::string> copied;  // those copied into the addon
 };
 
 // The pathmap import, for a new run after the game has made the pathmaps:
@@ -30,4 +30,4 @@ struct PathmapImport {
 //    names, into mapFolder + "Pathfinding\", replacing files; a failed copy is skipped.
 PathmapImport importPathmaps(project::MapProject& project);
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -16,7 +16,7 @@ std::string duration(std::chrono::milliseconds limit)
     return lines::formatFloat(double(ms) / 1000.0) + (ms == 1000 ? " second" : " seconds");
 }
 
-} // namespace
+}  // namespace
 
 std::string notStartedMessage(const std::string& batchFile)
 {
@@ -25,14 +25,13 @@ std::string notStartedMessage(const std::string& batchFile)
 
 std::string endedWithoutMessage(const std::string& batchFile, const std::string& awaited)
 {
-    return "The batch file \"" + batchFile + "\" ended without producing " + awaited +
-           ". An archive tool may be missing or may have failed; the batch's console window shows why.";
+    return "The batch file \"" + batchFile + "\" ended without producing " + awaited
+        + ". An archive tool may be missing or may have failed; the batch's console window shows why.";
 }
 
 std::string timeLimitMessage(const std::string& awaited, std::chrono::milliseconds limit)
 {
-    return "Stopped waiting for " + awaited + " after " + duration(limit) +
-           ". The batch file may still be running.";
+    return "Stopped waiting for " + awaited + " after " + duration(limit) + ". The batch file may still be running.";
 }
 
 std::string cancelledMessage(const std::string& awaited)
@@ -42,8 +41,7 @@ std::string cancelledMessage(const std::string& awaited)
 
 TimedWait::TimedWait(ArchiveWait& wait, const WaitPolicy& policy)
     : m_wait(wait), m_policy(policy), m_deadline(std::chrono::steady_clock::now() + policy.timeLimit)
-{
-}
+{}
 
 WaitStatus TimedWait::poll()
 {
@@ -73,8 +71,7 @@ WaitStatus waitBlocking(ArchiveWait& wait, const WaitPolicy& policy, const std::
 
 BatchEnd::BatchEnd(platform::BatchProcess& batch, std::string batchFile)
     : m_batch(batch), m_batchFile(std::move(batchFile))
-{
-}
+{}
 
 WaitStatus BatchEnd::poll()
 {
@@ -88,4 +85,4 @@ std::string BatchEnd::awaited() const
     return "the end of \"" + m_batchFile + "\"";
 }
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

@@ -85,4 +85,4 @@ private:
     std::string m_batchFile;
 };
 
-} // namespace tarvelon::packing
+}  // namespace tarvelon::packing

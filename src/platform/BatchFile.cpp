@@ -11,6 +11,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// after windows.h, which it needs
 #include <shellapi.h>
 #endif
 
@@ -38,7 +39,7 @@ const char* whySpecial(char c)
     }
 }
 
-} // namespace
+}  // namespace
 
 void checkBatchValue(std::string_view value)
 {
@@ -121,4 +122,4 @@ BatchProcess startExistingBatchFile(const std::string& folder, const std::string
 
 #endif
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

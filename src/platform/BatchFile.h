@@ -55,11 +55,11 @@ BatchProcess startExistingBatchFile(const std::string& folder, const std::string
 // TARVELON_BATCH_RUNNER when set, else "tarvelon-batch" beside the running program.
 // Not used on Windows, where the shell runs batch files.
 std::string batchRunner();
-void setBatchRunner(const std::string& hostPath);   // empty: back to the default
+void setBatchRunner(const std::string& hostPath);  // empty: back to the default
 
 // Whether the runner may show a batch in a terminal window (it does so only with a
 // display and a terminal emulator present). Also switched off by the environment
 // variable TARVELON_BATCH_TERMINAL=0, which the tests set.
 void setBatchTerminal(bool allowed);
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

@@ -29,15 +29,14 @@ namespace tarvelon::platform {
 
 namespace {
 
-const char* const usage =
-    "Usage: tarvelon-batch [--no-terminal] <batch file>\n"
-    "Runs a batch file written by Tarvelon in the current folder, line by line, as the\n"
-    "Windows command interpreter would: copy \"A\" \"B\", del \"A\", and the archive tools\n"
-    "rfaPack and rfaunpack (found in the current folder, beside this program, then on\n"
-    "PATH). Any other line is refused with a message, and the next line follows.\n"
-    "With a display and a terminal emulator present, the batch runs in a terminal window\n"
-    "unless --no-terminal is given or TARVELON_BATCH_TERMINAL=0 is set.\n"
-    "Exit status: 0 when every line worked, 1 otherwise.\n";
+const char* const usage = "Usage: tarvelon-batch [--no-terminal] <batch file>\n"
+                          "Runs a batch file written by Tarvelon in the current folder, line by line, as the\n"
+                          "Windows command interpreter would: copy \"A\" \"B\", del \"A\", and the archive tools\n"
+                          "rfaPack and rfaunpack (found in the current folder, beside this program, then on\n"
+                          "PATH). Any other line is refused with a message, and the next line follows.\n"
+                          "With a display and a terminal emulator present, the batch runs in a terminal window\n"
+                          "unless --no-terminal is given or TARVELON_BATCH_TERMINAL=0 is set.\n"
+                          "Exit status: 0 when every line worked, 1 otherwise.\n";
 
 std::string withoutExe(std::string_view word)
 {
@@ -133,17 +132,11 @@ bool runLine(const std::string& line, const std::vector<std::string>& toolFolder
 {
     const BatchCommand command = parseBatchLine(line);
     switch (command.kind) {
-    case BatchCommand::Kind::Empty:
-        return true;
-    case BatchCommand::Kind::Refused:
-        out << "Refused: " << command.problem << ".\n";
-        return false;
-    case BatchCommand::Kind::Copy:
-        return copyLine(command, out);
-    case BatchCommand::Kind::Delete:
-        return deleteLine(command, out);
-    case BatchCommand::Kind::Program:
-        return programLine(command, toolFolders, out);
+    case BatchCommand::Kind::Empty: return true;
+    case BatchCommand::Kind::Refused: out << "Refused: " << command.problem << ".\n"; return false;
+    case BatchCommand::Kind::Copy: return copyLine(command, out);
+    case BatchCommand::Kind::Delete: return deleteLine(command, out);
+    case BatchCommand::Kind::Program: return programLine(command, toolFolders, out);
     }
     return false;
 }
@@ -177,8 +170,8 @@ std::optional<Terminal> findTerminal()
     if ((!x || !*x) && (!wayland || !*wayland))
         return std::nullopt;
     static const Terminal known[] = {
-        {"x-terminal-emulator", "-e"}, {"xterm", "-e"}, {"konsole", "-e"},
-        {"gnome-terminal", "--"}, {"xfce4-terminal", "-x"},
+        {"x-terminal-emulator", "-e"}, {"xterm", "-e"},          {"konsole", "-e"},
+        {"gnome-terminal", "--"},      {"xfce4-terminal", "-x"},
     };
     const auto folders = searchPath();
     for (const Terminal& terminal : known)
@@ -206,10 +199,10 @@ std::optional<int> runInTerminal(const Terminal& terminal, const std::string& ba
     const fs::path status = fs::temp_directory_path(ec)
         / ("tarvelon-batch-" + std::to_string(getpid()) + "-" + std::to_string(engine() % 1000000000) + ".status");
     const std::string self = executableFolder() + "tarvelon-batch";
-    Process window = Process::start(terminal.program,
-                                    {terminal.runOption, self, "--console", "--status", status.string(), "--folder",
-                                     currentFolder(), "--", batch},
-                                    {});
+    Process window = Process::start(
+        terminal.program,
+        {terminal.runOption, self, "--console", "--status", status.string(), "--folder", currentFolder(), "--", batch},
+        {});
     if (!window.started())
         return std::nullopt;
 
@@ -264,7 +257,7 @@ void releaseStatus(int fd, int exitCode)
 
 #endif
 
-} // namespace
+}  // namespace
 
 BatchCommand parseBatchLine(std::string_view line)
 {
@@ -290,8 +283,9 @@ BatchCommand parseBatchLine(std::string_view line)
                 continue;
             }
             if (c == '&' || c == '|' || c == '<' || c == '>' || c == '^')
-                return refuse(command, std::string("the character ") + c
-                                           + " outside double quotes has a meaning of its own for the command interpreter");
+                return refuse(command,
+                              std::string("the character ") + c
+                                  + " outside double quotes has a meaning of its own for the command interpreter");
         }
         word += c;
         inWord = true;
@@ -327,8 +321,9 @@ BatchCommand parseBatchLine(std::string_view line)
     } else if (isTool(command.word)) {
         command.kind = BatchCommand::Kind::Program;
     } else {
-        return refuse(command, "'" + command.word
-                                   + "' is not a command this runner executes (only copy, del, rfaPack and rfaunpack)");
+        return refuse(command,
+                      "'" + command.word
+                          + "' is not a command this runner executes (only copy, del, rfaPack and rfaunpack)");
     }
     return command;
 }
@@ -430,4 +425,4 @@ int batchRunnerMain(int argc, char** argv)
     }
 }
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

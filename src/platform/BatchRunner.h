@@ -41,4 +41,4 @@ int runBatchLines(const lines::LineList& lines, const std::vector<std::string>& 
 // The main function of the runner program "tarvelon-batch".
 int batchRunnerMain(int argc, char** argv);
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

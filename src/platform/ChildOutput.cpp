@@ -37,4 +37,4 @@ ChildOutputToErrors::~ChildOutputToErrors()
 
 #endif
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

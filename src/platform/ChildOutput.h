@@ -18,4 +18,4 @@ private:
     int m_savedOutput = -1;
 };
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

@@ -46,4 +46,4 @@ std::uint64_t copyFileRange(std::FILE*, std::uint64_t, std::FILE*, std::uint64_t
 
 #endif
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

@@ -12,4 +12,4 @@ namespace tarvelon::platform {
 // position of from is not used.
 std::uint64_t copyFileRange(std::FILE* from, std::uint64_t offset, std::FILE* to, std::uint64_t size);
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

@@ -71,7 +71,7 @@ bool replaceWhole(const fs::path& target, const std::function<bool(std::ofstream
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string readBytes(const std::string& path)
 {
@@ -239,6 +239,6 @@ void setWritesFail(bool fail)
 {
     g_writesFail = fail;
 }
-} // namespace testing
+}  // namespace testing
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

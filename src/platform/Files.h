@@ -12,21 +12,21 @@
 // let fail silently (copy, delete, create folder) return whether they worked.
 namespace tarvelon::platform {
 
-std::string readBytes(const std::string& path);            // "Cannot open file "X"."
+std::string readBytes(const std::string& path);  // "Cannot open file "X"."
 lines::LineList readLines(const std::string& path);
 
 // Written whole: into a temporary file beside the target, then renamed over it, so a
 // failed write leaves an existing file as it was. "Cannot create file "X"."
 void writeBytes(const std::string& path, std::string_view bytes);
-void writeLines(const std::string& path, const lines::LineList& list);   // CR LF after every line
+void writeLines(const std::string& path, const lines::LineList& list);  // CR LF after every line
 
-bool copyFile(const std::string& from, const std::string& to);           // replaces the target
+bool copyFile(const std::string& from, const std::string& to);  // replaces the target
 bool deleteFile(const std::string& path);
-bool createFolder(const std::string& path);                              // false if it exists or fails
+bool createFolder(const std::string& path);  // false if it exists or fails
 void enterFolder(const std::string& path);   // current folder; "I/O error: cannot enter folder "X"."
 std::string currentFolder();                 // host form, ends with a separator
 
-bool fileExists(const std::string& path);    // plain files only
+bool fileExists(const std::string& path);  // plain files only
 bool folderExists(const std::string& path);
 // Whether both paths name one existing file or folder, however each is spelled or
 // linked; false when either does not exist.
@@ -45,6 +45,6 @@ namespace testing {
 // Makes every following writeBytes fail after creating its temporary file, as on a
 // full disk, while set. Tests only.
 void setWritesFail(bool fail);
-} // namespace testing
+}  // namespace testing
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

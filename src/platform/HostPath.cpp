@@ -47,7 +47,7 @@ std::string matchEntry(const std::string& folder, const std::string& component)
     return *std::min_element(candidates.begin(), candidates.end());
 }
 
-} // namespace
+}  // namespace
 
 std::string hostPath(std::string_view path)
 {
@@ -92,4 +92,4 @@ std::string hostPath(std::string_view path)
 
 #endif
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

@@ -11,4 +11,4 @@ namespace tarvelon::platform {
 // then ignoring letter case; a component that does not exist yet keeps its spelling.
 std::string hostPath(std::string_view path);
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

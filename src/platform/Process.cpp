@@ -71,7 +71,7 @@ std::string quoted(const std::string& argument)
     return out + "\"";
 }
 
-} // namespace
+}  // namespace
 
 Process Process::start(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& workingFolder, bool ownGroup)
@@ -146,7 +146,7 @@ int decode(int status)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 Process Process::start(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& workingFolder, bool ownGroup)
@@ -246,8 +246,7 @@ void Process::release()
         const pid_t pid = m_pid;
         std::thread([pid] {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         }).detach();
     }
     m_pid = -1;
@@ -275,4 +274,4 @@ std::vector<std::string> searchPath()
     return folders;
 }
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

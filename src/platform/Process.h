@@ -53,4 +53,4 @@ private:
 // The folders of the PATH environment variable, in order.
 std::vector<std::string> searchPath();
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

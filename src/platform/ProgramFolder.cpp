@@ -28,4 +28,4 @@ std::string executableFolder()
 #endif
 }
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

@@ -8,4 +8,4 @@ namespace tarvelon::platform {
 // "/" elsewhere). Every working folder and state file lies below it.
 std::string executableFolder();
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

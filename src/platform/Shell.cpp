@@ -19,14 +19,15 @@ bool isAddress(const std::string& text)
         return false;
     for (std::size_t i = 0; i < colon; ++i) {
         const char c = text[i];
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
         if (!ok)
             return false;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void shellOpen(const std::string& fileOrUrl, const std::string& workingFolder)
 {
@@ -36,7 +37,8 @@ void shellOpen(const std::string& fileOrUrl, const std::string& workingFolder)
     } else {
         // Relative files are joined to the working folder as the program joins paths.
         std::string path = fileOrUrl;
-        const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+        const bool absolute
+            = !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
         if (!absolute && !workingFolder.empty()) {
             const char last = workingFolder.back();
             path = workingFolder + (last == '/' || last == '\\' ? "" : "/") + path;
@@ -47,4 +49,4 @@ void shellOpen(const std::string& fileOrUrl, const std::string& workingFolder)
     QDesktopServices::openUrl(url);
 }
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

@@ -11,4 +11,4 @@ namespace tarvelon::platform {
 // link Qt's GUI module.
 void shellOpen(const std::string& fileOrUrl, const std::string& workingFolder = {});
 
-} // namespace tarvelon::platform
+}  // namespace tarvelon::platform

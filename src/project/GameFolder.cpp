@@ -26,4 +26,4 @@ void confirmGameFolder(const MapProject& project, const std::string& fieldText)
     platform::writeBytes(project.programFolder + layout::memoryFile, fieldText);
 }
 
-} // namespace tarvelon::project
+}  // namespace tarvelon::project

@@ -21,4 +21,4 @@ std::string chooseGameFolder(MapProject& project, const std::string& pickedFile)
 // file. gamePath is not changed.
 void confirmGameFolder(const MapProject& project, const std::string& fieldText);
 
-} // namespace tarvelon::project
+}  // namespace tarvelon::project

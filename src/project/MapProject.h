@@ -21,8 +21,8 @@ struct MapProject {
     std::string mapName;
     // Folder that holds BF1942.exe.
     std::string gamePath;
-    std::int32_t worldSize = 0;   // 1024, 2048 or 4096 once inspected
-    std::int32_t mapScale = 0;    // worldSize / 512
+    std::int32_t worldSize = 0;  // 1024, 2048 or 4096 once inspected
+    std::int32_t mapScale = 0;   // worldSize / 512
     // Archive: file name without its last four characters. Unpacked map: the chosen
     // folder path, from which the level name is cut.
     std::string archiveBaseName;
@@ -38,4 +38,4 @@ struct MapProject {
     std::string addonBackupPath;
 };
 
-} // namespace tarvelon::project
+}  // namespace tarvelon::project

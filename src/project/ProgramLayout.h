@@ -20,4 +20,4 @@ inline std::string addonFolder(const std::string& programFolder, const std::stri
     return programFolder + levelsFolder + mapName + "_001\\";
 }
 
-} // namespace tarvelon::project::layout
+}  // namespace tarvelon::project::layout

@@ -12,4 +12,4 @@ const char* sponsorUrl()
     return TARVELON_SPONSOR_URL;
 }
 
-} // namespace tarvelon::project::settings
+}  // namespace tarvelon::project::settings

@@ -8,4 +8,4 @@ const char* authorWebAddress();
 // The sponsor banner's address: a path ending in click.php with pid, tid and bid.
 const char* sponsorUrl();
 
-} // namespace tarvelon::project::settings
+}  // namespace tarvelon::project::settings

@@ -21,14 +21,13 @@ std::string number(std::uint64_t value)
     return std::to_string(value);
 }
 
-} // namespace
+}  // namespace
 
 namespace detail {
 
 SegmentTable::SegmentTable(io::InputFile& file, std::uint64_t start, std::uint32_t count)
     : m_file(file), m_next(start), m_left(count)
-{
-}
+{}
 
 SegmentTable::Segment SegmentTable::next()
 {
@@ -44,13 +43,12 @@ SegmentTable::Segment SegmentTable::next()
     return {io::getU32(p), io::getU32(p + 4), io::getU32(p + 8)};
 }
 
-} // namespace detail
+}  // namespace detail
 
 using detail::SegmentTable;
 
 ArchiveReader::ArchiveReader(const std::filesystem::path& archive, ReadLimits limits)
-    : m_file(archive)
-    , m_limits(limits)
+    : m_file(archive), m_limits(limits)
 {
     readHeader();
     readTable();
@@ -74,8 +72,7 @@ void ArchiveReader::readHeader()
     std::uint8_t head[plainHeaderSize] = {};
     m_file.readAt(0, head, std::size_t(std::min<std::uint64_t>(size, sizeof head)));
 
-    if (size >= flatArchivePrefixSize
-        && std::memcmp(head, flatArchivePrefix, flatArchivePrefixSize) == 0) {
+    if (size >= flatArchivePrefixSize && std::memcmp(head, flatArchivePrefix, flatArchivePrefixSize) == 0) {
         if (size < flatArchiveMinimumSize)
             damaged("the file is only " + number(size) + " bytes long, too short for an archive");
         m_kind = HeaderKind::FlatArchive;
@@ -107,8 +104,7 @@ void ArchiveReader::readTable()
     const std::uint32_t count = io::getU32(word);
     const std::uint64_t room = (size - m_tableOffset - 4) / minimumEntrySize;
     if (count > room)
-        damaged("the entry table claims " + number(count) + " entries, but the file has room for "
-                + number(room));
+        damaged("the entry table claims " + number(count) + " entries, but the file has room for " + number(room));
 
     std::uint64_t position = m_tableOffset + 4;
     std::uint64_t total = 0;
@@ -121,8 +117,7 @@ void ArchiveReader::readTable()
         m_file.readAt(position, word, 4);
         const std::uint32_t nameLength = io::getU32(word);
         if (nameLength > left - minimumEntrySize)
-            damaged("entry " + number(i) + " runs past the end of the file (name of " + number(nameLength)
-                    + " bytes)");
+            damaged("entry " + number(i) + " runs past the end of the file (name of " + number(nameLength) + " bytes)");
         if (nameLength > maxEntryNameLength)
             damaged("entry " + number(i) + " has a name of " + number(nameLength) + " bytes");
 
@@ -142,8 +137,7 @@ void ArchiveReader::readTable()
 
         if (std::uint64_t(e.dataOffset) + e.csize > size)
             damaged(entryLabel(i) + " has its data at " + number(e.dataOffset) + ".."
-                    + number(std::uint64_t(e.dataOffset) + e.csize) + ", past the end of the file at "
-                    + number(size));
+                    + number(std::uint64_t(e.dataOffset) + e.csize) + ", past the end of the file at " + number(size));
         if (nameLength > longEntryNameLength)
             m_warnings.push_back("The name of " + entryLabel(i) + " is longer than " + number(longEntryNameLength)
                                  + " bytes.");
@@ -210,7 +204,8 @@ std::string ArchiveReader::checkSegments(Entry& entry)
 
     const std::string label = "Entry \"" + printableName(entry.name) + "\"";
     if (!offsetsAgree)
-        m_warnings.push_back(label + ": the segment offsets disagree with the segment sizes; the segments are read back to back.");
+        m_warnings.push_back(
+            label + ": the segment offsets disagree with the segment sizes; the segments are read back to back.");
     if (largeSegment)
         m_warnings.push_back(label + " has segments larger than " + number(segmentSize) + " bytes.");
     entry.segments = count;
@@ -221,8 +216,7 @@ void ArchiveReader::read(std::size_t index, const Sink& sink)
 {
     const Entry& entry = m_entries.at(index);
     switch (entry.layout) {
-    case EntryLayout::Empty:
-        return;
+    case EntryLayout::Empty: return;
     case EntryLayout::Stored: {
         m_plain.resize(std::min<std::size_t>(storedChunk, entry.ucsize));
         for (std::uint64_t done = 0; done < entry.ucsize;) {
@@ -233,8 +227,7 @@ void ArchiveReader::read(std::size_t index, const Sink& sink)
         }
         return;
     }
-    case EntryLayout::Segmented:
-        break;
+    case EntryLayout::Segmented: break;
     }
 
     Segments cursor(m_file, entry);
@@ -247,12 +240,9 @@ void ArchiveReader::read(std::size_t index, const Sink& sink)
 }
 
 ArchiveReader::Segments::Segments(io::InputFile& file, const Entry& entry)
-    : m_table(file, std::uint64_t(entry.dataOffset) + 4, entry.segments)
-    , m_file(file)
-    , m_streamAt(std::uint64_t(entry.dataOffset) + 4 + 12 * std::uint64_t(entry.segments))
-    , m_left(entry.segments)
-{
-}
+    : m_table(file, std::uint64_t(entry.dataOffset) + 4, entry.segments), m_file(file),
+      m_streamAt(std::uint64_t(entry.dataOffset) + 4 + 12 * std::uint64_t(entry.segments)), m_left(entry.segments)
+{}
 
 bool ArchiveReader::Segments::next(std::vector<std::uint8_t>& stream, std::uint32_t& plainSize)
 {
@@ -299,4 +289,4 @@ void ArchiveReader::segmentFailed(std::size_t index, std::uint32_t segment, std:
             + " bytes: " + lzo::errorText(code));
 }
 
-} // namespace tarvelon::rfa
+}  // namespace tarvelon::rfa

@@ -33,7 +33,7 @@ private:
     std::size_t m_used = 0;
 };
 
-} // namespace detail
+}  // namespace detail
 
 struct ReadLimits {
     // The sizes of all entries together; more is refused before anything is unpacked.
@@ -111,4 +111,4 @@ private:
     std::vector<std::uint8_t> m_plain;
 };
 
-} // namespace tarvelon::rfa
+}  // namespace tarvelon::rfa

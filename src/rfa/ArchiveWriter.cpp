@@ -110,7 +110,7 @@ void writeStored(const std::vector<SourceFile>& files, io::OutputFile& out, std:
 struct SegmentJob {
     std::size_t entry = 0;
     std::uint32_t segment = 0;
-    std::uint32_t count = 0;   // segments of the entry; 0 for an empty file
+    std::uint32_t count = 0;  // segments of the entry; 0 for an empty file
     std::string input;
     std::vector<std::uint8_t> output;
 };
@@ -119,7 +119,7 @@ void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, 
                      const std::string& archive, unsigned threads)
 {
     records.resize(files.size());
-    std::vector<std::uint32_t> sizes;       // stream sizes of the entry being written
+    std::vector<std::uint32_t> sizes;  // stream sizes of the entry being written
     std::uint64_t streamTotal = 0;
     lzo::Compressor fallback;
 
@@ -237,7 +237,7 @@ void writeTable(const std::vector<SourceFile>& files, const std::vector<EntryRec
     out.write(bytes.data(), bytes.size());
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SourceFile> collectFiles(const fs::path& source, std::string_view base)
 {
@@ -275,8 +275,9 @@ PackResult writeArchive(const std::vector<SourceFile>& files, const fs::path& ar
         std::unordered_map<std::string, const SourceFile*> seen;
         for (const SourceFile& file : files)
             if (const auto [it, added] = seen.emplace(lines::lowerAscii(file.name), &file); !added)
-                result.warnings.push_back("\"" + file.name + "\" and \"" + it->second->name
-                                          + "\" differ only in letter case; unpacked on Windows, one replaces the other.");
+                result.warnings.push_back(
+                    "\"" + file.name + "\" and \"" + it->second->name
+                    + "\" differ only in letter case; unpacked on Windows, one replaces the other.");
     }
 
     const fs::path temp = io::temporaryBeside(archive);
@@ -323,4 +324,4 @@ PackResult packFolder(const fs::path& source, std::string_view base, const fs::p
     return writeArchive(collectFiles(source, base), archive, options);
 }
 
-} // namespace tarvelon::rfa
+}  // namespace tarvelon::rfa

@@ -10,7 +10,7 @@ namespace tarvelon::rfa {
 
 struct SourceFile {
     std::filesystem::path host;
-    std::string name;   // the entry name: base + "/" + relative path with "/"
+    std::string name;  // the entry name: base + "/" + relative path with "/"
 };
 
 // The plain files below source, in the game packer's order: in each folder its files,
@@ -30,7 +30,7 @@ struct PackOptions {
 
 struct PackResult {
     std::size_t files = 0;
-    std::uint64_t bytes = 0;          // the files' sizes together
+    std::uint64_t bytes = 0;  // the files' sizes together
     std::uint64_t archiveSize = 0;
     std::vector<std::string> warnings;
 };
@@ -45,7 +45,7 @@ struct PackResult {
 PackResult writeArchive(const std::vector<SourceFile>& files, const std::filesystem::path& archive,
                         const PackOptions& options = {});
 
-PackResult packFolder(const std::filesystem::path& source, std::string_view base,
-                      const std::filesystem::path& archive, const PackOptions& options = {});
+PackResult packFolder(const std::filesystem::path& source, std::string_view base, const std::filesystem::path& archive,
+                      const PackOptions& options = {});
 
-} // namespace tarvelon::rfa
+}  // namespace tarvelon::rfa

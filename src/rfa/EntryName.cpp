@@ -23,8 +23,7 @@ bool isDeviceName(std::string_view component)
     for (const char* device : plain)
         if (stem == device)
             return true;
-    return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '1'
-        && stem[3] <= '9';
+    return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '1' && stem[3] <= '9';
 }
 
 // Levels hold scripts, textures and meshes. A program or batch file unpacked next to
@@ -32,8 +31,8 @@ bool isDeviceName(std::string_view component)
 // folder (the command interpreter looks in the working folder first).
 bool isProgramFile(std::string_view name)
 {
-    static const std::array<const char*, 10> runnable = {".exe", ".com", ".bat", ".cmd", ".dll",
-                                                         ".scr", ".pif", ".ps1", ".vbs", ".msi"};
+    static const std::array<const char*, 10> runnable
+        = {".exe", ".com", ".bat", ".cmd", ".dll", ".scr", ".pif", ".ps1", ".vbs", ".msi"};
     const std::string folded = lines::lowerAscii(name);
     for (const char* extension : runnable)
         if (folded.ends_with(extension))
@@ -41,7 +40,7 @@ bool isProgramFile(std::string_view name)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::string printableName(std::string_view name)
 {
@@ -106,4 +105,4 @@ CheckedName checkEntryName(std::string_view name)
     return result;
 }
 
-} // namespace tarvelon::rfa
+}  // namespace tarvelon::rfa

@@ -20,11 +20,11 @@ inline constexpr std::size_t longEntryNameLength = 255;
 // program or batch file (.exe, .com, .bat, .cmd, .dll, .scr, .pif, .ps1, .vbs, .msi).
 struct CheckedName {
     std::vector<std::string> components;
-    std::string problem;   // empty when the name is usable
+    std::string problem;  // empty when the name is usable
 };
 CheckedName checkEntryName(std::string_view name);
 
 // The name with control characters shown as \xNN, for messages.
 std::string printableName(std::string_view name);
 
-} // namespace tarvelon::rfa
+}  // namespace tarvelon::rfa

@@ -31,7 +31,7 @@ struct Folder {
         exact.insert(name);
         auto [it, added] = folded.emplace(lines::lowerAscii(name), name);
         if (!added && name < it->second)
-            it->second = name;   // the same spelling that hostPath would pick
+            it->second = name;  // the same spelling that hostPath would pick
     }
 
     void list()
@@ -57,10 +57,7 @@ struct Folder {
 
 class TargetTree {
 public:
-    explicit TargetTree(const fs::path& root)
-    {
-        m_folders[""].host = root;
-    }
+    explicit TargetTree(const fs::path& root) { m_folders[""].host = root; }
 
     // The host path for components, creating the folders on the way.
     fs::path place(const std::vector<std::string>& components)
@@ -112,13 +109,10 @@ public:
     }
 
     // Records that the file that place() returned now exists.
-    void placed()
-    {
-        m_lastFolder->add(m_lastName);
-    }
+    void placed() { m_lastFolder->add(m_lastName); }
 
 private:
-    std::unordered_map<std::string, Folder> m_folders;   // by folded relative path
+    std::unordered_map<std::string, Folder> m_folders;  // by folded relative path
     Folder* m_lastFolder = nullptr;
     std::string m_lastName;
 };
@@ -129,9 +123,9 @@ constexpr std::uint32_t segmentsPerJob = 4;
 
 struct DecodeJob {
     std::size_t entry = 0;
-    std::uint32_t segment = 0;   // the first of the job's segments
-    std::uint32_t count = 0;     // segments of the entry; 0 for stored and empty entries
-    std::uint32_t taken = 0;     // segments in this job
+    std::uint32_t segment = 0;  // the first of the job's segments
+    std::uint32_t count = 0;    // segments of the entry; 0 for stored and empty entries
+    std::uint32_t taken = 0;    // segments in this job
     std::vector<std::uint8_t> streams[segmentsPerJob];
     std::vector<std::uint8_t> plain[segmentsPerJob];
     std::uint32_t plainSize[segmentsPerJob] = {};
@@ -174,7 +168,7 @@ private:
     fs::path m_temp;
     std::optional<io::OutputFile> m_out;
 };
-} // namespace
+}  // namespace
 
 ExtractResult extractArchive(const fs::path& archive, const fs::path& target, const ExtractOptions& options)
 {
@@ -215,9 +209,9 @@ ExtractResult extractArchive(const fs::path& archive, const fs::path& target, co
     }
     for (const auto& [path, index] : files) {
         if (const auto clash = folders.find(path); clash != folders.end())
-            throw StepError("The archive \"" + reader.name() + "\" holds the file \"" + printableName(entries[index].name)
-                            + "\", but \"" + printableName(entries[clash->second].name)
-                            + "\" needs a folder of that name.");
+            throw StepError("The archive \"" + reader.name() + "\" holds the file \""
+                            + printableName(entries[index].name) + "\", but \""
+                            + printableName(entries[clash->second].name) + "\" needs a folder of that name.");
     }
 
     ExtractResult result;
@@ -286,4 +280,4 @@ ExtractResult extractArchive(const fs::path& archive, const fs::path& target, co
     return result;
 }
 
-} // namespace tarvelon::rfa
+}  // namespace tarvelon::rfa

@@ -11,9 +11,9 @@
 namespace tarvelon::rfa {
 
 struct ExtractOptions {
-    std::optional<std::size_t> onlyEntry;   // a table index; all entries when empty
+    std::optional<std::size_t> onlyEntry;  // a table index; all entries when empty
     ReadLimits limits;
-    unsigned threads = 0;                   // decoding threads; 0 takes one per processor
+    unsigned threads = 0;  // decoding threads; 0 takes one per processor
 };
 
 struct ExtractResult {
@@ -37,4 +37,4 @@ struct ExtractResult {
 ExtractResult extractArchive(const std::filesystem::path& archive, const std::filesystem::path& target,
                              const ExtractOptions& options = {});
 
-} // namespace tarvelon::rfa
+}  // namespace tarvelon::rfa

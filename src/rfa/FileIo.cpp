@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <mutex>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace tarvelon::rfa::io {
 
@@ -25,7 +25,7 @@ bool seekTo(std::FILE* file, std::uint64_t offset)
 #endif
 }
 
-} // namespace
+}  // namespace
 
 std::FILE* openFile(const std::filesystem::path& path, const char* mode)
 {
@@ -56,8 +56,7 @@ std::string displayName(const std::filesystem::path& path)
     return path.string();
 }
 
-InputFile::InputFile(const std::filesystem::path& path)
-    : m_name(displayName(path))
+InputFile::InputFile(const std::filesystem::path& path) : m_name(displayName(path))
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
@@ -105,8 +104,7 @@ std::size_t InputFile::readSome(void* out, std::size_t size)
 }
 
 OutputFile::OutputFile(const std::filesystem::path& path, bool buffered)
-    : m_file(openFile(path, "wbx"))
-    , m_name(displayName(path))
+    : m_file(openFile(path, "wbx")), m_name(displayName(path))
 {
     if (!m_file)
         throw StepError("Cannot create file \"" + m_name + "\".");
@@ -154,4 +152,4 @@ void OutputFile::close()
         throw StepError("Cannot write file \"" + m_name + "\".");
 }
 
-} // namespace tarvelon::rfa::io
+}  // namespace tarvelon::rfa::io

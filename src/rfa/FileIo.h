@@ -46,12 +46,12 @@ public:
     // Creates path, which must not exist yet. Unbuffered suits writes of whole
     // segments, which then skip one copy.
     explicit OutputFile(const std::filesystem::path& path, bool buffered = true);
-    ~OutputFile();   // closes without flushing errors; call close() to learn of them
+    ~OutputFile();  // closes without flushing errors; call close() to learn of them
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(const void* data, std::size_t size);
-    void writeAt(std::uint64_t offset, const void* data, std::size_t size);   // then back to the end
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size);  // then back to the end
     // Appends size bytes of in from offset, inside the kernel where the system can.
     void append(InputFile& in, std::uint64_t offset, std::uint64_t size);
     std::uint64_t position() const { return m_position; }
@@ -76,4 +76,4 @@ inline void putU32(std::uint8_t* p, std::uint32_t v)
     p[3] = std::uint8_t(v >> 24);
 }
 
-} // namespace tarvelon::rfa::io
+}  // namespace tarvelon::rfa::io

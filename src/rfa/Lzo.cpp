@@ -22,7 +22,7 @@ void initialise()
     });
 }
 
-} // namespace
+}  // namespace
 
 Compressor::Compressor()
     : m_work(std::max<std::size_t>(LZO1X_999_MEM_COMPRESS,
@@ -38,15 +38,9 @@ void Compressor::compress(std::string_view in, std::vector<std::uint8_t>& out, M
     const auto* src = reinterpret_cast<const lzo_bytep>(in.data());
     int result = LZO_E_ERROR;
     switch (method) {
-    case Method::Best:
-        result = lzo1x_999_compress(src, in.size(), out.data(), &size, m_work.data());
-        break;
-    case Method::Fast:
-        result = lzo1x_1_compress(src, in.size(), out.data(), &size, m_work.data());
-        break;
-    case Method::Fast15:
-        result = lzo1x_1_15_compress(src, in.size(), out.data(), &size, m_work.data());
-        break;
+    case Method::Best: result = lzo1x_999_compress(src, in.size(), out.data(), &size, m_work.data()); break;
+    case Method::Fast: result = lzo1x_1_compress(src, in.size(), out.data(), &size, m_work.data()); break;
+    case Method::Fast15: result = lzo1x_1_15_compress(src, in.size(), out.data(), &size, m_work.data()); break;
     }
     // The compressors cannot fail on a buffer of this size; a failure is a broken library.
     if (result != LZO_E_OK)
@@ -78,4 +72,4 @@ const char* errorText(int code)
     }
 }
 
-} // namespace tarvelon::rfa::lzo
+}  // namespace tarvelon::rfa::lzo

@@ -8,9 +8,9 @@
 namespace tarvelon::rfa::lzo {
 
 enum class Method {
-    Best,   // LZO1X-999, what shipped archives use
-    Fast,   // LZO1X-1
-    Fast15, // LZO1X-1(15)
+    Best,    // LZO1X-999, what shipped archives use
+    Fast,    // LZO1X-1
+    Fast15,  // LZO1X-1(15)
 };
 
 // Work memory of one compressing thread; reuse it for every segment.
@@ -38,4 +38,4 @@ int decompressExact(const std::uint8_t* stream, std::size_t streamSize, std::uin
 // Words for a code from decompressExact.
 const char* errorText(int code);
 
-} // namespace tarvelon::rfa::lzo
+}  // namespace tarvelon::rfa::lzo

@@ -19,8 +19,7 @@ template <typename Job>
 class OrderedPipeline {
 public:
     OrderedPipeline(unsigned threads, std::function<void(Job&)> work, std::size_t jobsPerThread = 16)
-        : m_work(std::move(work))
-        , m_ring(std::size_t(threads) * jobsPerThread)
+        : m_work(std::move(work)), m_ring(std::size_t(threads) * jobsPerThread)
     {
         for (unsigned i = 0; i < threads; ++i)
             m_workers.emplace_back([this] { run(); });
@@ -156,4 +155,4 @@ inline unsigned workerThreads(unsigned wanted)
     return wanted ? wanted : std::max(1u, std::thread::hardware_concurrency());
 }
 
-} // namespace tarvelon::rfa
+}  // namespace tarvelon::rfa

@@ -17,8 +17,8 @@ public:
     Scratch()
     {
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
         m_path = base / ("tarvelon-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
@@ -49,4 +49,4 @@ inline void require(bool holds, const char* property)
         broken(property);
 }
 
-} // namespace tarvelon::fuzz
+}  // namespace tarvelon::fuzz

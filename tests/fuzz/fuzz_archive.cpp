@@ -28,8 +28,7 @@ void readEveryEntry(const fs::path& archive)
             reader.read(i, [&](const std::uint8_t*, std::size_t n) { size += n; });
             require(size == reader.entries()[i].ucsize, "an entry reads back at its stated size");
         }
-    } catch (const StepError&) {
-    }
+    } catch (const StepError&) {}
 }
 
 // The unpacker's temporary files: "~" + name + "." + 12 hex digits + ".tmp".
@@ -50,8 +49,7 @@ void unpack(const fuzz::Scratch& scratch, const fs::path& archive)
         rfa::ExtractOptions options;
         options.threads = 1;
         rfa::extractArchive(archive, target, options);
-    } catch (const StepError&) {
-    }
+    } catch (const StepError&) {}
     for (const auto& entry : fs::directory_iterator(scratch.path()))
         require(entry.path() == archive || entry.path() == target, "nothing lands beside the target folder");
     for (const auto& entry : fs::recursive_directory_iterator(target)) {
@@ -60,7 +58,7 @@ void unpack(const fuzz::Scratch& scratch, const fs::path& archive)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

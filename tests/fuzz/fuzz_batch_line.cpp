@@ -2,9 +2,9 @@
 // runs. Also the other direction: a value that the batch writers accept must reach the
 // runner as exactly one argument, unchanged.
 
+#include "lines/StepError.h"
 #include "platform/BatchFile.h"
 #include "platform/BatchRunner.h"
-#include "lines/StepError.h"
 
 #include "FuzzSupport.h"
 
@@ -59,10 +59,10 @@ void checkRoundTrip(const std::string& value)
     try {
         argument = platform::batchArgument(value);
     } catch (const StepError&) {
-        return;   // refused before any batch file is written
+        return;  // refused before any batch file is written
     }
     if (value.empty())
-        return;   // an empty value is no argument, as for the interpreter
+        return;  // an empty value is no argument, as for the interpreter
     const platform::BatchCommand unpack = platform::parseBatchLine("rfaunpack.exe " + argument + " ");
     require(unpack.kind == Kind::Program && unpack.arguments.size() == 1 && unpack.arguments[0] == value,
             "an accepted value reaches the tool as one argument, unchanged");
@@ -73,7 +73,7 @@ void checkRoundTrip(const std::string& value)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

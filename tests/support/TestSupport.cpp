@@ -28,7 +28,8 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     // Tests make folders read-only; give them back before removing.
-    for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(m_path, ec);
@@ -113,4 +114,4 @@ std::string errorOf(const std::function<void()>& f)
     return "no error";
 }
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

@@ -49,4 +49,4 @@ void makeProgramLayout(const std::filesystem::path& root);
 // The message of the StepError that f throws, or "no error".
 std::string errorOf(const std::function<void()>& f);
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

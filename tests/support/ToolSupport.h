@@ -90,4 +90,4 @@ inline std::map<std::string, std::string> archiveContents(const std::filesystem:
     return contents;
 }
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

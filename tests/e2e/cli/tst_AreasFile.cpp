@@ -14,8 +14,8 @@ namespace {
 std::string area(const std::string& name = R"("Bunker")", const std::string& extra = "",
                  const std::string& first = "[100, 50]", const std::string& side = "1")
 {
-    return R"({"name": )" + name + R"(, "first": )" + first + R"(, "second": [60, 90], "priority": 50, "side": )"
-        + side + extra + "}";
+    return R"({"name": )" + name + R"(, "first": )" + first + R"(, "second": [60, 90], "priority": 50, "side": )" + side
+        + extra + "}";
 }
 
 std::string problemOf(const std::string& json)
@@ -28,7 +28,7 @@ std::string problemOf(const std::string& json)
     return "(accepted)";
 }
 
-} // namespace
+}  // namespace
 
 TEST(AreasFile, readsEveryFieldInFileOrder)
 {
@@ -110,7 +110,8 @@ TEST(AreasFile, namesTheAreaAndFieldOfEveryProblem)
         {"unknown kind", "[" + area(R"("B")", R"(, "kinds": ["Bunker"])") + "]", "unknown kind \"Bunker\""},
         {"kinds not a list", "[" + area(R"("B")", R"(, "kinds": "Base")") + "]",
          "field \"kinds\" must be an array of texts"},
-        {"side 3", "[" + area(R"("B")", "", "[100, 50]", "3") + "]", "field \"side\" (0 Neutral, 1 Team 1, 2 Team2) must lie between 0 and 2"},
+        {"side 3", "[" + area(R"("B")", "", "[100, 50]", "3") + "]",
+         "field \"side\" (0 Neutral, 1 Team 1, 2 Team2) must lie between 0 and 2"},
         {"side as text", "[" + area(R"("B")", "", "[100, 50]", R"("Team 1")") + "]", "must be a whole number"},
         {"unknown neighbour", "[" + area() + ", " + area(R"("Village")", R"(, "neighbours": ["Bunkr"])") + "]",
          "areas[1] (\"Village\"): neighbour \"Bunkr\" is not the name of any area"},
@@ -136,13 +137,11 @@ TEST(AreasFile, answersAnyBytesWithItsOwnError)
             bytes[cut] = c;
             try {
                 parseAreasFile(bytes);
-            } catch (const AreasFileError&) {
-            }
+            } catch (const AreasFileError&) {}
         }
         try {
             parseAreasFile(valid.substr(0, cut));
-        } catch (const AreasFileError&) {
-        }
+        } catch (const AreasFileError&) {}
     }
     SUCCEED();
 }

@@ -16,12 +16,12 @@ std::string problemOf(const std::vector<std::string>& args)
     return "(accepted)";
 }
 
-} // namespace
+}  // namespace
 
 TEST(CommandLine, takesTheContractsForms)
 {
-    const Invocation addon = parseCommandLine({"--program-folder", "P", "addon", "maps/Demo.RFA", "--ships",
-                                               "--areas", "a.json", "--game-folder", "G", "--pack", "out/Demo_001"});
+    const Invocation addon = parseCommandLine({"--program-folder", "P", "addon", "maps/Demo.RFA", "--ships", "--areas",
+                                               "a.json", "--game-folder", "G", "--pack", "out/Demo_001"});
     EXPECT_EQ(addon.command, Command::Addon);
     EXPECT_EQ(addon.programFolder, "P");
     EXPECT_EQ(addon.map, "maps/Demo.RFA");
@@ -74,7 +74,8 @@ TEST(CommandLine, refusesBadUsage)
         {{"finish", "--areas", "x"}, "--areas is not an option of finish"},
         {{"merge", "a.rfa"}, "merge needs MAP.rfa and ADDON.rfa"},
         {{"merge", "a.rfa", "b.zip"}, "merge joins two archives (.rfa): b.zip"},
-        {{"merge", "a.rfa", "b.rfa", "--delete-addon", "--backup", "c"}, "--delete-addon and --backup exclude each other"},
+        {{"merge", "a.rfa", "b.rfa", "--delete-addon", "--backup", "c"},
+         "--delete-addon and --backup exclude each other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

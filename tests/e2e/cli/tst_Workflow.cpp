@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,7 +48,7 @@ int exitStatusOf(int systemResult)
 
 // Runs program with args in folder, standard output and error captured.
 Outcome runProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
-               const fs::path& scratch)
+                   const fs::path& scratch)
 {
     std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(program.string());
     for (const std::string& arg : args)
@@ -113,7 +113,8 @@ protected:
         const fs::path target = m_dir.path() / "unpacked";
         fs::remove_all(target);
         fs::create_directories(target);
-        const Outcome run = runProgram(program() / "rfaunpack", {archive.string(), target.string()}, target, m_dir.path());
+        const Outcome run
+            = runProgram(program() / "rfaunpack", {archive.string(), target.string()}, target, m_dir.path());
         EXPECT_EQ(run.status, 0) << run.err;
         return filesBelow(target / "bf1942/levels" / level);
     }
@@ -138,15 +139,16 @@ std::string lines(std::initializer_list<std::string> list)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Workflow, addonFromArchiveWithAreasAndGameFolder)
 {
     const auto mapBefore = readFile(user() / "maps/Demo.rfa");
     const Outcome run = cli({"addon", "maps/Demo.rfa", "--ships", "--areas", "areas.json", "--game-folder", "game"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, lines({"mapName: Demo", "worldSize: 2048", "mapScale: 4",
-                              "addonFolder: " + programFolder() + "bf1942/levels/Demo_001/"}));
+    EXPECT_EQ(run.out,
+              lines({"mapName: Demo", "worldSize: 2048", "mapScale: 4",
+                     "addonFolder: " + programFolder() + "bf1942/levels/Demo_001/"}));
 
     // The window's unpack.bat for the same pick; the user's archive stays.
     const std::string picked = user().string() + "/maps/Demo.rfa";
@@ -166,8 +168,9 @@ TEST_F(Workflow, addonFromUnpackedLevelEqualsAddonFromArchive)
 {
     const Outcome unpacked = cli({"addon", "Demo/init.con", "--ships", "--landing-craft", "--areas", "areas.json"});
     ASSERT_EQ(unpacked.status, 0) << unpacked.err;
-    EXPECT_EQ(unpacked.out, lines({"mapName: Demo", "worldSize: 2048", "mapScale: 4",
-                                   "addonFolder: " + programFolder() + "bf1942/levels/Demo_001/"}));
+    EXPECT_EQ(unpacked.out,
+              lines({"mapName: Demo", "worldSize: 2048", "mapScale: 4",
+                     "addonFolder: " + programFolder() + "bf1942/levels/Demo_001/"}));
     EXPECT_FALSE(fs::exists(program() / "unpack.bat"));
     const auto fromLevel = snapshot(addon());
 
@@ -175,7 +178,7 @@ TEST_F(Workflow, addonFromUnpackedLevelEqualsAddonFromArchive)
     const Outcome archive = cli({"addon", "maps/Demo.rfa", "--ships", "--landing-craft", "--areas", "areas.json"});
     ASSERT_EQ(archive.status, 0) << archive.err;
     EXPECT_EQ(snapshot(addon()), fromLevel);
-    EXPECT_EQ(fromLevel.size(), 23u);   // 4 folders, 19 files
+    EXPECT_EQ(fromLevel.size(), 23u);  // 4 folders, 19 files
 }
 
 TEST_F(Workflow, usageAndVersion)
@@ -273,20 +276,21 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
 TEST_F(Workflow, firstPackingWritesTheWindowsBatchAndTheState)
 {
     addonPacked({"--game-folder", "game"});
-    const Outcome again = cli({"addon", "maps/Demo.rfa", "--areas", "areas.json", "--game-folder", "game", "--pack",
-                               "out/Demo_001"});
+    const Outcome again
+        = cli({"addon", "maps/Demo.rfa", "--areas", "areas.json", "--game-folder", "game", "--pack", "out/Demo_001"});
     ASSERT_EQ(again.status, 0) << again.err;
     const std::string out = user().string() + "/out/Demo_001";
-    EXPECT_EQ(again.out, lines({"mapName: Demo", "worldSize: 2048", "mapScale: 4",
-                                "addonFolder: " + programFolder() + "bf1942/levels/Demo_001/",
-                                "addonArchive: " + out + ".rfa"}));
+    EXPECT_EQ(again.out,
+              lines({"mapName: Demo", "worldSize: 2048", "mapScale: 4",
+                     "addonFolder: " + programFolder() + "bf1942/levels/Demo_001/", "addonArchive: " + out + ".rfa"}));
 
     // pack.bat ends without a line break and keeps its two blanks.
     EXPECT_EQ(readFile(program() / "pack.bat"),
               "rfaPack.exe bf1942\\levels\\Demo_001  bf1942/levels/Demo \"Demo_001.rfa\"\r\ncopy \"" + programFolder()
                   + "Demo_001.rfa\" \"" + out + ".rfa\"");
-    EXPECT_EQ(readFile(program() / "temp/pathf.tvl"), programFolder() + "bf1942\\levels\\Demo_001\\\r\n" + user().string()
-                                                          + "/game/\r\n" + out + "\r\nDemo\r\n");
+    EXPECT_EQ(readFile(program() / "temp/pathf.tvl"),
+              programFolder() + "bf1942\\levels\\Demo_001\\\r\n" + user().string() + "/game/\r\n" + out
+                  + "\r\nDemo\r\n");
     // The archive holds the addon under the map's own level path.
     EXPECT_EQ(unpacked(user() / "out/Demo_001.rfa", "Demo"), filesBelow(addon()));
     EXPECT_EQ(readFile(program() / "Demo_001.rfa"), readFile(user() / "out/Demo_001.rfa"));
@@ -316,8 +320,9 @@ TEST_F(Workflow, finishImportsThePathmapsAndPacksAgain)
     for (const auto& entry : fs::directory_iterator(addon() / "Pathfinding"))
         imported.push_back(entry.path().filename().string());
     std::sort(imported.begin(), imported.end());
-    EXPECT_EQ(imported, (std::vector<std::string>{"Infantry1Level1Map.raw", "Tank0Level0Map.raw",
-                                                  "landingcraft3Level0Map8Bit.raw"}));
+    EXPECT_EQ(
+        imported,
+        (std::vector<std::string>{"Infantry1Level1Map.raw", "Tank0Level0Map.raw", "landingcraft3Level0Map8Bit.raw"}));
 
     const auto final = unpacked(user() / "out/Demo_001.rfa", "Demo");
     EXPECT_NE(readFile(user() / "out/Demo_001.rfa"), packedFirst);
@@ -352,9 +357,10 @@ TEST_F(Workflow, mergeWithEachAddonHandling)
         ASSERT_EQ(made.status, 0) << made.err;
         writeFile(addon() / "Coop.con", oldCoop);
         writeFile(addon() / "GameTypes/Coop.con", oldCoop);
-        const Outcome packed = runProgram(program() / "rfaPack",
-                                          {"bf1942/levels/Demo_001", "bf1942/levels/Demo", (user() / "out/Demo_001.rfa").string()},
-                                          program(), m_dir.path());
+        const Outcome packed
+            = runProgram(program() / "rfaPack",
+                         {"bf1942/levels/Demo_001", "bf1942/levels/Demo", (user() / "out/Demo_001.rfa").string()},
+                         program(), m_dir.path());
         ASSERT_EQ(packed.status, 0) << packed.err;
         fs::copy_file(user() / "maps/Demo.rfa", user() / "out/Demo.rfa");
         const std::string addonArchive = readFile(user() / "out/Demo_001.rfa");
@@ -371,8 +377,8 @@ TEST_F(Workflow, mergeWithEachAddonHandling)
         const std::string network = programFolder() + "Network\\";
         const std::string u = user().string();
         EXPECT_EQ(readFile(program() / "Network/unpack.bat"),
-                  "copy \"" + u + "/out/Demo.rfa\" \"" + network + "Demo.rfa\"\r\nrfaunpack.exe Demo.rfa\r\ndel \"" + network
-                      + "Demo.rfa\"\r\ncopy \"" + u + "/out/Demo_001.rfa\" \"" + network
+                  "copy \"" + u + "/out/Demo.rfa\" \"" + network + "Demo.rfa\"\r\nrfaunpack.exe Demo.rfa\r\ndel \""
+                      + network + "Demo.rfa\"\r\ncopy \"" + u + "/out/Demo_001.rfa\" \"" + network
                       + "Demo_001.rfa\"\r\nrfaunpack.exe Demo_001.rfa\r\ndel \"" + network + "Demo_001.rfa\"\r\n");
         EXPECT_EQ(readFile(program() / "Network/pack.bat"),
                   "rfaPack.exe bf1942\\levels\\Demo bf1942/levels/Demo \"Demo.rfa\"\r\ncopy \"" + network
@@ -386,7 +392,8 @@ TEST_F(Workflow, mergeWithEachAddonHandling)
         }
         const auto merged = unpacked(user() / "out/Demo.rfa", "Demo");
         EXPECT_EQ(merged, expected);
-        EXPECT_EQ(merged.count("init/terrain.con") + merged.count("ai.con") + merged.count("AI/StrategicAreas.con"), 3u);
+        EXPECT_EQ(merged.count("init/terrain.con") + merged.count("ai.con") + merged.count("AI/StrategicAreas.con"),
+                  3u);
 
         EXPECT_EQ(fs::exists(user() / "out/Demo_001.rfa"), c.addonStays);
         if (c.addonStays) {

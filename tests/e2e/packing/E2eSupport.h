@@ -25,4 +25,4 @@ inline packing::WaitStatus waitFor(packing::ArchiveWait& wait)
     return packing::waitBlocking(wait, {std::chrono::milliseconds(20), std::chrono::seconds(60)});
 }
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

@@ -50,7 +50,7 @@ Contents underLevel(const Contents& files)
     return named;
 }
 
-} // namespace
+}  // namespace
 
 TEST(NetworkMergeWorkflow, mapAndAddonBecomeOneArchiveForEveryOption)
 {

@@ -47,7 +47,7 @@ struct PackingWorkflow : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PackingWorkflow, generatedAddonIsPackedThenGetsItsPathmapsAndIsPackedAgain)
 {
@@ -69,9 +69,9 @@ TEST_F(PackingWorkflow, generatedAddonIsPackedThenGetsItsPathmapsAndIsPackedAgai
 
     // The game made its pathmaps; a new run of the program imports them.
     const fs::path pathmaps = dir / "game/bf1942/levels/small/Pathfinding";
-    for (const char* name : {"Infantry1Level0Map8Bit.raw", "Car4Level0Map8Bit.raw", "Tank0Level0Map8Bit.raw",
-                             "Boat2Level0Map8Bit.raw", "Landingcraft3Level0Map8Bit.raw", "tank0Level0Map8Bit.raw",
-                             "Infantry1Level1Map.raw", "notes.txt"})
+    for (const char* name :
+         {"Infantry1Level0Map8Bit.raw", "Car4Level0Map8Bit.raw", "Tank0Level0Map8Bit.raw", "Boat2Level0Map8Bit.raw",
+          "Landingcraft3Level0Map8Bit.raw", "tank0Level0Map8Bit.raw", "Infantry1Level1Map.raw", "notes.txt"})
         writeFile(pathmaps / name, std::string("pathmap ") + name);
     project::MapProject next;
     next.programFolder = p.programFolder;

@@ -91,11 +91,16 @@ std::string golden(const std::string& name)
     return testsupport::goldenFile("areas/" + name + "/StrategicAreas.con");
 }
 
-} // namespace
+}  // namespace
 
 TEST(AreaEditor, movesReadTheStepAtEveryMoveAndApplyNoBounds)
 {
-    struct Case { const char* why; Direction d; const char* step; Pixel to; };
+    struct Case {
+        const char* why;
+        Direction d;
+        const char* step;
+        Pixel to;
+    };
     const Case cases[] = {
         {"right", Direction::Right, "5", {346, 264}},
         {"left", Direction::Left, "5", {336, 264}},
@@ -130,13 +135,13 @@ TEST(AreaEditor, theActivePointFollowsTheCaptureCycle)
 {
     AreaEditor e;
     EXPECT_FALSE(e.activePoint());
-    e.move(Direction::Right, "7");   // before the window is shown nothing is active
+    e.move(Direction::Right, "7");  // before the window is shown nothing is active
     EXPECT_EQ(e.point(PointId::Second), areas::secondPointStart);
     EXPECT_TRUE(e.pointShown(PointId::First) && e.pointShown(PointId::Second));
 
     e.mainWindowShown();
     EXPECT_TRUE(e.label1zEnabled());
-    e.label2z();   // disabled: nothing
+    e.label2z();  // disabled: nothing
     EXPECT_EQ(e.captureState(), areas::CaptureState::Idle);
 
     e.label1z();
@@ -214,7 +219,7 @@ TEST(AreaEditor, applyingTheAreaGivesWorldCoordinates)
 TEST(AreaEditor, theFrameBarsSitOnTheCornersAndRestAfterOk)
 {
     Addon a;
-    ASSERT_TRUE(a.apply(villageSecond, villageFirst));   // 60 wide, 40 high
+    ASSERT_TRUE(a.apply(villageSecond, villageFirst));  // 60 wide, 40 high
     EXPECT_EQ(a.e.oben(), (areas::Bar{{200, 100}, 60}));
     EXPECT_EQ(a.e.unten(), (areas::Bar{{200, 140}, 60}));
     EXPECT_EQ(a.e.links(), (areas::Bar{{200, 100}, 40}));
@@ -288,13 +293,23 @@ TEST(AreaEditor, okRecordsTheAreasLines)
         Lines listBox1z, memo1z, params, vparams, sides;
     };
     const Case cases[] = {
-        {"Bunker", 2048, 4, bunkerFirst, bunkerSecond, bunker(),
+        {"Bunker",
+         2048,
+         4,
+         bunkerFirst,
+         bunkerSecond,
+         bunker(),
          {"Bunker [ 240;1688 / 320;1768 ] ==> Prio. [50]"},
          {"aiStrategicArea.create Bunker 240/1688 320/1768 50", " "},
          {"1", "aiStrategicArea.addObjectTypeFlag Base"},
          {"2", "AIStrategicArea.setOrderPosition Infantry 310/1758", "AIStrategicArea.setOrderPosition Car 310/1758"},
          {"aiStrategicArea.setSide 1"}},
-        {"every box, left of the picture", 4096, 8, {-10, 100}, {20, 140}, all,
+        {"every box, left of the picture",
+         4096,
+         8,
+         {-10, 100},
+         {20, 140},
+         all,
          {"West [ -80;2976 / 40;3136 ] ==> Prio. [-3]"},
          {"aiStrategicArea.create West -80/2976 40/3136 -3", " "},
          {"6", "aiStrategicArea.addObjectTypeFlag Base", "aiStrategicArea.addObjectTypeFlag ControlPoint",
@@ -303,7 +318,12 @@ TEST(AreaEditor, okRecordsTheAreasLines)
          {"3", "AIStrategicArea.setOrderPosition Infantry 30/3126", "AIStrategicArea.setOrderPosition Car 30/3126",
           "AIStrategicArea.setOrderPosition Tank 30/3126"},
          {"aiStrategicArea.setSide 2"}},
-        {"nothing ticked, blank name, centre below 10", 1024, 2, {0, 500}, {10, 520}, plain,
+        {"nothing ticked, blank name, centre below 10",
+         1024,
+         2,
+         {0, 500},
+         {10, 520},
+         plain,
          {"   [ 0;-16 / 10;4 ] ==> Prio. [250]"},
          {"aiStrategicArea.create    0/-16 10/4 250", " "},
          {"0"},
@@ -338,7 +358,12 @@ TEST(AreaEditor, okRecordsTheLastAppliedRectangle)
 
 TEST(AreaEditor, aRefusedOkRecordsNothingAndKeepsThePanelOpen)
 {
-    struct Case { const char* why; std::function<void(AreaProperties&)> change; std::string message; std::string areaName; };
+    struct Case {
+        const char* why;
+        std::function<void(AreaProperties&)> change;
+        std::string message;
+        std::string areaName;
+    };
     const Case cases[] = {
         {"empty name", [](AreaProperties& in) { in.edit2z.clear(); }, "Enter a valid name", "Bunker"},
         {"no side", [](AreaProperties& in) { in.side = Side::None; }, areas::chooseSide, "Bunker"},
@@ -360,8 +385,8 @@ TEST(AreaEditor, aRefusedOkRecordsNothingAndKeepsThePanelOpen)
         EXPECT_EQ(errorOf([&] { a.e.label9z(in); }), c.message);
         EXPECT_EQ(a.e.areaName(), c.areaName);
         EXPECT_EQ(a.e.listBox1z(), before.listBox1z());
-        for (auto list : {&AreaEditor::memo1z, &AreaEditor::memo2z, &AreaEditor::params, &AreaEditor::vparams,
-                          &AreaEditor::sides})
+        for (auto list :
+             {&AreaEditor::memo1z, &AreaEditor::memo2z, &AreaEditor::params, &AreaEditor::vparams, &AreaEditor::sides})
             EXPECT_EQ((a.e.*list)(), (before.*list)());
         EXPECT_TRUE(a.e.areafertShown());
 
@@ -430,7 +455,10 @@ TEST(AreaEditor, theWalkWritesTheScriptOfBunkerAndVillage)
 
 TEST(AreaEditor, walkEdgeCasesGiveTheirScripts)
 {
-    struct Case { const char* name; std::function<void(Addon&)> run; };
+    struct Case {
+        const char* name;
+        std::function<void(Addon&)> run;
+    };
     const Case cases[] = {
         {"single-area",
          [](Addon& a) {
@@ -502,9 +530,11 @@ TEST(AreaEditor, aFailedScriptWriteIsRepeatedByTheNextStep)
     a.record(villageFirst, villageSecond, village());
     a.e.image2z();
     a.next({false, true});
-    EXPECT_EQ(errorOf([&] { a.next({true, false}); }),
+    EXPECT_EQ(errorOf([&] {
+                  a.next({true, false});
+              }),
               "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
-    EXPECT_EQ(a.e.memo3z().count(), 22u);   // assembled, not yet cleared
+    EXPECT_EQ(a.e.memo3z().count(), 22u);  // assembled, not yet cleared
 
     EXPECT_EQ(errorOf([&] { a.next(); }), "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
     std::filesystem::create_directories(a.scriptPath().parent_path());

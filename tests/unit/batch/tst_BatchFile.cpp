@@ -11,15 +11,22 @@
 namespace fs = std::filesystem;
 using namespace tarvelon;
 using testsupport::errorOf;
-using testsupport::TempDir;
 using testsupport::readFile;
+using testsupport::TempDir;
 using testsupport::writeFile;
 
 TEST(BatchValues, specialCharactersAreRefusedWithTheValueAndTheReason)
 {
     const std::pair<const char*, const char*> refused[] = {
-        {"Berlin&Co.rfa", "&"}, {"a|b", "|"}, {"a<b", "<"}, {"a>b", ">"}, {"a^b", "^"},
-        {"100%.rfa", "%"}, {"say \"hi\"", "double quote"}, {"two\r\nlines", "line break"}, {"x\ny", "line break"},
+        {"Berlin&Co.rfa", "&"},
+        {"a|b", "|"},
+        {"a<b", "<"},
+        {"a>b", ">"},
+        {"a^b", "^"},
+        {"100%.rfa", "%"},
+        {"say \"hi\"", "double quote"},
+        {"two\r\nlines", "line break"},
+        {"x\ny", "line break"},
     };
     for (const auto& [value, why] : refused) {
         SCOPED_TRACE(value);

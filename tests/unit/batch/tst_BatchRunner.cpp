@@ -13,8 +13,8 @@
 namespace fs = std::filesystem;
 using namespace tarvelon;
 using platform::BatchCommand;
-using testsupport::TempDir;
 using testsupport::readFile;
+using testsupport::TempDir;
 using testsupport::writeFile;
 
 TEST(BatchLines, areReadAsTheCommandInterpreterWould)
@@ -26,10 +26,12 @@ TEST(BatchLines, areReadAsTheCommandInterpreterWould)
         std::vector<std::string> arguments;
     };
     const Case cases[] = {
-        {"copy \"C:\\My Maps\\Berlin.rfa\" \"D:\\Tarvelon\\Berlin.rfa\"", Kind::Copy,
+        {"copy \"C:\\My Maps\\Berlin.rfa\" \"D:\\Tarvelon\\Berlin.rfa\"",
+         Kind::Copy,
          {"C:\\My Maps\\Berlin.rfa", "D:\\Tarvelon\\Berlin.rfa"}},
         {"rfaunpack.exe Berlin.rfa ", Kind::Program, {"Berlin.rfa"}},
-        {"rfaPack.exe bf1942\\levels\\Berlin_001  bf1942/levels/Berlin \"Berlin_001.rfa\"", Kind::Program,
+        {"rfaPack.exe bf1942\\levels\\Berlin_001  bf1942/levels/Berlin \"Berlin_001.rfa\"",
+         Kind::Program,
          {"bf1942\\levels\\Berlin_001", "bf1942/levels/Berlin", "Berlin_001.rfa"}},
         {"RFAUNPACK El Alamein.rfa", Kind::Program, {"El", "Alamein.rfa"}},
         {"del \"D:\\Tarvelon\\Berlin.rfa\"", Kind::Delete, {"D:\\Tarvelon\\Berlin.rfa"}},
@@ -98,7 +100,7 @@ std::string programFolderWithArchive(const TempDir& dir)
     rfa::packFolder(dir / "src", "bf1942/levels/Berlin", dir / "My Maps/Berlin.rfa");
     return dir.folder() + "prog/";
 }
-} // namespace
+}  // namespace
 
 TEST(BatchRunner, unpacksAMapWithTheThreeLinesOfTheMapSourceStep)
 {

@@ -42,4 +42,4 @@ std::string treeOf(const fs::path& root)
     return tree;
 }
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

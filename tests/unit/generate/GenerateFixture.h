@@ -14,8 +14,8 @@ namespace tarvelon::testsupport {
 struct GenerateFixture {
     TempDir dir;
     project::MapProject p;
-    std::string mapFolder;     // the map's own level folder, as intake leaves it
-    std::string addonFolder;   // as the program spells it
+    std::string mapFolder;    // the map's own level folder, as intake leaves it
+    std::string addonFolder;  // as the program spells it
 
     explicit GenerateFixture(int worldSize = 2048);
     ~GenerateFixture();
@@ -30,4 +30,4 @@ private:
 // Every file below root (relative, "/" separated, sorted) with its size; folders end with "/".
 std::string treeOf(const std::filesystem::path& root);
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

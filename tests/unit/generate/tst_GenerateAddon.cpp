@@ -33,15 +33,19 @@ std::string mapScript(const GenerateFixture& f, const std::string& name)
     return readFile(f.map() / "conquest" / name);
 }
 
-} // namespace
+}  // namespace
 
 TEST(GenerateAddon, everyFileMatchesItsGoldenFileForEachSizeAndVesselChoice)
 {
-    struct Case { int size; bool ships; bool landingCraft; const char* pathfinding; };
+    struct Case {
+        int size;
+        bool ships;
+        bool landingCraft;
+        const char* pathfinding;
+    };
     const Case cases[] = {
-        {1024, false, false, "neither"}, {2048, true, false, "ships"},
-        {4096, false, true, "landingcraft"}, {2048, true, true, "both"},
-        {1024, true, true, "both"}, {4096, false, false, "neither"},
+        {1024, false, false, "neither"}, {2048, true, false, "ships"}, {4096, false, true, "landingcraft"},
+        {2048, true, true, "both"},      {1024, true, true, "both"},   {4096, false, false, "neither"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + " " + c.pathfinding);
@@ -99,7 +103,8 @@ TEST(GenerateAddon, writesTheTreeIntoTheFoldersItCreatedAndMovesToTheAddon)
               "SinglePlayer/spawnPointManagerSettings.con 58\n"
               "SinglePlayerAllied.con 527\n"
               "SinglePlayerAxis.con 527\n"
-              "ai.con " + std::to_string(expectedAiCon(2048).size()) + "\n");
+              "ai.con "
+                  + std::to_string(expectedAiCon(2048).size()) + "\n");
     EXPECT_EQ(f.p.mapFolder, f.addonFolder);
     EXPECT_EQ(f.p.sourceMapFolder, f.mapFolder);
     EXPECT_TRUE(fs::equivalent(fs::current_path(), f.addon()));
@@ -141,8 +146,9 @@ TEST(GenerateAddon, missingTempFolderStopsAtTheStateFileWithAiConWritten)
     EXPECT_EQ(errorOf([&] { generate::generateAddonScripts(f.p, false, false); }),
               "Cannot create file \"" + f.p.programFolder + "temp/stats.tvl\".");
     EXPECT_EQ(readFile(f.addon() / "ai.con"), expectedAiCon(2048));
-    EXPECT_EQ(treeOf(f.addon()), "AI/\nGameTypes/\nPathfinding/\nSinglePlayer/\nai.con "
-                                     + std::to_string(expectedAiCon(2048).size()) + "\n");
+    EXPECT_EQ(treeOf(f.addon()),
+              "AI/\nGameTypes/\nPathfinding/\nSinglePlayer/\nai.con " + std::to_string(expectedAiCon(2048).size())
+                  + "\n");
 }
 
 TEST(GenerateAddon, missingSoldierSpawnScriptStopsBeforeThePathfindingScript)
@@ -235,8 +241,10 @@ TEST(GenerateAddon, spawnPointsBeyondTheFirstThousandAreLeftOutWithANotice)
 
     const auto result = generate::generateAddonScripts(f.p, false, false);
     ASSERT_EQ(result.notices.size(), 1u);
-    EXPECT_EQ(result.notices[0], "\"" + f.addonFolder + "singleplayer/soldierspawns.con\" has more than 1000 spawn "
-                                 "points; only the first 1000 were used, the other 3 were left out.");
+    EXPECT_EQ(result.notices[0],
+              "\"" + f.addonFolder
+                  + "singleplayer/soldierspawns.con\" has more than 1000 spawn "
+                    "points; only the first 1000 were used, the other 3 were left out.");
     const std::string script = readFile(f.addon() / "AIPathFinding.con");
     const auto line = script.find("ai.setMapSpawnPoints 1 1/1,2/2,");
     ASSERT_NE(line, std::string::npos);

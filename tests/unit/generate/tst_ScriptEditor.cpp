@@ -34,7 +34,7 @@ std::string withLf(const std::string& bytes)
     }
     return out;
 }
-} // namespace
+}  // namespace
 
 TEST(ScriptEditor, everyEntryOpensTheFileTheRunWrote)
 {

@@ -10,7 +10,11 @@ using testsupport::errorOf;
 
 TEST(SpawnPoints, pointOfEachKindOfLine)
 {
-    struct Case { const char* why; std::string line; std::string point; };
+    struct Case {
+        const char* why;
+        std::string line;
+        std::string point;
+    };
     const Case cases[] = {
         {"usual X/Y/Z drops the height", "Object.absolutePosition 1024.5/37.2/2048.75", "1024.5/2048.75"},
         {"characters copied as they stand", "Object.absolutePosition -3,5/+1e2/0x10", "-3,5/0x10"},
@@ -44,10 +48,10 @@ TEST(SpawnPoints, fileOrderWithAnyLineEndsAndTheLastLineCounting)
 {
     const std::string bytes = "Object.absolutePosition 100/5/200\r"
                               "rem\r\n"
-                              "Object.absolutePosition\n"        // no point, not counted
+                              "Object.absolutePosition\n"  // no point, not counted
                               "\n\r\n"
                               "Object.absolutePosition 300/6/400\r\n"
-                              "Object.absolutePosition 7/8/9";   // no final line end
+                              "Object.absolutePosition 7/8/9";  // no final line end
     const std::vector<std::string> points = {"100/200", "300/400", "7/9"};
 
     EXPECT_EQ(generate::extractSpawnPointsFromBytes(bytes).points, points);
@@ -72,7 +76,7 @@ TEST(SpawnPoints, onlyTheFirstThousandNonEmptyPointsAreUsed)
 {
     std::string bytes;
     for (int i = 1; i <= 1005; ++i) {
-        bytes += "Object.absolutePosition\r\n";   // empty points do not use up the limit
+        bytes += "Object.absolutePosition\r\n";  // empty points do not use up the limit
         bytes += "Object.absolutePosition " + std::to_string(i) + "/0/0\r\n";
     }
     const auto spawns = generate::extractSpawnPointsFromBytes(bytes);

@@ -44,16 +44,33 @@ bool isNumber(const std::string& text)
 }
 
 const std::set<std::string> objectTypes = {
-    "Flank", "Centre", "Base", "Close", "Remote", "AirSpawner", "LandSpawner", "NavalSpawner", "SoldierSpawner",
-    "StrongPoint", "ChokePoint", "Bridge", "AirField", "SupplyPoint", "Route", "ControlPoint", "North", "West",
-    "South", "East", "Front", "Safe", "Enemy", "Neutral"};
-const std::set<std::string> counters = {
-    "Ticket", "ControlPoint", "Time", "StartTime", "Attacks", "Defences", "NumberOfFriendlyAreas",
-    "NumberOfNeutralAreas", "NumberOfHostileAreas", "Flank", "Centre", "Base", "Close", "Remote", "Route",
-    "Bridge", "North", "West", "South", "East", "Front"};
+    "Flank",          "Centre",      "Base",       "Close",  "Remote",   "AirSpawner",  "LandSpawner", "NavalSpawner",
+    "SoldierSpawner", "StrongPoint", "ChokePoint", "Bridge", "AirField", "SupplyPoint", "Route",       "ControlPoint",
+    "North",          "West",        "South",      "East",   "Front",    "Safe",        "Enemy",       "Neutral"};
+const std::set<std::string> counters = {"Ticket",
+                                        "ControlPoint",
+                                        "Time",
+                                        "StartTime",
+                                        "Attacks",
+                                        "Defences",
+                                        "NumberOfFriendlyAreas",
+                                        "NumberOfNeutralAreas",
+                                        "NumberOfHostileAreas",
+                                        "Flank",
+                                        "Centre",
+                                        "Base",
+                                        "Close",
+                                        "Remote",
+                                        "Route",
+                                        "Bridge",
+                                        "North",
+                                        "West",
+                                        "South",
+                                        "East",
+                                        "Front"};
 const std::set<std::string> comparisons = {"Equal", "EqualGreater", "EqualSmaller"};
-const std::set<std::string> strengths = {"Required", "RequiredPositive", "RequiredNegative",
-                                         "Advisory", "AdvisoryPositive", "AdvisoryNegative"};
+const std::set<std::string> strengths
+    = {"Required", "RequiredPositive", "RequiredNegative", "Advisory", "AdvisoryPositive", "AdvisoryNegative"};
 
 // What the three files make, read in the order ai.con runs them.
 struct Made {
@@ -77,13 +94,19 @@ struct Made {
             if (w.empty() || w[0] == "rem")
                 continue;
             const std::string& cmd = w[0];
-            static const std::map<std::string, std::vector<std::size_t>> arity = {
-                {"aiStrategy.createConstantCondition", {7}}, {"aiStrategy.setConditionStrength", {2}},
-                {"aiStrategy.setIsAbortCondition", {2}}, {"aiStrategy.createPrerequisite", {2}},
-                {"aiStrategy.addCondition", {3}}, {"aiStrategy.createStrategy", {2}},
-                {"aiStrategy.setPrerequisite", {2}}, {"aiStrategy.Aggression", {2}},
-                {"aiStrategy.NumberOfAttacks", {2}}, {"aiStrategy.NumberOfDefences", {2}},
-                {"aiStrategy.TimeLimit", {2}}, {"aiStrategy.setStrategicObjectsModifier", {3, 4}}};
+            static const std::map<std::string, std::vector<std::size_t>> arity
+                = {{"aiStrategy.createConstantCondition", {7}},
+                   {"aiStrategy.setConditionStrength", {2}},
+                   {"aiStrategy.setIsAbortCondition", {2}},
+                   {"aiStrategy.createPrerequisite", {2}},
+                   {"aiStrategy.addCondition", {3}},
+                   {"aiStrategy.createStrategy", {2}},
+                   {"aiStrategy.setPrerequisite", {2}},
+                   {"aiStrategy.Aggression", {2}},
+                   {"aiStrategy.NumberOfAttacks", {2}},
+                   {"aiStrategy.NumberOfDefences", {2}},
+                   {"aiStrategy.TimeLimit", {2}},
+                   {"aiStrategy.setStrategicObjectsModifier", {3, 4}}};
             const auto known = arity.find(cmd);
             if (known == arity.end()) {
                 fault(file, i, "unknown command " + cmd);
@@ -147,7 +170,7 @@ struct Made {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Templates, areCrLfTextWithAHeader)
 {
@@ -189,9 +212,9 @@ TEST(Templates, makeEveryStrategyAiConAddsWithKnownNamesOnly)
         SCOPED_TRACE(strategy);
         EXPECT_NE(header.find("\r\nrem " + strategy + " "), std::string::npos) << "no rem line explains it";
         const auto& settings = made.strategySettings[strategy];
-        for (const char* setting : {"aiStrategy.Aggression", "aiStrategy.NumberOfAttacks",
-                                    "aiStrategy.NumberOfDefences", "aiStrategy.TimeLimit",
-                                    "aiStrategy.setPrerequisite"})
+        for (const char* setting :
+             {"aiStrategy.Aggression", "aiStrategy.NumberOfAttacks", "aiStrategy.NumberOfDefences",
+              "aiStrategy.TimeLimit", "aiStrategy.setPrerequisite"})
             EXPECT_TRUE(settings.count(setting)) << setting;
         if (!settings.count("aiStrategy.setPrerequisite"))
             continue;

@@ -11,7 +11,12 @@ TEST(InspectMap, worldSizeFromTerrainLines)
 {
     const std::string w1 = "GeometryTemplate.worldSize 1024";
     const std::string w2 = "GeometryTemplate.worldSize 2048";
-    struct Case { const char* why; std::vector<std::string> lines; int size; int scale; };
+    struct Case {
+        const char* why;
+        std::vector<std::string> lines;
+        int size;
+        int scale;
+    };
     const Case cases[] = {
         {"2048 before 1024", {w1, w2}, 2048, 4},
         {"1024 alone", {"rem x", w1}, 1024, 2},
@@ -39,7 +44,7 @@ struct Berlin {
         testsupport::writeFile(dir / folder / "init/terrain.con", bytes);
     }
 };
-} // namespace
+}  // namespace
 
 TEST(InspectMap, archiveNamedBerlinShowsEveryText)
 {

@@ -13,7 +13,10 @@ using testsupport::TempDir;
 
 TEST(SourceSelection, levelNameIsTheFoldersLastElement)
 {
-    struct Case { const char* folder; const char* name; };
+    struct Case {
+        const char* folder;
+        const char* name;
+    };
     const Case cases[] = {
         {"D:\\Games\\Mods\\levels\\Berlin\\", "Berlin"},
         {"/home/maps/levels/Berlin/", "Berlin"},
@@ -58,25 +61,34 @@ TEST(SourceSelection, levelAndArchiveNamesThatWouldChangeABatchLineAreRefused)
     // Characters that are harmless in a batch line pass.
     EXPECT_NO_THROW(intake::checkArchiveName("D:\\maps (old)\\Berlin (v2).rfa"));
     // The copy line names the folder as well.
-    EXPECT_NE(testsupport::errorOf([] { intake::checkArchiveName("D:\\100% maps\\Berlin.rfa"); }).find("Move the archive"),
-              std::string::npos);
+    EXPECT_NE(
+        testsupport::errorOf([] { intake::checkArchiveName("D:\\100% maps\\Berlin.rfa"); }).find("Move the archive"),
+        std::string::npos);
 }
 
 TEST(SourceSelection, unpackBatchLines)
 {
     const std::string prog = "C:\\Tarvelon\\";
-    struct Case { const char* why; const char* archive; std::vector<std::string> lines; };
+    struct Case {
+        const char* why;
+        const char* archive;
+        std::vector<std::string> lines;
+    };
     const Case cases[] = {
-        {"archive elsewhere", "D:\\Maps\\Berlin.rfa",
+        {"archive elsewhere",
+         "D:\\Maps\\Berlin.rfa",
          {"copy \"D:\\Maps\\Berlin.rfa\" \"C:\\Tarvelon\\Berlin.rfa\"", "rfaunpack.exe Berlin.rfa ",
           "del \"C:\\Tarvelon\\Berlin.rfa\""}},
-        {"blank in the folder only", "D:\\My Maps\\Berlin.RFA",
+        {"blank in the folder only",
+         "D:\\My Maps\\Berlin.RFA",
          {"copy \"D:\\My Maps\\Berlin.RFA\" \"C:\\Tarvelon\\Berlin.RFA\"", "rfaunpack.exe Berlin.RFA ",
           "del \"C:\\Tarvelon\\Berlin.RFA\""}},
-        {"blank in the file name is quoted, final blank kept", "D:\\Maps\\Old Berlin.rfa",
-         {"copy \"D:\\Maps\\Old Berlin.rfa\" \"C:\\Tarvelon\\Old Berlin.rfa\"",
-          "rfaunpack.exe \"Old Berlin.rfa\" ", "del \"C:\\Tarvelon\\Old Berlin.rfa\""}},
-        {"in the program folder: no copy, no delete of the user's archive", "c:/tarvelon/Berlin.rfa",
+        {"blank in the file name is quoted, final blank kept",
+         "D:\\Maps\\Old Berlin.rfa",
+         {"copy \"D:\\Maps\\Old Berlin.rfa\" \"C:\\Tarvelon\\Old Berlin.rfa\"", "rfaunpack.exe \"Old Berlin.rfa\" ",
+          "del \"C:\\Tarvelon\\Old Berlin.rfa\""}},
+        {"in the program folder: no copy, no delete of the user's archive",
+         "c:/tarvelon/Berlin.rfa",
          {"rfaunpack.exe Berlin.rfa "}},
     };
     for (const auto& c : cases) {
@@ -99,7 +111,7 @@ struct ProgramFolder {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(SourceSelection, archiveWritesUnpackBatAndSetsTheFields)
 {
@@ -113,9 +125,11 @@ TEST(SourceSelection, archiveWritesUnpackBatAndSetsTheFields)
     EXPECT_EQ(f.p.archiveBaseName, "Berlin");
     EXPECT_EQ(f.p.mapFolder, f.p.programFolder + "bf1942\\levels\\Berlin\\");
     EXPECT_EQ(testsupport::readFile(f.dir / "unpack.bat"),
-              "copy \"" + picked + "\" \"" + f.p.programFolder + "Berlin.rfa\"\r\n"
-              "rfaunpack.exe Berlin.rfa \r\n"
-              "del \"" + f.p.programFolder + "Berlin.rfa\"\r\n");
+              "copy \"" + picked + "\" \"" + f.p.programFolder
+                  + "Berlin.rfa\"\r\n"
+                    "rfaunpack.exe Berlin.rfa \r\n"
+                    "del \""
+                  + f.p.programFolder + "Berlin.rfa\"\r\n");
 
     // The same archive picked from the program folder itself is unpacked in place.
     testsupport::writeFile(f.dir / "Mine.rfa", "archive");

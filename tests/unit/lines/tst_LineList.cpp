@@ -6,7 +6,11 @@ using tarvelon::lines::LineList;
 
 TEST(LineList, loadsEveryKindOfLineEnd)
 {
-    struct Case { const char* why; std::string bytes; std::vector<std::string> lines; };
+    struct Case {
+        const char* why;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
     const Case cases[] = {
         {"CR LF", "a\r\nb\r\n", {"a", "b"}},
         {"LF only", "a\nb\n", {"a", "b"}},

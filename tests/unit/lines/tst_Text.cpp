@@ -11,12 +11,29 @@ using tarvelon::testsupport::errorOf;
 
 TEST(Text, convertsWholeNumbersOrNamesTheText)
 {
-    struct Case { const char* text; std::optional<int> value; };
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
     const Case cases[] = {
-        {"12", 12}, {" 12", 12}, {"-5", -5}, {"+7", 7}, {"0", 0}, {"007", 7},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"12 ", {}}, {"1.5", {}}, {"", {}}, {"abc", {}}, {"2147483648", {}},
-        {"-2147483649", {}}, {"-", {}}, {" ", {}}, {"\t12", {}}, {"99999999999999999999", {}},
+        {"12", 12},
+        {" 12", 12},
+        {"-5", -5},
+        {"+7", 7},
+        {"0", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"12 ", {}},
+        {"1.5", {}},
+        {"", {}},
+        {"abc", {}},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"-", {}},
+        {" ", {}},
+        {"\t12", {}},
+        {"99999999999999999999", {}},
         {"Priority (from 1 - 200)", {}},
     };
     for (const auto& c : cases) {
@@ -24,8 +41,7 @@ TEST(Text, convertsWholeNumbersOrNamesTheText)
         if (c.value)
             EXPECT_EQ(toInt(c.text), *c.value);
         else
-            EXPECT_EQ(errorOf([&] { toInt(c.text); }),
-                      "'" + std::string(c.text) + "' is not a valid integer value.");
+            EXPECT_EQ(errorOf([&] { toInt(c.text); }), "'" + std::string(c.text) + "' is not a valid integer value.");
     }
 }
 

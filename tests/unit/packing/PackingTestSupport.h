@@ -40,4 +40,4 @@ inline packing::WaitStatus pollToEnd(packing::ArchiveWait& wait,
     return packing::waitBlocking(wait, policy);
 }
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

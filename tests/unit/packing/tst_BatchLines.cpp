@@ -17,16 +17,24 @@ TEST(BatchLines, firstPackingKeepsTwoBlanksAfter001AndQuotesOnlyWhatNeedsIt)
         lines::LineList expected;
     };
     const Case cases[] = {
-        {"plain names", "Berlin", "D:\\Addons\\Berlin_001",
+        {"plain names",
+         "Berlin",
+         "D:\\Addons\\Berlin_001",
          {"rfaPack.exe bf1942\\levels\\Berlin_001  bf1942/levels/Berlin \"Berlin_001.rfa\"",
           "copy \"C:\\Tarvelon\\Berlin_001.rfa\" \"D:\\Addons\\Berlin_001.rfa\""}},
-        {"extension typed into the dialog gets a second one", "Berlin", "D:\\Addons\\Berlin_001.rfa",
+        {"extension typed into the dialog gets a second one",
+         "Berlin",
+         "D:\\Addons\\Berlin_001.rfa",
          {"rfaPack.exe bf1942\\levels\\Berlin_001  bf1942/levels/Berlin \"Berlin_001.rfa.rfa\"",
           "copy \"C:\\Tarvelon\\Berlin_001.rfa.rfa\" \"D:\\Addons\\Berlin_001.rfa.rfa\""}},
-        {"level name with a blank is quoted in both arguments", "El Alamein", "D:\\My Addons\\El Alamein_001",
+        {"level name with a blank is quoted in both arguments",
+         "El Alamein",
+         "D:\\My Addons\\El Alamein_001",
          {"rfaPack.exe \"bf1942\\levels\\El Alamein_001\"  \"bf1942/levels/El Alamein\" \"El Alamein_001.rfa\"",
           "copy \"C:\\Tarvelon\\El Alamein_001.rfa\" \"D:\\My Addons\\El Alamein_001.rfa\""}},
-        {"a dialog on Linux returns forward slashes", "Berlin", "/home/me/Berlin_001",
+        {"a dialog on Linux returns forward slashes",
+         "Berlin",
+         "/home/me/Berlin_001",
          {"rfaPack.exe bf1942\\levels\\Berlin_001  bf1942/levels/Berlin \"Berlin_001.rfa\"",
           "copy \"C:\\Tarvelon\\Berlin_001.rfa\" \"/home/me/Berlin_001.rfa\""}},
     };
@@ -38,8 +46,8 @@ TEST(BatchLines, firstPackingKeepsTwoBlanksAfter001AndQuotesOnlyWhatNeedsIt)
 
 TEST(BatchLines, networkMergeLinesUseSingleBlanks)
 {
-    EXPECT_EQ(packing::mergeUnpackLines("C:\\T\\Network\\", "D:\\Maps\\Berlin.rfa", "Berlin", "D:\\Addons\\Berlin_001.rfa",
-                                        "Berlin_001"),
+    EXPECT_EQ(packing::mergeUnpackLines("C:\\T\\Network\\", "D:\\Maps\\Berlin.rfa", "Berlin",
+                                        "D:\\Addons\\Berlin_001.rfa", "Berlin_001"),
               (lines::LineList{
                   "copy \"D:\\Maps\\Berlin.rfa\" \"C:\\T\\Network\\Berlin.rfa\"",
                   "rfaunpack.exe Berlin.rfa",

@@ -31,7 +31,7 @@ struct FinalPackingTest : testsupport::ProgramFolderTest {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FinalPackingTest, refusedAtOnceWithoutAnArchivePathOrPackBat)
 {
@@ -50,7 +50,8 @@ TEST_F(FinalPackingTest, refusedAtOnceWithoutAnArchivePathOrPackBat)
 
     writeFile(dir / "pack.bat", "x");
     platform::setBatchRunner((dir / "no-such-runner").string());
-    EXPECT_EQ(errorOf([&] { packing::FinalPacking{p}; }), "Cannot start the batch file \"" + dir.folder() + "pack.bat\".");
+    EXPECT_EQ(errorOf([&] { packing::FinalPacking{p}; }),
+              "Cannot start the batch file \"" + dir.folder() + "pack.bat\".");
 }
 
 TEST_F(FinalPackingTest, theOldArchivesDoNotCountAsDone)
@@ -85,6 +86,7 @@ TEST_F(FinalPackingTest, aDestinationThatCannotBeWrittenIsNotDone)
     packing::FinalPacking packing(p);
     const auto end = testsupport::pollToEnd(packing);
     EXPECT_EQ(end.state, WaitStatus::State::Failed);
-    EXPECT_EQ(end.message, "The new archive \"" + dir.folder() + "Berlin_001.rfa\" could not be copied to \"" +
-                               dir.folder() + "gone/Berlin_001.rfa\".");
+    EXPECT_EQ(end.message,
+              "The new archive \"" + dir.folder() + "Berlin_001.rfa\" could not be copied to \"" + dir.folder()
+                  + "gone/Berlin_001.rfa\".");
 }

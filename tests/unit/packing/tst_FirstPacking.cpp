@@ -38,18 +38,20 @@ struct FirstPackingTest : testsupport::ProgramFolderTest {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FirstPackingTest, writesPackBatStartsItAndWaitsForBothArchives)
 {
-    StubRunner runner(dir, "sleep 0.3; printf packed > Berlin_001.rfa; sleep 0.3; cp Berlin_001.rfa out/Berlin_001.rfa");
+    StubRunner runner(dir,
+                      "sleep 0.3; printf packed > Berlin_001.rfa; sleep 0.3; cp Berlin_001.rfa out/Berlin_001.rfa");
     packing::FirstPacking packing(p, chosen, recorder());
     EXPECT_EQ(progress, (std::vector<int>{20, 50, 66}));
     EXPECT_EQ(p.addonArchivePath, chosen);
     // Two blanks after "_001", CR LF between the lines, none after the second.
     EXPECT_EQ(readFile(dir / "pack.bat"),
               "rfaPack.exe bf1942\\levels\\Berlin_001  bf1942/levels/Berlin \"Berlin_001.rfa\"\r\n"
-              "copy \"" + dir.folder() + "Berlin_001.rfa\" \"" + chosen + ".rfa\"");
+              "copy \""
+                  + dir.folder() + "Berlin_001.rfa\" \"" + chosen + ".rfa\"");
     EXPECT_EQ(packing.packedArchive(), dir.folder() + "Berlin_001.rfa");
     EXPECT_EQ(packing.copiedArchive(), chosen + ".rfa");
 
@@ -67,7 +69,7 @@ TEST_F(FirstPackingTest, aBatchThatEndsWithoutTheArchivesEndsTheWaitWithAMessage
 {
     struct Case {
         const char* why;
-        const char* runner;   // empty: a runner that cannot be started
+        const char* runner;  // empty: a runner that cannot be started
         const char* message;
     };
     const Case cases[] = {
@@ -112,7 +114,9 @@ TEST_F(FirstPackingTest, refusalsAndAFailedWriteStartNothing)
     StubRunner runner(dir, "touch started");
 
     // A special character: refused before anything changes.
-    EXPECT_TRUE(contains(errorOf([&] { packing::FirstPacking{p, dir.folder() + "out/R&D", recorder()}; }),
+    EXPECT_TRUE(contains(errorOf([&] {
+                             packing::FirstPacking{p, dir.folder() + "out/R&D", recorder()};
+                         }),
                          "Cannot use \""));
     EXPECT_TRUE(p.addonArchivePath.empty());
     EXPECT_TRUE(progress.empty());
@@ -133,7 +137,8 @@ TEST_F(FirstPackingTest, pathmapStateFileHoldsFourLines)
 {
     p.addonArchivePath = "D:\\Addons\\Berlin_001";
     packing::writePathmapState(p);
-    EXPECT_EQ(readFile(dir / "temp/pathf.tvl"), p.mapFolder + "\r\nC:\\Games\\BF1942\\\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
+    EXPECT_EQ(readFile(dir / "temp/pathf.tvl"),
+              p.mapFolder + "\r\nC:\\Games\\BF1942\\\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
 
     fs::remove_all(dir / "temp");
     EXPECT_EQ(errorOf([&] { packing::writePathmapState(p); }),

@@ -41,7 +41,7 @@ struct NetworkMergeTest : testsupport::ProgramFolderTest {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NetworkMergeTest, choosingAnArchiveSetsItsPathAndNameOnly)
 {
@@ -71,12 +71,18 @@ TEST_F(NetworkMergeTest, unpackWritesSixLinesAndStartsThem)
     auto batch = packing::unpackForMerge(p);
     const std::string net = dir.folder() + "Network\\";
     EXPECT_EQ(readFile(dir / "Network/unpack.bat"),
-              "copy \"" + mapArchive + "\" \"" + net + "Berlin.rfa\"\r\n"
-              "rfaunpack.exe Berlin.rfa\r\n"
-              "del \"" + net + "Berlin.rfa\"\r\n"
-              "copy \"" + addonArchive + "\" \"" + net + "Berlin_001.rfa\"\r\n"
-              "rfaunpack.exe Berlin_001.rfa\r\n"
-              "del \"" + net + "Berlin_001.rfa\"\r\n");
+              "copy \"" + mapArchive + "\" \"" + net
+                  + "Berlin.rfa\"\r\n"
+                    "rfaunpack.exe Berlin.rfa\r\n"
+                    "del \""
+                  + net
+                  + "Berlin.rfa\"\r\n"
+                    "copy \""
+                  + addonArchive + "\" \"" + net
+                  + "Berlin_001.rfa\"\r\n"
+                    "rfaunpack.exe Berlin_001.rfa\r\n"
+                    "del \""
+                  + net + "Berlin_001.rfa\"\r\n");
     ASSERT_TRUE(testsupport::waitUntilEnded(batch));
     EXPECT_TRUE(fs::exists(dir / "Network/started")) << "started in the Network folder";
 
@@ -100,9 +106,9 @@ TEST_F(NetworkMergeTest, addonHandlingTouchesTheArchiveOnlyWhenItIsSafe)
         const char* why;
         bool fix;
         AddonHandling handling;
-        bool unpacked;            // the merged level folder exists (with GameTypes)
-        const char* backup;       // below dir; "=" the addon archive itself
-        const char* error;        // part of the message, or nullptr
+        bool unpacked;       // the merged level folder exists (with GameTypes)
+        const char* backup;  // below dir; "=" the addon archive itself
+        const char* error;   // part of the message, or nullptr
         bool addonStays;
         const char* backupHolds;  // nullptr: no backup file
     };
@@ -131,9 +137,7 @@ TEST_F(NetworkMergeTest, addonHandlingTouchesTheArchiveOnlyWhenItIsSafe)
         if (c.unpacked)
             fs::create_directories(level / "GameTypes");
         chooseBoth();
-        p.addonBackupPath = std::string(c.backup) == "=" ? addonArchive
-                            : *c.backup                ? dir.folder() + c.backup
-                                                       : "";
+        p.addonBackupPath = std::string(c.backup) == "=" ? addonArchive : *c.backup ? dir.folder() + c.backup : "";
         StubRunner runner(dir, "true");
         std::optional<platform::BatchProcess> batch;
         const std::string message = errorOf([&] { batch = packing::connectMapAndAddon(p, {c.fix, c.handling}); });
@@ -171,15 +175,20 @@ TEST_F(NetworkMergeTest, connectWritesTheFixFilesAndThePackLines)
     const std::string net = dir.folder() + "Network\\";
     EXPECT_EQ(readFile(dir / "Network/pack.bat"),
               "rfaPack.exe bf1942\\levels\\Berlin bf1942/levels/Berlin \"Berlin.rfa\"\r\n"
-              "copy \"" + net + "Berlin.rfa\" \"" + mapArchive + "\"\r\n"
-              "del \"" + net + "Berlin.rfa\"\r\n");
+              "copy \""
+                  + net + "Berlin.rfa\" \"" + mapArchive
+                  + "\"\r\n"
+                    "del \""
+                  + net + "Berlin.rfa\"\r\n");
     ASSERT_TRUE(testsupport::waitUntilEnded(batch));
 
     // Only "Gametypes" missing: the first file is written, the second fails.
     fs::remove_all(level / "GameTypes");
     fs::remove(level / "Coop.con");
     fs::remove(dir / "Network/pack.bat");
-    EXPECT_EQ(errorOf([&] { packing::connectMapAndAddon(p, {true, AddonHandling::Delete}); }),
+    EXPECT_EQ(errorOf([&] {
+                  packing::connectMapAndAddon(p, {true, AddonHandling::Delete});
+              }),
               "Cannot create file \"" + packing::mergeLevelFolder(p) + "Gametypes\\Coop.con\".");
     EXPECT_TRUE(fs::exists(level / "Coop.con"));
     EXPECT_TRUE(fs::exists(addonArchive));

@@ -34,7 +34,7 @@ struct PathmapImportTest : testsupport::ProgramFolderTest {
     fs::path addonFile(const std::string& relative) const { return dir / "bf1942/levels/Berlin_001" / relative; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PathmapImportTest, restoresTheProjectTakesOutTheFirstCommandAndCopiesThePathmaps)
 {
@@ -57,11 +57,13 @@ TEST_F(PathmapImportTest, restoresTheProjectTakesOutTheFirstCommandAndCopiesTheP
     EXPECT_EQ(readFile(addonFile("ai.con")), "rem first\r\nai.createallmaps \r\nai.createallmaps\r\n\r\n \r\n");
 
     // "*.raw" as Windows matches it, sorted by name; the five names exactly are skipped.
-    EXPECT_EQ(result.listed, (std::vector<std::string>{
-                                 "Boat.RAW", "Boat2Level0Map8Bit.raw", "Car4Level0Map8Bit.raw",
-                                 "Infantry1Level0Map8Bit.raw", "infantry1Level0Map8Bit.raw",
-                                 "Landingcraft3Level0Map8Bit.raw", "Tank0Level0Map8Bit.raw", "Tank1Level0Map.raw"}));
-    EXPECT_EQ(result.copied, (std::vector<std::string>{"Boat.RAW", "infantry1Level0Map8Bit.raw", "Tank1Level0Map.raw"}));
+    EXPECT_EQ(
+        result.listed,
+        (std::vector<std::string>{"Boat.RAW", "Boat2Level0Map8Bit.raw", "Car4Level0Map8Bit.raw",
+                                  "Infantry1Level0Map8Bit.raw", "infantry1Level0Map8Bit.raw",
+                                  "Landingcraft3Level0Map8Bit.raw", "Tank0Level0Map8Bit.raw", "Tank1Level0Map.raw"}));
+    EXPECT_EQ(result.copied,
+              (std::vector<std::string>{"Boat.RAW", "infantry1Level0Map8Bit.raw", "Tank1Level0Map.raw"}));
     std::vector<std::string> inAddon;
     for (const auto& entry : fs::directory_iterator(addonFile("Pathfinding")))
         inAddon.push_back(entry.path().filename().string());
@@ -81,7 +83,8 @@ TEST_F(PathmapImportTest, failuresStopWhereTheyHappen)
     // No state file: nothing changes.
     fs::remove(dir / "temp/pathf.tvl");
     p.mapName = "kept";
-    EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }), "Cannot open file \"" + dir.folder() + "temp\\pathf.tvl\".");
+    EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }),
+              "Cannot open file \"" + dir.folder() + "temp\\pathf.tvl\".");
     EXPECT_EQ(p.mapName, "kept");
 
     // A state file of two lines and no ai.con: the values read stay set.

@@ -29,7 +29,7 @@ struct ScriptedWait : packing::ArchiveWait {
     std::string awaited() const override { return "the archive \"x.rfa\""; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Wait, blockingWaitPassesProgressOnAndEndsWithTheWaitsOwnEnd)
 {
@@ -61,7 +61,8 @@ TEST(Wait, messagesNameWhatWasAwaited)
     ScriptedWait wait;
     packing::TimedWait timed(wait, {});
     EXPECT_EQ(timed.policy().interval, 100ms);
-    EXPECT_EQ(timed.cancel().message, "Stopped waiting for the archive \"x.rfa\". The batch file may still be running.");
+    EXPECT_EQ(timed.cancel().message,
+              "Stopped waiting for the archive \"x.rfa\". The batch file may still be running.");
     EXPECT_TRUE(contains(packing::timeLimitMessage("it", 10min), "after 10 minutes."));
     EXPECT_TRUE(contains(packing::timeLimitMessage("it", 1min), "after 1 minute."));
     EXPECT_EQ(packing::endedWithoutMessage("C:\\T\\pack.bat", "the archive \"C:\\T\\B.rfa\""),

@@ -10,8 +10,8 @@
 namespace fs = std::filesystem;
 using namespace tarvelon;
 using testsupport::errorOf;
-using testsupport::TempDir;
 using testsupport::readFile;
+using testsupport::TempDir;
 using testsupport::writeFile;
 
 TEST(Files, writesLandInTheExistingFolderWhateverItsCase)
@@ -30,7 +30,8 @@ TEST(Files, failuresNameThePathAsTheProgramWroteIt)
     EXPECT_EQ(errorOf([&] { platform::readLines(missing); }), "Cannot open file \"" + missing + "\".");
     EXPECT_EQ(errorOf([&] { platform::writeBytes(missing, "x"); }), "Cannot create file \"" + missing + "\".");
     EXPECT_EQ(errorOf([&] { platform::enterFolder(missing); }), "I/O error: cannot enter folder \"" + missing + "\".");
-    EXPECT_EQ(errorOf([&] { platform::listFiles(missing, "*.raw"); }), "I/O error: cannot open folder \"" + missing + "\".");
+    EXPECT_EQ(errorOf([&] { platform::listFiles(missing, "*.raw"); }),
+              "I/O error: cannot open folder \"" + missing + "\".");
     EXPECT_EQ(errorOf([&] { platform::readBytes(dir.folder()); }), "Cannot open file \"" + dir.folder() + "\".");
 }
 
@@ -71,7 +72,8 @@ TEST(Files, listsPlainFilesByMaskSortedByName)
     for (const char* name : {"b.raw", "A.raw", "c.RAW", "d.raw.txt", "e.dat", "a2.raw"})
         writeFile(dir / name, "");
     fs::create_directories(dir / "folder.raw");
-    EXPECT_EQ(platform::listFiles(dir.folder(), "*.raw"), (std::vector<std::string>{"A.raw", "a2.raw", "b.raw", "c.RAW"}));
+    EXPECT_EQ(platform::listFiles(dir.folder(), "*.raw"),
+              (std::vector<std::string>{"A.raw", "a2.raw", "b.raw", "c.RAW"}));
     EXPECT_TRUE(platform::matchesMask("Tank0Level0Map8Bit.raw", "*.raw"));
     EXPECT_TRUE(platform::matchesMask("x", "?"));
     EXPECT_FALSE(platform::matchesMask("raw", "*.raw"));

@@ -17,11 +17,16 @@ TEST(HostPath, resolvesEachComponentIgnoringCaseAfterAnExactMatch)
     tarvelon::testsupport::writeFile(dir / "Addon/SinglePlayer/SoldierSpawns.con", "");
     const std::string root = dir.folder();
 
-    struct Case { const char* why; std::string in; std::string out; };
+    struct Case {
+        const char* why;
+        std::string in;
+        std::string out;
+    };
     const Case cases[] = {
         {"backslashes become slashes", root + "Addon\\GameTypes\\", root + "Addon/GameTypes/"},
         {"existing folder in other case", root + "addon\\Gametypes\\Coop.con", root + "Addon/GameTypes/Coop.con"},
-        {"mixed slashes and case", root + "Addon\\singleplayer/soldierspawns.con", root + "Addon/SinglePlayer/SoldierSpawns.con"},
+        {"mixed slashes and case", root + "Addon\\singleplayer/soldierspawns.con",
+         root + "Addon/SinglePlayer/SoldierSpawns.con"},
         {"new component keeps its spelling", root + "Addon\\NewOne\\Sub\\x.con", root + "Addon/NewOne/Sub/x.con"},
         {"relative paths stay relative", "init\\terrain.con", "init/terrain.con"},
     };

@@ -11,7 +11,11 @@ using testsupport::TempDir;
 
 TEST(GameFolder, restoresTheFirstLineOfTheMemoryFile)
 {
-    struct Case { const char* why; std::optional<std::string> file; std::optional<std::string> restored; };
+    struct Case {
+        const char* why;
+        std::optional<std::string> file;
+        std::optional<std::string> restored;
+    };
     const Case cases[] = {
         {"no file keeps the field", {}, {}},
         {"one line without a break", "C:\\Games\\BF1942\\", "C:\\Games\\BF1942\\"},

@@ -25,7 +25,7 @@ void copyMap(const fs::path& level)
     writeFile(level / "init/terrain.con", "GeometryTemplate.worldSize 2048\r\n");
 }
 
-} // namespace
+}  // namespace
 
 Bench::Bench() : prog(dir.folder() + "prog/"), user(dir.folder() + "user/")
 {
@@ -49,7 +49,7 @@ fs::path Bench::host(const std::string& programPath) const
 std::string Bench::map(const std::string& folder)
 {
     const fs::path level = dir / "user" / folder;
-    if (!fs::exists(level))   // else made by the row, perhaps changed
+    if (!fs::exists(level))  // else made by the row, perhaps changed
         copyMap(level);
     return user + folder + "\\init.con";
 }
@@ -112,7 +112,7 @@ bool temporaryName(std::string_view name)
         && hexDigits(name.substr(name.size() - 16, 12));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> halfWrittenFiles(const fs::path& root)
 {
@@ -123,4 +123,4 @@ std::vector<std::string> halfWrittenFiles(const fs::path& root)
     return found;
 }
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

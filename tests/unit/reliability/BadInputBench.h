@@ -18,11 +18,11 @@ namespace tarvelon::testsupport {
 
 struct Bench {
     TempDir dir;
-    std::string prog;   // the program folder, spelled as the program spells it
-    std::string user;   // the user's files
+    std::string prog;  // the program folder, spelled as the program spells it
+    std::string user;  // the user's files
     project::MapProject project;
     areas::AreaEditor editor;
-    std::string output;   // what a command line or a batch printed
+    std::string output;  // what a command line or a batch printed
 
     Bench();
 
@@ -50,4 +50,4 @@ struct Bench {
 // layer and of the archive unpacker.
 std::vector<std::string> halfWrittenFiles(const std::filesystem::path& root);
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

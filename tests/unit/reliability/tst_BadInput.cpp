@@ -397,8 +397,8 @@ void start(Bench& b)
 // Readable and enterable, but no file can be made in it.
 void readOnly(const fs::path& folder)
 {
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
-                                | fs::perms::others_exec);
+    fs::permissions(folder,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
 }
 
 // The state file of a first packing into the user's "out" folder, with the game folder
@@ -424,8 +424,12 @@ void twoPoints(Bench& b, areas::Pixel second)
 // A step text that moving a point refuses; the point stays where it was.
 Row badStep(const char* input, const char* step, areas::Direction direction, const std::string& text)
 {
-    return {input, step, [](Bench&) {}, logic([direction, text](Bench& b) { b.editor.move(direction, text); }),
-            box("'" + text + "' is not a valid integer value."), {"*"},
+    return {input,
+            step,
+            [](Bench&) {},
+            logic([direction, text](Bench& b) { b.editor.move(direction, text); }),
+            box("'" + text + "' is not a valid integer value."),
+            {"*"},
             [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }};
 }
 
@@ -437,30 +441,41 @@ std::vector<Row> rows()
     using intake::SourceKind;
     return {
         // The game folder and "memory.tvl", read at start-up (FormShow stops with it).
-        {"memory.tvl that cannot be read", "start-up restore (FormShow)",
+        {"memory.tvl that cannot be read",
+         "start-up restore (FormShow)",
          [](Bench& b) {
              writeFile(b.dir / "prog/memory.tvl", "D:\\Games\\BF1942\\");
              fs::permissions(b.dir / "prog/memory.tvl", fs::perms::none);
          },
          logic([](Bench& b) { project::restoreGameFolder(b.project); }),
-         box("Cannot open file \"{prog}memory.tvl\"."), {"memory.tvl"}, {}, As::Unprivileged},
-        {"read-only program folder", "Button5Click (memory.tvl)",
+         box("Cannot open file \"{prog}memory.tvl\"."),
+         {"memory.tvl"},
+         {},
+         As::Unprivileged},
+        {"read-only program folder",
+         "Button5Click (memory.tvl)",
          [](Bench& b) {
              writeFile(b.dir / "prog/memory.tvl", "D:\\Games\\BF1942\\");
              readOnly(b.dir / "prog");
          },
          logic([](Bench& b) { project::confirmGameFolder(b.project, "D:\\Other\\"); }),
-         box("Cannot create file \"{prog}memory.tvl\"."), {"*"}, {}, As::Unprivileged},
-        {"full disk (failing write)", "Button5Click (memory.tvl)",
+         box("Cannot create file \"{prog}memory.tvl\"."),
+         {"*"},
+         {},
+         As::Unprivileged},
+        {"full disk (failing write)",
+         "Button5Click (memory.tvl)",
          [](Bench& b) { writeFile(b.dir / "prog/memory.tvl", "D:\\Games\\BF1942\\"); },
          logic([](Bench& b) {
              platform::testing::setWritesFail(true);
              project::confirmGameFolder(b.project, "D:\\Other\\");
          }),
-         box("Cannot create file \"{prog}memory.tvl\"."), {"memory.tvl"}},
+         box("Cannot create file \"{prog}memory.tvl\"."),
+         {"memory.tvl"}},
 
         // Map source selection.
-        {"full disk at unpack.bat", "Image12Click (archive)",
+        {"full disk at unpack.bat",
+         "Image12Click (archive)",
          [](Bench& b) {
              b.archive();
              b.project.mapFolder = "D:\\earlier\\";
@@ -470,20 +485,26 @@ std::vector<Row> rows()
              platform::testing::setWritesFail(true);
              intake::chooseArchive(b.project, b.user + "Berlin.rfa");
          }),
-         box("Cannot create file \"{prog}unpack.bat\"."), {"*"},
+         box("Cannot create file \"{prog}unpack.bat\"."),
+         {"*"},
          [](Bench& b) {
              EXPECT_EQ(b.project.mapName, "Berlin.rfa");
              EXPECT_EQ(b.project.mapFolder, "D:\\earlier\\");
              EXPECT_EQ(b.project.archiveBaseName, "earlier");
          }},
-        {"read-only program folder", "Image12Click (archive)",
+        {"read-only program folder",
+         "Image12Click (archive)",
          [](Bench& b) {
              b.archive();
              readOnly(b.dir / "prog");
          },
          logic([](Bench& b) { intake::chooseArchive(b.project, b.user + "Berlin.rfa"); }),
-         box("Cannot create file \"{prog}unpack.bat\"."), {"*"}, {}, As::Unprivileged},
-        {"a batch file the shell cannot start", "Image12Click (archive), then OK",
+         box("Cannot create file \"{prog}unpack.bat\"."),
+         {"*"},
+         {},
+         As::Unprivileged},
+        {"a batch file the shell cannot start",
+         "Image12Click (archive), then OK",
          [](Bench& b) { b.archive(); },
          logic([](Bench& b) {
              platform::setBatchRunner((b.dir / "no-such-runner").string());
@@ -492,166 +513,209 @@ std::vector<Row> rows()
              remember(b);
              intake::inspectMap(b.project, SourceKind::Archive);
          }),
-         box(terrainBerlin), {}, unchanged},
-        {"an archive the tool cannot unpack (garbage)", "Image12Click (archive), then OK",
+         box(terrainBerlin),
+         {},
+         unchanged},
+        {"an archive the tool cannot unpack (garbage)",
+         "Image12Click (archive), then OK",
          [](Bench& b) { writeFile(b.dir / "user/Berlin.rfa", garbage(3000, 1)); },
          logic([](Bench& b) {
              waitUntilEnded(intake::chooseArchive(b.project, b.user + "Berlin.rfa"));
              remember(b);
              intake::inspectMap(b.project, SourceKind::Archive);
          }),
-         box(terrainBerlin), {},
+         box(terrainBerlin),
+         {},
          [](Bench& b) {
              unchanged(b);
              noFile(b, b.prog + "Berlin.rfa");
          }},
-        {"an archive whose level folder is not named like the file", "Image12Click (archive), then OK",
+        {"an archive whose level folder is not named like the file",
+         "Image12Click (archive), then OK",
          [](Bench& b) { b.archive("Berlin.rfa", "Paris"); },
          logic([](Bench& b) {
              waitUntilEnded(intake::chooseArchive(b.project, b.user + "Berlin.rfa"));
              remember(b);
              intake::inspectMap(b.project, SourceKind::Archive);
          }),
-         box(terrainBerlin), {},
+         box(terrainBerlin),
+         {},
          [](Bench& b) {
              unchanged(b);
              hasFile(b, b.prog + "bf1942\\levels\\Paris\\init\\terrain.con");
              noFile(b, b.prog + "Berlin.rfa");
          }},
-        {"a map name with a command-interpreter special character (archive)", "Image12Click (archive)",
+        {"a map name with a command-interpreter special character (archive)",
+         "Image12Click (archive)",
          [](Bench& b) {
              b.archive("Ber&lin.rfa");
              remember(b);
          },
          logic([](Bench& b) { intake::chooseArchive(b.project, b.user + "Ber&lin.rfa"); }),
-         box("~Cannot use \"Ber&lin.rfa\" in a batch file: *Rename the archive."), {"*"}, unchanged},
-        {"a map name with a command-interpreter special character (level folder)", "Image12Click (unpacked)",
+         box("~Cannot use \"Ber&lin.rfa\" in a batch file: *Rename the archive."),
+         {"*"},
+         unchanged},
+        {"a map name with a command-interpreter special character (level folder)",
+         "Image12Click (unpacked)",
          [](Bench& b) {
              b.map("Ber%lin");
              remember(b);
          },
          logic([](Bench& b) { intake::chooseUnpackedMap(b.project, b.user + "Ber%lin\\init.con"); }),
-         box("~Cannot use \"Ber%lin\" in a batch file: *Rename the level folder."), {"*"}, unchanged},
+         box("~Cannot use \"Ber%lin\" in a batch file: *Rename the level folder."),
+         {"*"},
+         unchanged},
 
         // Map inspection.
-        {"no map picked (empty mapFolder)", "Button1Click (OK)",
+        {"no map picked (empty mapFolder)",
+         "Button1Click (OK)",
          [](Bench& b) {
              b.enterEmptyFolder();
              remember(b);
          },
          logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Archive); }),
-         box("Cannot open file \"init\\terrain.con\"."), {"*"}, unchanged},
-        {"a terrain script without a world size line", "Button1Click (OK)",
+         box("Cannot open file \"init\\terrain.con\"."),
+         {"*"},
+         unchanged},
+        {"a terrain script without a world size line",
+         "Button1Click (OK)",
          [](Bench& b) {
              intake::chooseUnpackedMap(b.project, b.map());
-             writeFile(b.dir / "user/Berlin/init/terrain.con", "GeometryTemplate.worldSize 2048 \r\n\tGeometryTemplate.worldSize 1024\r\n");
+             writeFile(b.dir / "user/Berlin/init/terrain.con",
+                       "GeometryTemplate.worldSize 2048 \r\n\tGeometryTemplate.worldSize 1024\r\n");
          },
-         logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Unpacked); }), nothing(), {"*"},
+         logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Unpacked); }),
+         nothing(),
+         {"*"},
          [](Bench& b) {
              EXPECT_EQ(b.project.worldSize, 4096);
              EXPECT_EQ(b.project.mapScale, 8);
          }},
-        {"a terrain script that is binary garbage", "Button1Click (OK)",
+        {"a terrain script that is binary garbage",
+         "Button1Click (OK)",
          [](Bench& b) {
              intake::chooseUnpackedMap(b.project, b.map());
              writeFile(b.dir / "user/Berlin/init/terrain.con", garbage(1 << 16, 2));
          },
-         logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Unpacked); }), nothing(), {"*"},
+         logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Unpacked); }),
+         nothing(),
+         {"*"},
          [](Bench& b) {
              EXPECT_EQ(b.project.worldSize, 4096);
              EXPECT_EQ(b.project.mapScale, 8);
          }},
 
         // The generation run.
-        {"no bf1942\\levels folder in the program folder", "Button2Click (Start)",
+        {"no bf1942\\levels folder in the program folder",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.inspected();
              fs::remove_all(b.dir / "prog/bf1942");
          },
          logic([](Bench& b) { generate::generateAddonScripts(b.project, true, true); }),
-         box("I/O error: cannot enter folder \"{prog}bf1942\\levels\\\"."), {"*"}},
-        {"a file where the addon's GameTypes folder belongs", "Button2Click (Start)",
+         box("I/O error: cannot enter folder \"{prog}bf1942\\levels\\\"."),
+         {"*"}},
+        {"a file where the addon's GameTypes folder belongs",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.inspected();
              writeFile(b.dir / "prog/bf1942/levels/Berlin_001/GameTypes", "not a folder");
          },
          logic(start),
-         box("Cannot create file \"{addon}Gametypes\\Coop.con\"."), {"bf1942/levels/Berlin_001/GameTypes"},
+         box("Cannot create file \"{addon}Gametypes\\Coop.con\"."),
+         {"bf1942/levels/Berlin_001/GameTypes"},
          [](Bench& b) {
              hasFile(b, b.addon() + "ai.con");
              hasFile(b, b.addon() + "Coop.con");
              noFile(b, b.addon() + "AIPathFinding.con");
          }},
-        {"no temp folder in the program folder", "Button2Click (Start)",
+        {"no temp folder in the program folder",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.inspected();
              fs::remove_all(b.dir / "prog/temp");
          },
          logic(start),
-         box("Cannot create file \"{prog}temp/stats.tvl\"."), {},
+         box("Cannot create file \"{prog}temp/stats.tvl\"."),
+         {},
          [](Bench& b) {
              hasFile(b, b.addon() + "ai.con");
              noFile(b, b.addon() + "Coop.con");
          }},
-        {"a folder named ai.con in the addon", "Button2Click (Start)",
+        {"a folder named ai.con in the addon",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.inspected();
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001/ai.con");
          },
          logic(start),
-         box("Cannot create file \"{addon}ai.con\"."), {},
+         box("Cannot create file \"{addon}ai.con\"."),
+         {},
          [](Bench& b) { noFile(b, b.prog + "temp/stats.tvl"); }},
-        {"a map without ControlPoints.con", "Button2Click (Start)",
+        {"a map without ControlPoints.con",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.map();
              fs::remove(b.dir / "user/Berlin/conquest/ControlPoints.con");
              b.inspected();
          },
-         logic(start), nothing(), {},
+         logic(start),
+         nothing(),
+         {},
          [](Bench& b) {
              noFile(b, b.addon() + "SinglePlayer\\ControlPoints.con");
              hasFile(b, b.addon() + "AIPathFinding.con");
          }},
-        {"a missing AI template", "Button2Click (Start)",
+        {"a missing AI template",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.inspected();
              fs::remove(b.dir / "prog/temp/con files/strategies.con");
          },
          logic(start),
-         box("Cannot open file \"{prog}temp\\con files\\strategies.con\"."), {},
+         box("Cannot open file \"{prog}temp\\con files\\strategies.con\"."),
+         {},
          [](Bench& b) {
              hasFile(b, b.addon() + "AI\\conditions.con");
              noFile(b, b.addon() + "AI\\prerequisites.con");
          }},
-        {"a map without SoldierSpawns.con", "Button2Click (Start)",
+        {"a map without SoldierSpawns.con",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.map();
              fs::remove(b.dir / "user/Berlin/conquest/SoldierSpawns.con");
              b.inspected();
          },
          logic(start),
-         box("Cannot open file \"{addon}singleplayer/soldierspawns.con\"."), {},
+         box("Cannot open file \"{addon}singleplayer/soldierspawns.con\"."),
+         {},
          [](Bench& b) { noFile(b, b.addon() + "AIPathFinding.con"); }},
-        {"a spawn script without position lines", "Button2Click (Start)",
+        {"a spawn script without position lines",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.map();
              writeFile(b.dir / "user/Berlin/conquest/SoldierSpawns.con", "rem no soldiers\r\n");
              b.inspected();
          },
-         logic(start), nothing(), {},
+         logic(start),
+         nothing(),
+         {},
          [](Bench& b) {
              const std::string script = readFile(b.host(b.addon() + "AIPathFinding.con"));
              EXPECT_NE(script.find("ai.setMapSpawnPoints 1 \r\n"), std::string::npos);
          }},
-        {"a folder named AIPathFinding.con in the addon", "Button2Click (Start)",
+        {"a folder named AIPathFinding.con in the addon",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.inspected();
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001/AIPathFinding.con");
          },
          logic(start),
-         box("Cannot create file \"{addon}AIPathFinding.con\"."), {},
+         box("Cannot create file \"{addon}AIPathFinding.con\"."),
+         {},
          [](Bench& b) { noFile(b, b.addon() + "AI\\StrategicAreas.con"); }},
-        {"a spawn script of 50 MB", "Button2Click (Start)",
+        {"a spawn script of 50 MB",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.map();
              writeFile(b.dir / "user/Berlin/conquest/SoldierSpawns.con", bigSpawnScript(50u << 20));
@@ -662,27 +726,32 @@ std::vector<Row> rows()
              ASSERT_EQ(result.notices.size(), 1u);
              EXPECT_NE(result.notices[0].find("only the first 1000 were used"), std::string::npos);
          }),
-         nothing(), {},
+         nothing(),
+         {},
          [](Bench& b) {
              const std::string script = readFile(b.host(b.addon() + "AIPathFinding.con"));
              EXPECT_NE(script.find("ai.setMapSpawnPoints 1 0.5/0,1.5/1,"), std::string::npos);
          }},
-        {"full disk (files limited to 1000 bytes) over an earlier addon", "Button2Click (Start)",
+        {"full disk (files limited to 1000 bytes) over an earlier addon",
+         "Button2Click (Start)",
          [](Bench& b) {
              b.generated();
              writeFile(b.host(b.addon() + "ai.con"), "the earlier ai.con\r\n");
          },
          logic(start),
-         box("Cannot create file \"{addon}ai.con\"."), {"bf1942/levels/Berlin_001/ai.con", "temp/stats.tvl"}, {},
+         box("Cannot create file \"{addon}ai.con\"."),
+         {"bf1942/levels/Berlin_001/ai.con", "temp/stats.tvl"},
+         {},
          As::FullDisk},
-        {"a map folder path of 4,000 characters", "Image12Click, OK and Start",
+        {"a map folder path of 4,000 characters",
+         "Image12Click, OK and Start",
          [](Bench& b) {
              const std::string folder = deepFolder(b, 4000);
              fs::create_directories(folder);
              testsupport::copyFixture("generate/small-map/map", folder);
              writeFile(fs::path(folder) / "init/terrain.con", "GeometryTemplate.worldSize 1024\r\n");
              writeFile(fs::path(folder) / "init.con", "");
-             b.project.mapFolder = folder;   // where the check finds it
+             b.project.mapFolder = folder;  // where the check finds it
          },
          logic([](Bench& b) {
              const std::string folder = b.project.mapFolder;
@@ -690,10 +759,11 @@ std::vector<Row> rows()
              b.project.mapFolder.clear();
              intake::chooseUnpackedMap(b.project, folder + "init.con");
              intake::inspectMap(b.project, SourceKind::Unpacked);
-             b.project.mapName = "Berlin";   // the addon's name; the deep level's own is 190 letters long
+             b.project.mapName = "Berlin";  // the addon's name; the deep level's own is 190 letters long
              generate::generateAddonScripts(b.project, true, false);
          }),
-         nothing(), {},
+         nothing(),
+         {},
          [](Bench& b) {
              EXPECT_EQ(b.project.sourceMapFolder.size(), 4000u);
              EXPECT_EQ(b.project.worldSize, 1024);
@@ -702,34 +772,48 @@ std::vector<Row> rows()
          }},
 
         // The script editor.
-        {"an entry whose file the map did not have", "ListBox1Click",
+        {"an entry whose file the map did not have",
+         "ListBox1Click",
          [](Bench& b) {
              b.map();
              fs::remove(b.dir / "user/Berlin/conquest/ControlPoints.con");
              b.generated();
          },
          logic([](Bench& b) { generate::loadScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 11); }),
-         box("Cannot open file \"{addon}Singleplayer/ControlPoints.con\"."), {"*"}},
-        {"no entry selected", "Button3Click (save)",
+         box("Cannot open file \"{addon}Singleplayer/ControlPoints.con\"."),
+         {"*"}},
+        {"no entry selected",
+         "Button3Click (save)",
          [](Bench& b) { b.generated(); },
-         logic([](Bench& b) { generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), -1, "x"); }),
-         box("List index out of bounds (-1)."), {"*"}},
-        {"no entry in the list (before Start)", "Button3Click (save)", [](Bench&) {},
+         logic(
+             [](Bench& b) { generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), -1, "x"); }),
+         box("List index out of bounds (-1)."),
+         {"*"}},
+        {"no entry in the list (before Start)",
+         "Button3Click (save)",
+         [](Bench&) {},
          logic([](Bench& b) { generate::saveScriptText(b.project.mapFolder, {}, 0, "x"); }),
-         box("List index out of bounds (0)."), {"*"}},
-        {"a write-protected script", "Button3Click (save)",
+         box("List index out of bounds (0)."),
+         {"*"}},
+        {"a write-protected script",
+         "Button3Click (save)",
          [](Bench& b) {
              b.generated();
              fs::permissions(b.host(b.addon() + "Coop.con"), fs::perms::owner_read);
          },
-         logic([](Bench& b) { generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 2, "x"); }),
-         box("Cannot create file \"{addon}COOP.con\"."), {"*"}},
-        {"full disk (failing write)", "Button3Click (save)", [](Bench& b) { b.generated(); },
+         logic(
+             [](Bench& b) { generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 2, "x"); }),
+         box("Cannot create file \"{addon}COOP.con\"."),
+         {"*"}},
+        {"full disk (failing write)",
+         "Button3Click (save)",
+         [](Bench& b) { b.generated(); },
          logic([](Bench& b) {
              platform::testing::setWritesFail(true);
              generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 0, "changed");
          }),
-         box("Cannot create file \"{addon}AI.con\"."), {"*"}},
+         box("Cannot create file \"{addon}AI.con\"."),
+         {"*"}},
 
         // The area editor.
         badStep("step text \"abc\"", "Label4z (move left)", areas::Direction::Left, "abc"),
@@ -737,7 +821,8 @@ std::vector<Row> rows()
         badStep("step text \"1.5\"", "Label7z (move down)", areas::Direction::Down, "1.5"),
         badStep("step text \"99999999999\" (beyond 32 bits)", "Label6z (move right)", areas::Direction::Right,
                 "99999999999"),
-        {"an empty area name", "Label9zClick (OK of the area panel)",
+        {"an empty area name",
+         "Label9zClick (OK of the area panel)",
          [](Bench& b) {
              twoPoints(b, {60, 90});
              ASSERT_TRUE(b.editor.label8z(b.project));
@@ -748,12 +833,14 @@ std::vector<Row> rows()
              p.side = areas::Side::Team1;
              b.editor.label9z(p);
          }),
-         box("Enter a valid name"), {"*"},
+         box("Enter a valid name"),
+         {"*"},
          [](Bench& b) {
              EXPECT_TRUE(b.editor.listBox1z().empty());
              EXPECT_TRUE(b.editor.areafertShown());
          }},
-        {"the priority field's initial text", "Label9zClick (OK of the area panel)",
+        {"the priority field's initial text",
+         "Label9zClick (OK of the area panel)",
          [](Bench& b) {
              twoPoints(b, {60, 90});
              ASSERT_TRUE(b.editor.label8z(b.project));
@@ -765,22 +852,27 @@ std::vector<Row> rows()
              p.side = areas::Side::Team1;
              b.editor.label9z(p);
          }),
-         box("'Priority (from 1 - 200)' is not a valid integer value."), {"*"},
+         box("'Priority (from 1 - 200)' is not a valid integer value."),
+         {"*"},
          [](Bench& b) {
              EXPECT_EQ(b.editor.areaName(), "Bunker");
              EXPECT_TRUE(b.editor.listBox1z().empty());
              EXPECT_TRUE(b.editor.memo1z().empty());
          }},
-        {"two points in one column", "Label8zClick (apply the current area)",
+        {"two points in one column",
+         "Label8zClick (apply the current area)",
          [](Bench& b) {
              twoPoints(b, {100, 90});
          },
-         logic([](Bench& b) { EXPECT_FALSE(b.editor.label8z(b.project)); }), nothing(), {"*"},
+         logic([](Bench& b) { EXPECT_FALSE(b.editor.label8z(b.project)); }),
+         nothing(),
+         {"*"},
          [](Bench& b) {
              EXPECT_TRUE(b.editor.barsShown());
              EXPECT_FALSE(b.editor.areafertShown());
          }},
-        {"an addon without its AI folder", "Label16zClick (last Next one)",
+        {"an addon without its AI folder",
+         "Label16zClick (last Next one)",
          [](Bench& b) {
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001");
              b.project.mapFolder = b.addon();
@@ -794,24 +886,28 @@ std::vector<Row> rows()
              b.editor.image2z();
          },
          logic([](Bench& b) { b.editor.label16z(b.project, {false}); }),
-         box("Cannot create file \"{addon}AI\\StrategicAreas.con\"."), {"*"},
+         box("Cannot create file \"{addon}AI\\StrategicAreas.con\"."),
+         {"*"},
          [](Bench& b) {
              // Nothing is lost: once the folder is back, "Next one" writes the script.
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001/AI");
              EXPECT_EQ(b.editor.label16z(b.project, {false}).next, areas::WalkNext::ScriptWritten);
              hasFile(b, b.addon() + "AI\\StrategicAreas.con");
          }},
-        {"the banner before any area was recorded", "Label16zClick (Next one)",
+        {"the banner before any area was recorded",
+         "Label16zClick (Next one)",
          [](Bench& b) {
              b.project.mapFolder = b.addon();
              b.editor.image2z();
          },
          logic([](Bench& b) { EXPECT_EQ(b.editor.label16z(b.project, {}).next, areas::WalkNext::Nothing); }),
-         nothing(), {"*"},
+         nothing(),
+         {"*"},
          [](Bench& b) { EXPECT_TRUE(b.editor.aread().empty()); }},
 
         // The batch runner.
-        {"batch lines with & outside quotes, a missing file, an unknown command", "the batch runner",
+        {"batch lines with & outside quotes, a missing file, an unknown command",
+         "the batch runner",
          [](Bench& b) {
              writeFile(b.dir / "user/important.txt", "keep me");
              fs::current_path(b.dir / "prog");
@@ -819,26 +915,32 @@ std::vector<Row> rows()
          [](Bench& b) {
              std::ostringstream out;
              const lines::LineList lines{"rfaunpack.exe nothere.rfa & del \"" + b.user + "important.txt\"",
-                                         "copy \"" + b.user + "missing.rfa\" \"x.rfa\"", "format c:",
-                                         "del \"" + b.user + "important.txt\" | more"};
+                                         "copy \"" + b.user + "missing.rfa\" \"x.rfa\"",
+                                         "format c:", "del \"" + b.user + "important.txt\" | more"};
              const int status = platform::runBatchLines(lines, {TARVELON_BUILD_ROOT "/"}, out);
              b.output = out.str();
              return status;
          },
-         exitWith(1, "~*Refused: the character & outside double quotes*cannot find the file*'format' is not a "
-                     "command*Refused: the character |*"),
+         exitWith(1,
+                  "~*Refused: the character & outside double quotes*cannot find the file*'format' is not a "
+                  "command*Refused: the character |*"),
          {"*"}},
 
         // The first packing.
-        {"read-only program folder", "Label42Click (pack.bat)",
+        {"read-only program folder",
+         "Label42Click (pack.bat)",
          [](Bench& b) {
              b.generated();
              fs::create_directories(b.dir / "user/out");
              readOnly(b.dir / "prog");
          },
          logic([](Bench& b) { packing::FirstPacking(b.project, b.user + "out\\Berlin_001"); }),
-         box("Cannot create file \"{prog}pack.bat\"."), {"*"}, {}, As::Unprivileged},
-        {"full disk at pack.bat", "Label42Click (pack.bat)",
+         box("Cannot create file \"{prog}pack.bat\"."),
+         {"*"},
+         {},
+         As::Unprivileged},
+        {"full disk at pack.bat",
+         "Label42Click (pack.bat)",
          [](Bench& b) {
              b.generated();
              fs::create_directories(b.dir / "user/out");
@@ -849,12 +951,14 @@ std::vector<Row> rows()
              try {
                  packing::FirstPacking(b.project, b.user + "out\\Berlin_001", [&](int p) { progress.push_back(p); });
              } catch (const StepError&) {
-                 EXPECT_EQ(progress, std::vector<int>{20});   // packbar stays at 20
+                 EXPECT_EQ(progress, std::vector<int>{20});  // packbar stays at 20
                  throw;
              }
          }),
-         box("Cannot create file \"{prog}pack.bat\"."), {"*"}},
-        {"an addon folder the tool cannot pack (removed)", "Label42Click (the wait)",
+         box("Cannot create file \"{prog}pack.bat\"."),
+         {"*"}},
+        {"an addon folder the tool cannot pack (removed)",
+         "Label42Click (the wait)",
          [](Bench& b) {
              b.generated();
              fs::create_directories(b.dir / "user/out");
@@ -867,132 +971,176 @@ std::vector<Row> rows()
          box("~The batch file \"{prog}pack.bat\" ended without producing the archive \"{prog}Berlin_001.rfa\"*"),
          {},
          [](Bench& b) { noFile(b, b.prog + "temp\\pathf.tvl"); }},
-        {"no temp folder in the program folder", "Label42Click (state file)",
+        {"no temp folder in the program folder",
+         "Label42Click (state file)",
          [](Bench& b) {
              b.generated();
              b.project.addonArchivePath = b.user + "out\\Berlin_001";
              fs::remove_all(b.dir / "prog/temp");
          },
          logic([](Bench& b) { packing::writePathmapState(b.project); }),
-         box("Cannot create file \"{prog}temp\\pathf.tvl\"."), {"*"}},
-        {"a level name with a command-interpreter special character", "Label42Click (pack.bat)",
+         box("Cannot create file \"{prog}temp\\pathf.tvl\"."),
+         {"*"}},
+        {"a level name with a command-interpreter special character",
+         "Label42Click (pack.bat)",
          [](Bench& b) { b.project.mapName = "Ber%lin"; },
          logic([](Bench& b) { packing::FirstPacking(b.project, b.user + "out\\Ber%lin_001"); }),
-         box("~Cannot use \"Ber%lin*\" in a batch file: *"), {"*"}},
+         box("~Cannot use \"Ber%lin*\" in a batch file: *"),
+         {"*"}},
 
         // Pathmap import and final packing.
-        {"no pathmap state file", "Button6Click (import)", [](Bench& b) { remember(b); },
+        {"no pathmap state file",
+         "Button6Click (import)",
+         [](Bench& b) { remember(b); },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
-         box("Cannot open file \"{prog}temp\\pathf.tvl\"."), {"*"}, unchanged},
-        {"no ai.con in the addon", "Button6Click (import)",
+         box("Cannot open file \"{prog}temp\\pathf.tvl\"."),
+         {"*"},
+         unchanged},
+        {"no ai.con in the addon",
+         "Button6Click (import)",
          [](Bench& b) {
              fs::create_directories(b.host(b.addon()));
              pathmapState(b);
          },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
-         box("Cannot open file \"{addon}ai.con\"."), {"*"},
+         box("Cannot open file \"{addon}ai.con\"."),
+         {"*"},
          [](Bench& b) {
              EXPECT_EQ(b.project.mapFolder, b.addon());
              EXPECT_EQ(b.project.gamePath, b.user + "game\\");
              EXPECT_EQ(b.project.addonArchivePath, b.user + "out\\Berlin_001");
              EXPECT_EQ(b.project.mapName, "Berlin");
          }},
-        {"a game folder without pathmaps", "Button6Click (import)",
+        {"a game folder without pathmaps",
+         "Button6Click (import)",
          [](Bench& b) {
              b.generated();
              fs::create_directories(b.dir / "user/game");
              pathmapState(b);
          },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
-         box("I/O error: cannot open folder \"{user}game\\bf1942\\levels\\Berlin\\Pathfinding\\\"."), {},
+         box("I/O error: cannot open folder \"{user}game\\bf1942\\levels\\Berlin\\Pathfinding\\\"."),
+         {},
          [](Bench& b) {
              const std::string ai = readFile(b.host(b.addon() + "ai.con"));
-             EXPECT_EQ(ai.find("ai.createallmaps"), std::string::npos);   // already rewritten
+             EXPECT_EQ(ai.find("ai.createallmaps"), std::string::npos);  // already rewritten
          }},
-        {"a pathmap state file with one line", "Button6Click (import)",
+        {"a pathmap state file with one line",
+         "Button6Click (import)",
          [](Bench& b) {
              b.generated();
              writeFile(b.dir / "prog/temp/pathf.tvl", b.addon() + "\r\n");
              b.enterEmptyFolder();
          },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
-         box("I/O error: cannot open folder \"bf1942\\levels\\\\Pathfinding\\\"."), {},
+         box("I/O error: cannot open folder \"bf1942\\levels\\\\Pathfinding\\\"."),
+         {},
          [](Bench& b) {
              EXPECT_EQ(b.project.mapFolder, b.addon());
              EXPECT_EQ(b.project.gamePath, "");
              EXPECT_EQ(b.project.mapName, "");
              EXPECT_EQ(b.project.addonArchivePath, "");
          }},
-        {"an addon without its Pathfinding folder (copies fail)", "Button6Click (import)",
+        {"an addon without its Pathfinding folder (copies fail)",
+         "Button6Click (import)",
          [](Bench& b) {
              b.generated();
              fs::remove_all(b.host(b.addon() + "Pathfinding"));
              writeFile(b.dir / "user/game/bf1942/levels/Berlin/Pathfinding/Tank0Level0Map.raw", "map");
              pathmapState(b);
          },
-         logic([](Bench& b) { packing::importPathmaps(b.project); }), nothing(), {},
+         logic([](Bench& b) { packing::importPathmaps(b.project); }),
+         nothing(),
+         {},
          [](Bench& b) { noFile(b, b.addon() + "Pathfinding\\Tank0Level0Map.raw"); }},
-        {"no addon archive known (final packing before any import)", "Button7Click (Pack)", [](Bench&) {},
+        {"no addon archive known (final packing before any import)",
+         "Button7Click (Pack)",
+         [](Bench&) {},
          logic([](Bench& b) { packing::FinalPacking packing(b.project); }),
-         box("~No addon archive is known yet.*"), {"*"}},
-        {"no pack.bat in the program folder", "Button7Click (Pack)",
+         box("~No addon archive is known yet.*"),
+         {"*"}},
+        {"no pack.bat in the program folder",
+         "Button7Click (Pack)",
          [](Bench& b) { b.project.addonArchivePath = b.user + "out\\Berlin_001"; },
          logic([](Bench& b) { packing::FinalPacking packing(b.project); }),
-         box("Cannot open file \"{prog}pack.bat\". The first packing writes it."), {"*"}},
+         box("Cannot open file \"{prog}pack.bat\". The first packing writes it."),
+         {"*"}},
 
         // The network merge.
-        {"no archive chosen", "Button10Click (Unpack)", [](Bench&) {},
-         logic([](Bench& b) { packing::unpackForMerge(b.project); }), box("Choose the map archive first."), {"*"}},
-        {"no Network folder in the program folder", "Button10Click (Unpack)",
+        {"no archive chosen",
+         "Button10Click (Unpack)",
+         [](Bench&) {},
+         logic([](Bench& b) { packing::unpackForMerge(b.project); }),
+         box("Choose the map archive first."),
+         {"*"}},
+        {"no Network folder in the program folder",
+         "Button10Click (Unpack)",
          [](Bench& b) {
              mergeChosen(b);
              fs::remove_all(b.dir / "prog/Network");
          },
          logic([](Bench& b) { packing::unpackForMerge(b.project); }),
-         box("Cannot create file \"{prog}Network\\unpack.bat\"."), {"*"}},
-        {"fix option before the unpacking (no level folder), Delete it", "Button8Click (Connect)",
+         box("Cannot create file \"{prog}Network\\unpack.bat\"."),
+         {"*"}},
+        {"fix option before the unpacking (no level folder), Delete it",
+         "Button8Click (Connect)",
          [](Bench& b) { mergeChosen(b); },
          logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(true, H::Delete)); }),
-         box("Cannot create file \"{prog}Network\\bf1942\\levels\\Berlin\\Coop.con\"."), {"*"}},
-        {"fix option with the Gametypes folder missing, Delete it", "Button8Click (Connect)",
+         box("Cannot create file \"{prog}Network\\bf1942\\levels\\Berlin\\Coop.con\"."),
+         {"*"}},
+        {"fix option with the Gametypes folder missing, Delete it",
+         "Button8Click (Connect)",
          [](Bench& b) {
              mergeChosen(b);
              fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
          },
          logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(true, H::Delete)); }),
-         box("Cannot create file \"{prog}Network\\bf1942\\levels\\Berlin\\Gametypes\\Coop.con\"."), {},
+         box("Cannot create file \"{prog}Network\\bf1942\\levels\\Berlin\\Gametypes\\Coop.con\"."),
+         {},
          [](Bench& b) {
              hasFile(b, b.prog + "Network\\bf1942\\levels\\Berlin\\Coop.con");
              noFile(b, b.prog + "Network\\pack.bat");
          }},
-        {"Delete it before the unpacking", "Button8Click (Connect)", [](Bench& b) { mergeChosen(b); },
+        {"Delete it before the unpacking",
+         "Button8Click (Connect)",
+         [](Bench& b) { mergeChosen(b); },
          logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Delete)); }),
-         box("~The unpacked map and addon are missing (\"{prog}Network\\bf1942\\levels\\Berlin\\\")*stays where it is."), {"*"}},
-        {"Create a backup without a backup path", "Button8Click (Connect)",
+         box("~The unpacked map and addon are missing (\"{prog}Network\\bf1942\\levels\\Berlin\\\")*stays where it "
+             "is."),
+         {"*"}},
+        {"Create a backup without a backup path",
+         "Button8Click (Connect)",
          [](Bench& b) {
              mergeChosen(b);
              fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
          },
          logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Backup)); }),
-         box("~No place for the backup has been chosen (\"Path\"). The addon archive \"{user}Berlin_001.rfa\" stays where it is."), {"*"}},
-        {"Create a backup into a folder that does not exist", "Button8Click (Connect)",
+         box("~No place for the backup has been chosen (\"Path\"). The addon archive \"{user}Berlin_001.rfa\" stays "
+             "where it is."),
+         {"*"}},
+        {"Create a backup into a folder that does not exist",
+         "Button8Click (Connect)",
          [](Bench& b) {
              mergeChosen(b);
              fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
              b.project.addonBackupPath = b.user + "no-such-folder\\Berlin_001.rfa";
          },
          logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Backup)); }),
-         box("~Cannot copy the addon archive \"{user}Berlin_001.rfa\" to *. The addon archive stays where it is."), {"*"}},
-        {"a map archive picked in the program's Network folder", "Button10Click (Unpack)",
+         box("~Cannot copy the addon archive \"{user}Berlin_001.rfa\" to *. The addon archive stays where it is."),
+         {"*"}},
+        {"a map archive picked in the program's Network folder",
+         "Button10Click (Unpack)",
          [](Bench& b) {
              inNetwork(b, "Berlin.rfa");
              packing::chooseMergeMapArchive(b.project, b.prog + "Network\\Berlin.rfa");
              packing::chooseMergeAddonArchive(b.project, b.archive("Berlin_001.rfa"));
          },
-         logic([](Bench& b) { waitUntilEnded(packing::unpackForMerge(b.project)); }), nothing(),
+         logic([](Bench& b) { waitUntilEnded(packing::unpackForMerge(b.project)); }),
+         nothing(),
          {"Network/Berlin.rfa"},
          [](Bench& b) { hasFile(b, b.prog + "Network\\bf1942\\levels\\Berlin\\init.con"); }},
-        {"a map archive picked in the program's Network folder", "Button10Click, then Button8Click (Connect)",
+        {"a map archive picked in the program's Network folder",
+         "Button10Click, then Button8Click (Connect)",
          [](Bench& b) {
              inNetwork(b, "Berlin.rfa");
              packing::chooseMergeMapArchive(b.project, b.prog + "Network\\Berlin.rfa");
@@ -1002,51 +1150,66 @@ std::vector<Row> rows()
              waitUntilEnded(packing::unpackForMerge(b.project));
              waitUntilEnded(packing::connectMapAndAddon(b.project, options(false, H::LetItBe)));
          }),
-         nothing(), {},
+         nothing(),
+         {},
          [](Bench& b) {
              // The joined archive took the map archive's place.
              const rfa::ArchiveReader merged(b.host(b.prog + "Network\\Berlin.rfa"));
              EXPECT_FALSE(merged.entries().empty());
          }},
-        {"an addon archive picked in the program's Network folder", "Button10Click (Unpack)",
+        {"an addon archive picked in the program's Network folder",
+         "Button10Click (Unpack)",
          [](Bench& b) {
              inNetwork(b, "Berlin_001.rfa");
              packing::chooseMergeMapArchive(b.project, b.archive("Berlin.rfa"));
              packing::chooseMergeAddonArchive(b.project, b.prog + "Network\\Berlin_001.rfa");
          },
-         logic([](Bench& b) { waitUntilEnded(packing::unpackForMerge(b.project)); }), nothing(),
+         logic([](Bench& b) { waitUntilEnded(packing::unpackForMerge(b.project)); }),
+         nothing(),
          {"Network/Berlin_001.rfa"}},
-        {"another file named like the map archive in the Network folder", "Button10Click (Unpack)",
+        {"another file named like the map archive in the Network folder",
+         "Button10Click (Unpack)",
          [](Bench& b) {
              writeFile(b.dir / "prog/Network/Berlin.rfa", "someone else's archive");
              mergeChosen(b);
          },
          logic([](Bench& b) { waitUntilEnded(packing::unpackForMerge(b.project)); }),
-         box("~A file named \"Berlin.rfa\" already lies in the folder \"{prog}Network\\\"*"), {"*"}},
-        {"another file named like the map archive in the Network folder", "Button8Click (Connect)",
+         box("~A file named \"Berlin.rfa\" already lies in the folder \"{prog}Network\\\"*"),
+         {"*"}},
+        {"another file named like the map archive in the Network folder",
+         "Button8Click (Connect)",
          [](Bench& b) {
              mergeChosen(b);
              fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
              writeFile(b.dir / "prog/Network/Berlin.rfa", "someone else's archive");
          },
          logic([](Bench& b) { waitUntilEnded(packing::connectMapAndAddon(b.project, options(false, H::Delete))); }),
-         box("~A file named \"Berlin.rfa\" already lies in the folder \"{prog}Network\\\"*"), {"*"}},
-        {"a map archive name with a command-interpreter special character", "Image13Click (map archive)",
+         box("~A file named \"Berlin.rfa\" already lies in the folder \"{prog}Network\\\"*"),
+         {"*"}},
+        {"a map archive name with a command-interpreter special character",
+         "Image13Click (map archive)",
          [](Bench& b) { b.archive("Ber&lin.rfa"); },
          logic([](Bench& b) { packing::chooseMergeMapArchive(b.project, b.user + "Ber&lin.rfa"); }),
-         box("~Cannot use \"{user}Ber&lin.rfa\" in a batch file: *"), {"*"},
+         box("~Cannot use \"{user}Ber&lin.rfa\" in a batch file: *"),
+         {"*"},
          [](Bench& b) { EXPECT_EQ(b.project.mergeMapArchive, ""); }},
 
         // The archive tools (rfaunpack): hostile and damaged archives.
-        {"a truncated archive", "rfaunpack",
+        {"a truncated archive",
+         "rfaunpack",
          [](Bench& b) {
              b.archive();
              fs::resize_file(b.dir / "user/Berlin.rfa", fs::file_size(b.dir / "user/Berlin.rfa") / 2);
          },
-         logic([](Bench& b) { unpackInto(b, b.user + "Berlin.rfa"); }), box("~*Berlin.rfa*"), {"*"},
+         logic([](Bench& b) { unpackInto(b, b.user + "Berlin.rfa"); }),
+         box("~*Berlin.rfa*"),
+         {"*"},
          [](Bench& b) { EXPECT_TRUE(fs::is_empty(b.dir / "target")); }},
-        {"an archive with an entry escaping its folder", "rfaunpack",
-         [](Bench& b) { b.rawArchive("Berlin.rfa", {{"bf1942/levels/Berlin/init.con", "ok"}, {"../evil.con", "x"}}); },
+        {"an archive with an entry escaping its folder",
+         "rfaunpack",
+         [](Bench& b) {
+             b.rawArchive("Berlin.rfa", {{"bf1942/levels/Berlin/init.con", "ok"}, {"../evil.con", "x"}});
+         },
          logic([](Bench& b) { unpackInto(b, b.user + "Berlin.rfa"); }),
          box("~The archive \"*Berlin.rfa\" holds an entry that cannot be unpacked safely: \"../evil.con\"*"),
          {"*"},
@@ -1054,23 +1217,39 @@ std::vector<Row> rows()
              EXPECT_TRUE(fs::is_empty(b.dir / "target"));
              EXPECT_FALSE(fs::exists(b.dir / "evil.con"));
          }},
-        {"full disk (files limited to 1000 bytes)", "rfaunpack",
-         [](Bench& b) { b.rawArchive("Berlin.rfa", {{"small.con", "ok"}, {"big.raw", std::string(40000, 'x')}}); },
-         logic([](Bench& b) { unpackInto(b, b.user + "Berlin.rfa"); }), box("~*big.raw*"), {"*"}, {}, As::FullDisk},
+        {"full disk (files limited to 1000 bytes)",
+         "rfaunpack",
+         [](Bench& b) {
+             b.rawArchive("Berlin.rfa", {{"small.con", "ok"}, {"big.raw", std::string(40000, 'x')}});
+         },
+         logic([](Bench& b) { unpackInto(b, b.user + "Berlin.rfa"); }),
+         box("~*big.raw*"),
+         {"*"},
+         {},
+         As::FullDisk},
 
         // The command line: exit status 2 for bad usage, 1 for a failed step.
-        {"a malformed areas file", "tarvelon-cli addon --areas",
+        {"a malformed areas file",
+         "tarvelon-cli addon --areas",
          [](Bench& b) {
              b.map();
              writeFile(b.dir / "user/areas.json", noAreas);
          },
-         [](Bench& b) { return cli(b, {"addon", b.user + "Berlin/init.con", "--areas", b.user + "areas.json"}); },
-         exitWith(2, "~tarvelon-cli: {user}areas.json: areas[0]*"), {"*"}},
-        {"an archive with an entry escaping its folder", "tarvelon-cli addon",
+         [](Bench& b) {
+             return cli(b, {"addon", b.user + "Berlin/init.con", "--areas", b.user + "areas.json"});
+         },
+         exitWith(2, "~tarvelon-cli: {user}areas.json: areas[0]*"),
+         {"*"}},
+        {"an archive with an entry escaping its folder",
+         "tarvelon-cli addon",
          [](Bench& b) {
              b.rawArchive("Berlin.rfa", {{"bf1942/levels/Berlin/init.con", "ok"}, {"../../evil.con", "x"}});
          },
-         [](Bench& b) { return cli(b, {"addon", b.user + "Berlin.rfa"}); }, exitWith(1, terrainBerlin + "\n"), {},
+         [](Bench& b) {
+             return cli(b, {"addon", b.user + "Berlin.rfa"});
+         },
+         exitWith(1, terrainBerlin + "\n"),
+         {},
          [](Bench& b) {
              EXPECT_FALSE(fs::exists(b.dir / "evil.con"));
              EXPECT_FALSE(fs::exists(b.dir.path().parent_path() / "evil.con"));
@@ -1078,22 +1257,31 @@ std::vector<Row> rows()
          }},
         {"an archive whose level folder is not named like the file", "tarvelon-cli addon",
          [](Bench& b) { b.archive("Berlin.rfa", "Paris"); },
-         [](Bench& b) { return cli(b, {"addon", b.user + "Berlin.rfa"}); }, exitWith(1, terrainBerlin + "\n")},
+         [](Bench& b) {
+             return cli(b, {"addon", b.user + "Berlin.rfa"});
+         },
+         exitWith(1, terrainBerlin + "\n")},
         {"no temp folder in the program folder", "tarvelon-cli addon",
          [](Bench& b) {
              b.map();
              fs::remove_all(b.dir / "prog/temp");
          },
-         [](Bench& b) { return cli(b, {"addon", b.user + "Berlin/init.con"}); },
+         [](Bench& b) {
+             return cli(b, {"addon", b.user + "Berlin/init.con"});
+         },
          exitWith(1, "Cannot create file \"{prog}temp/stats.tvl\".\n")},
-        {"a map name with a command-interpreter special character", "tarvelon-cli addon",
+        {"a map name with a command-interpreter special character",
+         "tarvelon-cli addon",
          [](Bench& b) { b.archive("Ber^lin.rfa"); },
-         [](Bench& b) { return cli(b, {"addon", b.user + "Ber^lin.rfa"}); },
-         exitWith(1, "~Cannot use \"Ber^lin.rfa\" in a batch file*"), {"*"}},
+         [](Bench& b) {
+             return cli(b, {"addon", b.user + "Ber^lin.rfa"});
+         },
+         exitWith(1, "~Cannot use \"Ber^lin.rfa\" in a batch file*"),
+         {"*"}},
     };
 }
 
-} // namespace
+}  // namespace
 
 TEST(BadInput, everyRowGivesItsMessageAndLosesNothing)
 {

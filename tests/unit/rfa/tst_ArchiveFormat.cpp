@@ -15,8 +15,8 @@
 namespace fs = std::filesystem;
 using namespace tarvelon;
 using testsupport::filesBelow;
-using testsupport::TempDir;
 using testsupport::readFile;
+using testsupport::TempDir;
 using testsupport::writeFile;
 
 namespace {
@@ -33,12 +33,11 @@ std::string hex(std::string_view text)
 }
 
 // Bytes 8..155 of every written archive.
-const std::string block = hex(
-    "63EC95BFFE7B093C3AF072EEA472E7D93FCC99C0D371C14689BDD753B57E05B9"
-    "F3B3DB18759444FF9BD2B953C41FB4F565F1689F5883AF0F761D4468679632D5"
-    "B9178C6F30215F615DD2E5497264FBE255F6D5E1F38FF11CD76049F1FB49CDE6"
-    "DE9F108DD62D42ABA8785E985648A4E938634A4D4E9C6FB5D50C50B818A0BE35"
-    "89D4D03A10BDD524A34D8C0817D398004BD01248");
+const std::string block = hex("63EC95BFFE7B093C3AF072EEA472E7D93FCC99C0D371C14689BDD753B57E05B9"
+                              "F3B3DB18759444FF9BD2B953C41FB4F565F1689F5883AF0F761D4468679632D5"
+                              "B9178C6F30215F615DD2E5497264FBE255F6D5E1F38FF11CD76049F1FB49CDE6"
+                              "DE9F108DD62D42ABA8785E985648A4E938634A4D4E9C6FB5D50C50B818A0BE35"
+                              "89D4D03A10BDD524A34D8C0817D398004BD01248");
 
 // Text that compresses, mixed with bytes that do not, like a level's scripts and maps.
 std::string sample(std::size_t size, unsigned seed)
@@ -48,8 +47,8 @@ std::string sample(std::size_t size, unsigned seed)
     out.reserve(size);
     while (out.size() < size) {
         if (random() % 2) {
-            out += "ObjectTemplate.setPosition " + std::to_string(random() % 4096) + "/" + std::to_string(random() % 200)
-                + "/" + std::to_string(random() % 4096) + "\r\n";
+            out += "ObjectTemplate.setPosition " + std::to_string(random() % 4096) + "/"
+                + std::to_string(random() % 200) + "/" + std::to_string(random() % 4096) + "\r\n";
         } else {
             for (int i = 0; i < 64; ++i)
                 out += char(random());
@@ -83,7 +82,7 @@ std::vector<std::string> names(const fs::path& archive)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(RfaWriter, writesTheDocumentedBytesInBothModes)
 {
@@ -117,9 +116,9 @@ TEST(RfaWriter, ordersEntriesAsTheGamePackerDoes)
     for (const char* file : {"b.con", "_x.con", "A.con", "Sub/z.con", "Sub/Deeper/y.con", "aa/x.con", "Sub/c.con"})
         writeFile(dir / "src" / file, file);
     rfa::packFolder(dir / "src", "base", dir / "o.rfa");
-    EXPECT_EQ(names(dir / "o.rfa"), (std::vector<std::string>{"base/A.con", "base/b.con", "base/_x.con",
-                                                                "base/aa/x.con", "base/Sub/c.con", "base/Sub/z.con",
-                                                                "base/Sub/Deeper/y.con"}));
+    EXPECT_EQ(names(dir / "o.rfa"),
+              (std::vector<std::string>{"base/A.con", "base/b.con", "base/_x.con", "base/aa/x.con", "base/Sub/c.con",
+                                        "base/Sub/z.con", "base/Sub/Deeper/y.con"}));
 }
 
 TEST(RfaArchive, roundTripsAFolderInBothModes)
@@ -137,7 +136,8 @@ TEST(RfaArchive, roundTripsAFolderInBothModes)
     for (const bool compress : {false, true}) {
         SCOPED_TRACE(compress ? "compressed" : "stored");
         const fs::path archive = dir / (compress ? "c.rfa" : "s.rfa");
-        const auto packed = rfa::packFolder(source, "bf1942/levels/Berlin", archive, compress ? packCompressed(2) : rfa::PackOptions{});
+        const auto packed = rfa::packFolder(source, "bf1942/levels/Berlin", archive,
+                                            compress ? packCompressed(2) : rfa::PackOptions{});
         EXPECT_EQ(packed.files, 7u);
 
         rfa::ArchiveReader reader(archive);
@@ -236,8 +236,9 @@ TEST(RfaExtract, mergesIntoExistingFoldersAndFilesWhateverTheirCase)
     writeFile(dir / "out/BF1942/Levels/berlin/init.CON", "old");
 
     rfa::extractArchive(dir / "a.rfa", dir / "out");
-    EXPECT_EQ(filesBelow(dir / "out"), (std::map<std::string, std::string>{{"BF1942/Levels/berlin/init.CON", "new"},
-                                                                      {"BF1942/Levels/berlin/Sub/b.con", "b"}}));
+    EXPECT_EQ(filesBelow(dir / "out"),
+              (std::map<std::string, std::string>{{"BF1942/Levels/berlin/init.CON", "new"},
+                                                  {"BF1942/Levels/berlin/Sub/b.con", "b"}}));
 }
 
 TEST(RfaExtract, extractsOneEntryByIndex)

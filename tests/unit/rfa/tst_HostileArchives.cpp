@@ -12,8 +12,8 @@
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
-using testsupport::TempDir;
 using testsupport::readFile;
+using testsupport::TempDir;
 using testsupport::writeFile;
 
 namespace {
@@ -33,10 +33,10 @@ std::string literals(std::string_view data)
 
 struct Raw {
     std::string name;
-    std::string data;      // the bytes at dataOffset
+    std::string data;  // the bytes at dataOffset
     std::uint32_t ucsize;
-    std::int64_t csize = -1;        // data.size() unless set
-    std::int64_t dataOffset = -1;   // where the data lands unless set
+    std::int64_t csize = -1;       // data.size() unless set
+    std::int64_t dataOffset = -1;  // where the data lands unless set
 };
 
 Raw stored(std::string name, std::string data)
@@ -86,7 +86,7 @@ struct Case {
     const char* why;
     std::string bytes;
     const char* message;
-    bool firstFileStays = false;   // a good entry comes before the bad one
+    bool firstFileStays = false;  // a good entry comes before the bad one
 };
 
 std::vector<Case> hostileCases()
@@ -98,11 +98,14 @@ std::vector<Case> hostileCases()
         {"table past the end", withTable(1000, u32(0)), "lies outside the file"},
         {"table inside the header", withTable(4, u32(0)), "lies outside the file"},
         {"absurd entry count", withTable(8, u32(0x7FFFFFFF) + std::string(40, '\0')), "claims 2147483647 entries"},
-        {"name runs past the end", withTable(8, u32(1) + u32(1000) + std::string(30, 'a')), "runs past the end of the file"},
-        {"entry cut off", withTable(8, u32(2) + u32(1) + "a" + std::string(24, '\0') + u32(5) + "bbbbb" + std::string(20, '\0')),
+        {"name runs past the end", withTable(8, u32(1) + u32(1000) + std::string(30, 'a')),
+         "runs past the end of the file"},
+        {"entry cut off",
+         withTable(8, u32(2) + u32(1) + "a" + std::string(24, '\0') + u32(5) + "bbbbb" + std::string(20, '\0')),
          "runs past the end of the file"},
         {"data past the end", archive(0, {{"a.txt", "abc", 3, 300}}), "past the end of the file"},
-        {"data offset wraps around", archive(0, {{"a.txt", "abc", 0x20, 0x20, 0xFFFFFFF0}}), "past the end of the file"},
+        {"data offset wraps around", archive(0, {{"a.txt", "abc", 0x20, 0x20, 0xFFFFFFF0}}),
+         "past the end of the file"},
         {"segment table larger than the data", archive(1, {{"a.txt", u32(1000) + std::string(12, '\0'), 20}}),
          "segment table of 1000 segments"},
         {"segments longer than the entry", archive(1, {{"a.txt", segments({{literals("abcd"), 4}}), 4, 30}}),
@@ -121,7 +124,15 @@ std::vector<Case> hostileCases()
          "more bytes than stated", true},
         {"bytes after the stream", archive(1, {first, {"bad.txt", segments({{literals("01234567") + "X", 8}}), 8}}),
          "bytes follow the end", true},
-        {"match before the start", archive(1, {first, {"bad.txt", segments({{"\x15" "abcd\x26\xFC\x01" + end, 12}}), 12}}),
+        {"match before the start",
+         archive(1,
+                 {first,
+                  {"bad.txt",
+                   segments({{"\x15"
+                              "abcd\x26\xFC\x01"
+                                  + end,
+                              12}}),
+                   12}}),
          "refers back before its start", true},
         {"file where a folder is needed", archive(0, {stored("a/b", "x"), stored("a/b/c", "y")}),
          "needs a folder of that name"},
@@ -146,7 +157,9 @@ std::vector<Case> hostileCases()
         {"com9.raw", "device name"},
         {"aux .txt", "device name"},
         {"CONOUT$", "device name"},
-        {"a\x01" "b.txt", "control character"},
+        {"a\x01"
+         "b.txt",
+         "control character"},
         {"dir/evil.txt ", "ends in a dot or a blank"},
         {"dir/evil.", "ends in a dot or a blank"},
         {"rfaPack.exe", "program file"},
@@ -155,11 +168,12 @@ std::vector<Case> hostileCases()
     };
     for (const auto& [name, message] : names)
         cases.push_back({name, archive(0, {first, stored(name, "evil")}), message});
-    cases.push_back({"NUL in a name", archive(0, {first, stored(std::string("a\0b", 3), "evil")}), "control character"});
+    cases.push_back(
+        {"NUL in a name", archive(0, {first, stored(std::string("a\0b", 3), "evil")}), "control character"});
     return cases;
 }
 
-} // namespace
+}  // namespace
 
 TEST(HostileArchives, areRefusedWithAMessageAndNothingOutsideTheTarget)
 {
@@ -168,10 +182,11 @@ TEST(HostileArchives, areRefusedWithAMessageAndNothingOutsideTheTarget)
         TempDir dir;
         writeFile(dir / "case.rfa", c.bytes);
         fs::create_directory(dir / "target");
-        const std::set<std::string> expected =
-            c.firstFileStays ? std::set<std::string>{"first.txt"} : std::set<std::string>{};
+        const std::set<std::string> expected
+            = c.firstFileStays ? std::set<std::string>{"first.txt"} : std::set<std::string>{};
 
-        const std::string refusal = testsupport::errorOf([&] { rfa::extractArchive(dir / "case.rfa", dir / "target"); });
+        const std::string refusal
+            = testsupport::errorOf([&] { rfa::extractArchive(dir / "case.rfa", dir / "target"); });
         EXPECT_NE(refusal.find(c.message), std::string::npos) << refusal;
         EXPECT_NE(refusal.find("case.rfa"), std::string::npos) << refusal;
         EXPECT_EQ(listing(dir / "target"), expected);
@@ -179,8 +194,8 @@ TEST(HostileArchives, areRefusedWithAMessageAndNothingOutsideTheTarget)
         // The tool says so too, with a non-zero exit status.
         fs::remove_all(dir / "target");
         fs::create_directory(dir / "target");
-        const std::string command = "cd '" + dir.path().string() + "' && '" TARVELON_BUILD_ROOT
-                                    "/rfaunpack' case.rfa target > out.txt 2>&1";
+        const std::string command
+            = "cd '" + dir.path().string() + "' && '" TARVELON_BUILD_ROOT "/rfaunpack' case.rfa target > out.txt 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
         EXPECT_NE(readFile(dir / "out.txt").find(c.message), std::string::npos) << readFile(dir / "out.txt");

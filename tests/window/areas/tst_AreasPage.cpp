@@ -68,10 +68,7 @@ struct Window : testsupport::MainWindow {
         QVERIFY(!found.isEmpty());
         found.first()->setCheckState(Qt::Checked);
     }
-    std::string script() const
-    {
-        return testsupport::readFile(dir / "bf1942/levels/Berlin_001/AI/StrategicAreas.con");
-    }
+    std::string script() const { return testsupport::readFile(dir / "bf1942/levels/Berlin_001/AI/StrategicAreas.con"); }
 };
 
 std::string golden(const std::string& name)
@@ -91,10 +88,11 @@ QImage twoColours(QSize size, QColor left, QColor right)
 
 bool near(QColor a, QColor b)
 {
-    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24
+        && std::abs(a.blue() - b.blue()) < 24;
 }
 
-} // namespace
+}  // namespace
 
 class TestAreasPage : public QObject {
     Q_OBJECT
@@ -112,7 +110,12 @@ private slots:
 void TestAreasPage::theTabStartsAsGiven()
 {
     Window w;
-    struct Control { const char* name; QString text; QRect geometry; bool enabled; };
+    struct Control {
+        const char* name;
+        QString text;
+        QRect geometry;
+        bool enabled;
+    };
     const auto any = QRect();
     const Control controls[] = {
         {"e", "", {0, 0, 512, 512}, true},
@@ -308,8 +311,9 @@ void TestAreasPage::bunkerAndVillageThroughControlsAndKeys()
         w.click(name);
     w.click("Label9z");
     QCOMPARE(w.prompts.errors, QStringList());
-    QCOMPARE(w.entries("ListBox1z"), (QStringList{"Bunker [ 240;1688 / 320;1768 ] ==> Prio. [50]",
-                                                  "Village [ 800;1488 / 920;1568 ] ==> Prio. [20]"}));
+    QCOMPARE(w.entries("ListBox1z"),
+             (QStringList{"Bunker [ 240;1688 / 320;1768 ] ==> Prio. [50]",
+                          "Village [ 800;1488 / 920;1568 ] ==> Prio. [20]"}));
 
     // The neighbour walk.
     w.click("Image2z");
@@ -349,8 +353,10 @@ void TestAreasPage::keysMoveOnlyWhereNoControlTakesThem()
     Window w;
     // Each key moves the second point, active since start-up, by the step.
     w.setText("Edit1z", "3");
-    const struct { Qt::Key key; QPoint by; } moves[] = {
-        {Qt::Key_4, {-3, 0}}, {Qt::Key_6, {3, 0}}, {Qt::Key_8, {0, -3}}, {Qt::Key_5, {0, 3}}};
+    const struct {
+        Qt::Key key;
+        QPoint by;
+    } moves[] = {{Qt::Key_4, {-3, 0}}, {Qt::Key_6, {3, 0}}, {Qt::Key_8, {0, -3}}, {Qt::Key_5, {0, 3}}};
     for (const bool keypad : {false, true}) {
         for (const auto& m : moves) {
             const QPoint before = w.at("rot");
@@ -372,10 +378,13 @@ void TestAreasPage::keysMoveOnlyWhereNoControlTakesThem()
     QVERIFY(w.shown("areafert") && w.shown("GroupBox5z"));
     w.get<QLineEdit>("Edit1z")->setText("1");
 
-    const struct { const char* focus; bool moves; } cases[] = {
-        {"RadioButton1", true}, {"Label10z", true},   {"Image2z", true},    {"leicht", true},
-        {"Team1", true},        {"PageControl1", true}, {"Edit1z", false},  {"Edit2z", false},
-        {"Edit3z", false},      {"ListBox1z", false}, {"CheckListBox1", false},
+    const struct {
+        const char* focus;
+        bool moves;
+    } cases[] = {
+        {"RadioButton1", true}, {"Label10z", true},     {"Image2z", true},        {"leicht", true},
+        {"Team1", true},        {"PageControl1", true}, {"Edit1z", false},        {"Edit2z", false},
+        {"Edit3z", false},      {"ListBox1z", false},   {"CheckListBox1", false},
     };
     for (const auto& c : cases) {
         QWidget* focus = qstrcmp(c.focus, "PageControl1") == 0 ? w.tabs()->tabBar() : w.get(c.focus);
@@ -398,7 +407,11 @@ void TestAreasPage::refusedStepsChangeNothing()
 {
     Window w;
     // The step is converted at every move: leading blanks are skipped, nothing else.
-    const struct { const char* step; int dx; const char* error; } steps[] = {
+    const struct {
+        const char* step;
+        int dx;
+        const char* error;
+    } steps[] = {
         {"  2", -2, nullptr},
         {"-5", 5, nullptr},
         {"0", 0, nullptr},
@@ -428,7 +441,12 @@ void TestAreasPage::refusedStepsChangeNothing()
     QVERIFY(w.shown("areafert"));
     // Refused: empty name, no side, a priority that is no whole number. Nothing recorded,
     // the panel stays.
-    const struct { const char* name; const char* priority; const char* side; QString error; } refusals[] = {
+    const struct {
+        const char* name;
+        const char* priority;
+        const char* side;
+        QString error;
+    } refusals[] = {
         {"Hill", "5", nullptr, areas::chooseSide},
         {"", "5", "Team2", "Enter a valid name"},
         {"Hill", "Priority (from 1 - 200)", "Team2", "'Priority (from 1 - 200)' is not a valid integer value."},
@@ -494,7 +512,12 @@ void TestAreasPage::mapPictures()
     const QColor red(220, 0, 0), blue(0, 0, 220), green(0, 200, 0), yellow(230, 230, 0);
 
     // Formats read here, each stretched to 512 x 512 whatever its size and shape.
-    const struct { const char* file; const char* format; QSize size; QColor left, right; } pictures[] = {
+    const struct {
+        const char* file;
+        const char* format;
+        QSize size;
+        QColor left, right;
+    } pictures[] = {
         {"wide.bmp", "BMP", {2048, 1024}, red, blue},
         {"map.JPG", "JPG", {1000, 3000}, green, red},
         {"tiny.ico", "ICO", {16, 16}, blue, yellow},

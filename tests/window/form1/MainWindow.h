@@ -58,4 +58,4 @@ struct MainWindow {
     }
 };
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

@@ -70,4 +70,4 @@ private:
     }
 };
 
-} // namespace tarvelon::testsupport
+}  // namespace tarvelon::testsupport

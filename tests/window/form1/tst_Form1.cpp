@@ -68,10 +68,13 @@ struct Window : testsupport::MainWindow {
         QCOMPARE_EQ(found.size(), 1);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
     }
-    std::string addon(const char* relative) const { return testsupport::readFile(dir / "bf1942/levels/Berlin_001" / relative); }
+    std::string addon(const char* relative) const
+    {
+        return testsupport::readFile(dir / "bf1942/levels/Berlin_001" / relative);
+    }
 };
 
-} // namespace
+}  // namespace
 
 class TestForm1 : public QObject {
     Q_OBJECT
@@ -106,7 +109,11 @@ void TestForm1::startUpShowsTheWindowAsGiven()
     QCOMPARE(w.form->pos(), QPoint(204, 121));
     QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
 
-    struct Tab { const char* page; const char* caption; bool enabled; };
+    struct Tab {
+        const char* page;
+        const char* caption;
+        bool enabled;
+    };
     const Tab tabs[] = {{"t1", "(1) Map + Confiles", true},
                         {"t3", "(2) Areas", false},
                         {"t4", "(3) Pathmaps-config + Packing", true},
@@ -120,7 +127,11 @@ void TestForm1::startUpShowsTheWindowAsGiven()
     QCOMPARE(w.tabs()->currentIndex(), 0);
 
     // Captions and initial texts, byte for byte, and whether the control is usable.
-    struct Control { const char* name; const char* text; bool enabled; };
+    struct Control {
+        const char* name;
+        const char* text;
+        bool enabled;
+    };
     const Control controls[] = {
         {"GroupBox7", "Deine Map", true},
         {"pack", "RFA - Archive ", true},
@@ -177,19 +188,39 @@ void TestForm1::startUpShowsTheWindowAsGiven()
         QVERIFY2(w.enabled(c.name) == c.enabled, c.name);
     }
     const std::pair<const char*, const char*> fixedTexts[] = {
-        {"Label25", "Now, Tarvelon is going to create the CON-files you need for bots. Afterwards you can edit them below, save with a click on Safe changings  :)"},
-        {"Label34", "Useful advice: You don't need to change something, the bots will do their job anyway ! It's just a help for professionals"},
+        {"Label25",
+         "Now, Tarvelon is going to create the CON-files you need for bots. Afterwards you can edit them below, save "
+         "with a click on Safe changings  :)"},
+        {"Label34",
+         "Useful advice: You don't need to change something, the bots will do their job anyway ! It's just a help for "
+         "professionals"},
         {"Label41", "With one click you can change to the path you used the last time or browse to select a new one"},
-        {"Label40", "Most of the time the \"YOUR MAP\"  (basepath) section is correct.  Don't worry if you don't understand what this field means.  If you think you recognize any mistakes then just change them."},
-        {"Label43", "Select the \"packing for first time\" option then close the Tarvelon and start The BF1942_r.exe.  After loading your map, open the console as fast as you can and type \"ai.createallmaps\" before the first error screen appears in the game.  In case the BF1942_r.exe does not create pathmaps, just close it down and continue with the next step."},
+        {"Label40",
+         "Most of the time the \"YOUR MAP\"  (basepath) section is correct.  Don't worry if you don't understand what "
+         "this field means.  If you think you recognize any mistakes then just change them."},
+        {"Label43",
+         "Select the \"packing for first time\" option then close the Tarvelon and start The BF1942_r.exe.  After "
+         "loading your map, open the console as fast as you can and type \"ai.createallmaps\" before the first error "
+         "screen appears in the game.  In case the BF1942_r.exe does not create pathmaps, just close it down and "
+         "continue with the next step."},
         {"Label42", "Your addon gets packed for the first time to generate pathmaps. Click here to start packing"},
         {"Label47", "Now close Tarvelon and come back to this point after generating the pathmaps"},
-        {"Label44", "Welcome back! Tarvelon should have created some more or less detailed pathmaps which we can now copy into your addon.  The box on the right should show all the relevant files.  Click the button to start copying them."},
-        {"Label45", "Almost done now.  All you have to do is pack you map again for the last time and bring your bots to life.  If for some reason something went wrong (i.e. map didn't pack correctly) ,you can find your addon here:"},
-        {"Label49", "To play network games with HUMAN PLAYERS (via Dedicated - Server) the map and its addon need to be put together to one rfa. You can also use this feature to prepare addons from older Tarvelon versions for network - games."},
+        {"Label44",
+         "Welcome back! Tarvelon should have created some more or less detailed pathmaps which we can now copy into "
+         "your addon.  The box on the right should show all the relevant files.  Click the button to start copying "
+         "them."},
+        {"Label45",
+         "Almost done now.  All you have to do is pack you map again for the last time and bring your bots to life.  "
+         "If for some reason something went wrong (i.e. map didn't pack correctly) ,you can find your addon here:"},
+        {"Label49",
+         "To play network games with HUMAN PLAYERS (via Dedicated - Server) the map and its addon need to be put "
+         "together to one rfa. You can also use this feature to prepare addons from older Tarvelon versions for "
+         "network - games."},
         {"Label48", "It's obvious that the addon mustn't stay in the levels dir any longer, what shall I do with it ?"},
         {"oldfix", "Addon from older Tarvelon version, fix network-bug"},
-        {"Label50", "I've been working on this project for 1 1/2 years now. As you can imagine, it takes time. So please support me with a click each time you use this software."},
+        {"Label50",
+         "I've been working on this project for 1 1/2 years now. As you can imagine, it takes time. So please support "
+         "me with a click each time you use this software."},
         {"Label51", "Thanks, we are the community!"},
     };
     for (const auto& [name, text] : fixedTexts)
@@ -234,12 +265,13 @@ void TestForm1::formShowRestoresTheGameFolder_data()
     QTest::addColumn<QByteArray>("memory");
     QTest::addColumn<QString>("edit4");
     QTest::newRow("no file keeps the initial text") << false << QByteArray() << "BF Pfad";
-    QTest::newRow("only the first line counts") << true << QByteArray("D:\\BF1942\\\r\nC:\\other\\\r\n") << "D:\\BF1942\\";
+    QTest::newRow("only the first line counts")
+        << true << QByteArray("D:\\BF1942\\\r\nC:\\other\\\r\n") << "D:\\BF1942\\";
     QTest::newRow("no final line break") << true << QByteArray("D:\\BF1942\\") << "D:\\BF1942\\";
     QTest::newRow("LF alone ends the line") << true << QByteArray("D:\\BF1942\\\nC:\\x\\") << "D:\\BF1942\\";
     QTest::newRow("empty file") << true << QByteArray("") << "";
-    QTest::newRow("a folder that is not there is restored all the same") << true << QByteArray("Q:\\gone\\")
-                                                                         << "Q:\\gone\\";
+    QTest::newRow("a folder that is not there is restored all the same")
+        << true << QByteArray("Q:\\gone\\") << "Q:\\gone\\";
 }
 
 void TestForm1::formShowRestoresTheGameFolder()
@@ -478,8 +510,8 @@ void TestForm1::generationNoticesAreShownAfterTheRun()
     Window w;
     std::string spawns;
     for (int i = 0; i < 1003; ++i)
-        spawns += "Object.create S_" + std::to_string(i) + "\r\nObject.absolutePosition " + std::to_string(i)
-                  + "/1/2\r\n";
+        spawns
+            += "Object.create S_" + std::to_string(i) + "\r\nObject.absolutePosition " + std::to_string(i) + "/1/2\r\n";
     testsupport::writeFile(w.maps / "Berlin/conquest/SoldierSpawns.con", spawns);
     w.click("unpack");
     w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
@@ -513,15 +545,17 @@ void TestForm1::everyControlIsReachableByKeyboard()
     Window w;
     for (QWidget* widget : w.form->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
-                             || qobject_cast<QListWidget*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
-                             || qobject_cast<app::LinkLabel*>(widget);
+            || qobject_cast<QListWidget*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
+            || qobject_cast<app::LinkLabel*>(widget);
         if (control)
             QVERIFY2(widget->focusPolicy() & Qt::TabFocus, qPrintable(widget->objectName()));
     }
     // Pictures used as buttons say what they do, to sighted and screen reader users.
     const std::pair<const char*, const char*> pictures[] = {
-        {"Image12", "Choose the map"},         {"Image9", "Choose the game program"},
-        {"Image13", "Choose the map archive"}, {"Image14", "Choose the addon archive"},
+        {"Image12", "Choose the map"},
+        {"Image9", "Choose the game program"},
+        {"Image13", "Choose the map archive"},
+        {"Image14", "Choose the addon archive"},
     };
     for (const auto& [name, says] : pictures) {
         QCOMPARE(w.get(name)->accessibleName(), says);

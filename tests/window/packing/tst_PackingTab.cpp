@@ -57,7 +57,7 @@ struct Window : testsupport::MainWindow {
     int packbar() const { return get<QProgressBar>("packbar")->value(); }
 };
 
-} // namespace
+}  // namespace
 
 class TestPackingTab : public QObject {
     Q_OBJECT
@@ -127,9 +127,12 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing tool") << "missing tool" << "ended without producing the archive";
-    QTest::newRow("time limit") << "time limit" << "after 0.5 seconds. The batch file may still be running.";
-    QTest::newRow("cancel") << "cancel" << "Stopped waiting for the archive";
+    QTest::newRow("missing tool") << "missing tool"
+                                  << "ended without producing the archive";
+    QTest::newRow("time limit") << "time limit"
+                                << "after 0.5 seconds. The batch file may still be running.";
+    QTest::newRow("cancel") << "cancel"
+                            << "Stopped waiting for the archive";
 }
 
 void TestPackingTab::firstPackingWaitEndsWithAMessage()
@@ -137,7 +140,8 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
     QFETCH(QString, how);
     QFETCH(QString, message);
     Window w;
-    w.form->setWaitPolicy({std::chrono::milliseconds(100), std::chrono::milliseconds(how == "time limit" ? 500 : 20000)});
+    w.form->setWaitPolicy(
+        {std::chrono::milliseconds(100), std::chrono::milliseconds(how == "time limit" ? 500 : 20000)});
     std::optional<RunnerWithoutTools> runnerAlone;
     std::optional<StubRunner> hanging;
     if (how == "missing tool")
@@ -209,7 +213,8 @@ void TestPackingTab::finalPackingWithoutAnArchiveIsRefusedAtOnce()
     QVERIFY(w.prompts.messages.isEmpty());
 
     // An import without pathmaps: reported; the state file's values are taken.
-    writeFile(w.dir / "temp/pathf.tvl", w.dir.folder() + "bf1942\\levels\\Berlin_001\\\r\nC:\\Nowhere\\\r\nD:\\A\\B_001\r\nB\r\n");
+    writeFile(w.dir / "temp/pathf.tvl",
+              w.dir.folder() + "bf1942\\levels\\Berlin_001\\\r\nC:\\Nowhere\\\r\nD:\\A\\B_001\r\nB\r\n");
     w.click("Button6");
     QCOMPARE(w.prompts.errors.size(), 2);
     QVERIFY2(w.prompts.errors.back().startsWith("I/O error: cannot open folder"), qPrintable(w.prompts.errors.back()));
@@ -244,8 +249,8 @@ void TestPackingTab::networkMergeOptionsAndGating()
     QVERIFY(w.checked("oldfix"));
 
     // Both archive dialogs, then the backup path proposes the addon archive's name.
-    w.prompts.answers = {QString("/maps/Berlin.rfa"), QString("/addons/Berlin_001.rfa"), QString("/safe/copy.rfa"),
-                         std::nullopt};
+    w.prompts.answers
+        = {QString("/maps/Berlin.rfa"), QString("/addons/Berlin_001.rfa"), QString("/safe/copy.rfa"), std::nullopt};
     w.click("Image13");
     w.click("Image14");
     QCOMPARE(w.get<QLineEdit>("Edit6")->text(), "/maps/Berlin.rfa");
@@ -269,7 +274,8 @@ void TestPackingTab::networkMergeOptionsAndGating()
     // No "Network" folder: reported, "Connect map and addon" stays disabled.
     fs::remove_all(w.dir / "Network");
     w.click("Button10");
-    QCOMPARE(w.prompts.errors, QStringList{QString::fromStdString("Cannot create file \"" + w.dir.folder() + "Network\\unpack.bat\".")});
+    QCOMPARE(w.prompts.errors,
+             QStringList{QString::fromStdString("Cannot create file \"" + w.dir.folder() + "Network\\unpack.bat\".")});
     QVERIFY(!w.enabled("Button8"));
 
     // "Unpack" enables it, and connecting while the unpacking runs is refused.
@@ -308,8 +314,8 @@ void TestPackingTab::networkMergeJoinsBothArchives()
     QVERIFY(!fs::exists(w.dir / "addons/Berlin_001.rfa"));
 
     // "Done" comes at once; the joined archive replaces the map archive when the batch ends.
-    QTRY_VERIFY_WITH_TIMEOUT(!fs::exists(w.dir / "Network/Berlin.rfa") &&
-                                 archiveContents(w.dir / "maps/Berlin.rfa").count("bf1942/levels/Berlin/Coop.con"),
+    QTRY_VERIFY_WITH_TIMEOUT(!fs::exists(w.dir / "Network/Berlin.rfa")
+                                 && archiveContents(w.dir / "maps/Berlin.rfa").count("bf1942/levels/Berlin/Coop.con"),
                              30000);
     const auto merged = archiveContents(w.dir / "maps/Berlin.rfa");
     QCOMPARE(merged.at("bf1942/levels/Berlin/init.con"), "map init");
