@@ -1,0 +1,139 @@
+#include "areas/AreaProposal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace tarvelon::areas {
+
+namespace {
+
+// Far-off or broken positions still give corners the editor takes.
+std::int32_t pixelOf(double value)
+{
+    const double reach = pointReach / 2;
+    if (!(value > -reach))
+        return value < 0 ? std::int32_t(-reach) : 0;  // NaN lands on 0
+    if (value > reach)
+        return std::int32_t(reach);
+    return std::int32_t(std::lround(value));
+}
+
+std::int32_t priorityOf(double areaValue)
+{
+    if (!(areaValue >= 0.5))
+        return defaultPriority;
+    return std::int32_t(std::lround(std::min(areaValue, double(maxPriority))));
+}
+
+Side sideOf(std::int32_t team)
+{
+    switch (team) {
+    case 1: return Side::Team1;
+    case 2: return Side::Team2;
+    default: return Side::Neutral;
+    }
+}
+
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+double squaredDistance(const Position& a, const Position& b)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+std::string areaNameFrom(std::string_view text)
+{
+    std::string name;
+    bool gap = false;
+    for (const char c : text) {
+        const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!word) {
+            gap = true;
+            continue;
+        }
+        if (gap && !name.empty() && name.back() != '_')
+            name += '_';
+        gap = false;
+        name += c;
+    }
+    return name.empty() ? "Area" : name;
+}
+
+std::vector<std::vector<std::size_t>> proposeNeighbours(const std::vector<Position>& positions)
+{
+    const std::size_t n = positions.size();
+    std::vector<std::vector<std::size_t>> links(n);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = a + 1; b < n; ++b) {
+            const double ab = squaredDistance(positions[a], positions[b]);
+            bool blocked = false;
+            for (std::size_t c = 0; c < n && !blocked; ++c)
+                blocked = c != a && c != b
+                    && std::max(squaredDistance(positions[a], positions[c]),
+                                squaredDistance(positions[b], positions[c]))
+                        < ab;
+            if (!blocked) {
+                links[a].push_back(b);
+                links[b].push_back(a);
+            }
+        }
+    for (auto& list : links)
+        std::sort(list.begin(), list.end());
+    return links;
+}
+
+Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapping)
+{
+    Proposal proposal;
+    if (points.empty()) {
+        proposal.message = noControlPoints;
+        return proposal;
+    }
+    const double scale = mapping.mapScale;
+    const std::int32_t fewestPixels = std::max(1, std::int32_t(std::ceil(minHalfSize / scale)));
+    const std::int32_t mostPixels = std::max(fewestPixels, std::int32_t(std::floor(maxHalfSize / scale)));
+
+    std::set<std::string> taken;  // lower case: the console reads names in any case
+    std::vector<Position> positions;
+    for (const ControlPoint& point : points) {
+        ProposedArea area;
+        const std::string base = areaNameFrom(point.name);
+        area.name = base;
+        for (int suffix = 2; !taken.insert(lowered(area.name)).second; ++suffix)
+            area.name = base + "_" + std::to_string(suffix);
+
+        const double radius = std::isfinite(point.radius) ? point.radius : 0;
+        const double halfSize = std::clamp(radius, minHalfSize, maxHalfSize);
+        const std::int32_t half = std::clamp(std::int32_t(std::lround(halfSize / scale)), fewestPixels, mostPixels);
+        const Pixel centre{pixelOf(mapping.pixelX(point.x)), pixelOf(mapping.pixelY(point.y))};
+        area.first = {centre.x - half, centre.y - half};
+        area.second = {centre.x + half, centre.y + half};
+
+        area.priority = priorityOf(point.areaValue);
+        area.side = sideOf(point.team);
+        area.base = point.unableToChangeTeam;
+        area.orderX = std::isfinite(point.x) ? std::round(point.x) : mapping.worldX(centre.x);
+        area.orderY = std::isfinite(point.y) ? std::round(point.y) : mapping.worldY(centre.y);
+        positions.push_back({mapping.worldX(centre.x), mapping.worldY(centre.y)});
+        proposal.areas.push_back(std::move(area));
+    }
+
+    const auto links = proposeNeighbours(positions);
+    for (std::size_t i = 0; i < links.size(); ++i)
+        for (const std::size_t j : links[i])
+            proposal.areas[i].neighbours.push_back(proposal.areas[j].name);
+    return proposal;
+}
+
+}  // namespace tarvelon::areas
