@@ -1,8 +1,13 @@
 #include "areas/AreaProposal.h"
+#include "areas/LevelContent.h"
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 
@@ -224,4 +229,51 @@ TEST(AreaProposal, neighbourGraphConnectedAndSymmetricForManyPoints)
     for (const auto& a : p.areas)
         ends += a.neighbours.size();
     EXPECT_LE(ends / 2, 3 * 64u - 6);
+}
+
+TEST(AreaProposal, fromTheLevelsOwnScripts)
+{
+    const std::string levelFolder = std::string(TARVELON_TEST_DATA) + "/level/five-control-points/";
+    const areas::LevelContent level = areas::readLevelContent(levelFolder);
+    EXPECT_EQ(level.gameModeFolder, levelFolder + "Conquest\\");
+    EXPECT_EQ(level.soldierSpawns.size(), 2u);
+    EXPECT_EQ(level.vehicleSpawns.size(), 2u);
+    EXPECT_EQ(level.leftOut.size(), 4u);
+
+    const areas::Proposal p = areas::proposeFromLevel(level, map2048);
+    std::vector<std::string> names;
+    for (const ProposedArea& a : p.areas)
+        names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Allied_Base", "AxisBase_CP", "Village", "Village_2", "CP_Airfield"}));
+    const Side sides[] = {Side::Team2, Side::Team1, Side::Neutral, Side::Neutral, Side::Neutral};
+    const bool bases[] = {true, true, false, false, false};
+    for (std::size_t i = 0; i < p.areas.size(); ++i) {
+        EXPECT_EQ(p.areas[i].side, sides[i]) << i;
+        EXPECT_EQ(p.areas[i].base, bases[i]) << i;
+        const WorldRect r = worldOf(p.areas[i], map2048);
+        EXPECT_TRUE(r.minX < level.controlPoints[i].x && level.controlPoints[i].x < r.maxX) << i;
+        EXPECT_TRUE(r.minY < level.controlPoints[i].y && level.controlPoints[i].y < r.maxY) << i;
+    }
+    EXPECT_TRUE(connected(p.areas));
+    EXPECT_TRUE(symmetric(p.areas));
+}
+
+TEST(AreaProposal, levelWithoutControlPointsOrGameModeFolder)
+{
+    testsupport::TempDir dir;
+    const std::string conquest = dir.folder() + "Conquest/";
+    std::filesystem::create_directories(conquest);
+    {
+        const areas::LevelContent level = areas::readLevelContent(dir.folder());
+        EXPECT_TRUE(level.gameModeFolder.empty());
+        EXPECT_NE(level.message.find("Conquest, SinglePlayer"), std::string::npos) << level.message;
+        EXPECT_TRUE(areas::proposeFromLevel(level, map2048).areas.empty());
+    }
+    for (const char* script : {"SoldierSpawns.con", "ObjectSpawns.con"})
+        std::ofstream(conquest + script) << "Object.create S\nObject.absolutePosition 1/2/3\n";
+    const areas::LevelContent level = areas::readLevelContent(dir.folder());
+    EXPECT_EQ(level.soldierSpawns.size(), 1u);
+    const areas::Proposal p = areas::proposeFromLevel(level, map2048);
+    EXPECT_TRUE(p.areas.empty());
+    EXPECT_EQ(p.message, areas::noControlPoints);
 }

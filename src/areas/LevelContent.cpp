@@ -1,0 +1,57 @@
+#include "areas/LevelContent.h"
+
+#include "level/ControlPoints.h"
+#include "level/GameModeFolder.h"
+#include "level/SpawnPositions.h"
+#include "platform/Files.h"
+
+namespace tarvelon::areas {
+
+namespace {
+
+void addSpawns(LevelContent& level, const std::string& script, std::vector<Position>& into)
+{
+    if (!platform::fileExists(script))
+        return;
+    const level::SpawnPositions read = level::readSpawnPositions(script);
+    for (const level::SpawnPosition& p : read.positions) {
+        Position at;
+        if (level::numberFrom(p.x, at.x) && level::numberFrom(p.z, at.y))
+            into.push_back(at);
+    }
+    level.leftOut.insert(level.leftOut.end(), read.leftOut.begin(), read.leftOut.end());
+}
+
+}  // namespace
+
+LevelContent readLevelContent(const std::string& levelFolder)
+{
+    LevelContent level;
+    const auto folder = level::chooseGameModeFolder(levelFolder);
+    if (!folder) {
+        level.message
+            = "The level has no game-mode folder with spawn scripts (looked in " + level::gameModeFolderList() + ").";
+        return level;
+    }
+    level.gameModeFolder = folder->path;
+    const level::ControlPoints read = level::readControlPoints(folder->path);
+    for (const level::LevelControlPoint& p : read.points)
+        level.controlPoints.push_back({p.displayName.empty() ? p.templateName : p.displayName, p.x, p.z, p.team,
+                                       p.radius, p.unableToChangeTeam, p.areaValue});
+    level.leftOut = read.leftOut;
+    addSpawns(level, folder->path + std::string(level::soldierSpawnScript), level.soldierSpawns);
+    addSpawns(level, folder->path + std::string(level::objectSpawnScript), level.vehicleSpawns);
+    if (level.controlPoints.empty())
+        level.message = noControlPoints;
+    return level;
+}
+
+Proposal proposeFromLevel(const LevelContent& level, WorldMapping mapping)
+{
+    Proposal proposal = proposeAreas(level.controlPoints, mapping);
+    if (!level.message.empty())
+        proposal.message = level.message;
+    return proposal;
+}
+
+}  // namespace tarvelon::areas
