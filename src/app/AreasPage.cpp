@@ -309,43 +309,44 @@ void AreasPage::FormShow()
 
 void AreasPage::showEditor()
 {
+    const areas::AreaCapture& capture = m_editor.capture();
     for (const PointId p : {PointId::First, PointId::Second}) {
         QWidget* marker = p == PointId::First ? m_gruen : m_rot;
         QWidget* flag = p == PointId::First ? m_fg : m_fr;
-        place(marker, m_editor.point(p));
-        place(flag, m_editor.flagFrame(p));
-        marker->setVisible(m_editor.pointShown(p));
-        flag->setVisible(m_editor.pointShown(p));
+        place(marker, capture.point(p));
+        place(flag, capture.flagFrame(p));
+        marker->setVisible(capture.pointShown(p));
+        flag->setVisible(capture.pointShown(p));
     }
 
     const auto showBar = [&](QWidget* bar, const areas::Bar& at, bool horizontal) {
         const int thick = areas::barThickness;
         bar->setGeometry(at.pos.x, at.pos.y, horizontal ? at.length : thick, horizontal ? thick : at.length);
-        bar->setVisible(m_editor.barsShown());
+        bar->setVisible(capture.barsShown());
     };
-    showBar(m_oben, m_editor.oben(), true);
-    showBar(m_unten, m_editor.unten(), true);
-    showBar(m_links, m_editor.links(), false);
-    showBar(m_rechts, m_editor.rechts(), false);
+    showBar(m_oben, capture.bars().top, true);
+    showBar(m_unten, capture.bars().bottom, true);
+    showBar(m_links, capture.bars().left, false);
+    showBar(m_rechts, capture.bars().right, false);
 
-    m_Label1z->setEnabled(m_editor.label1zEnabled());
-    m_Label2z->setEnabled(m_editor.label2zEnabled());
-    m_Label8z->setEnabled(m_editor.label8zEnabled());
-    m_areafert->setVisible(m_editor.areafertShown());
-    m_GroupBox5z->setVisible(m_editor.groupBox5zShown());
+    m_Label1z->setEnabled(capture.canBeginArea());
+    m_Label2z->setEnabled(capture.canApplyFirstPoint());
+    m_Label8z->setEnabled(capture.canApplyArea());
+    m_areafert->setVisible(capture.propertiesShown());
+    m_GroupBox5z->setVisible(m_editor.walk().shown());
 
     // The lists only grow; entries already shown keep their place and selection.
-    const auto& entries = m_editor.listBox1z();
+    const auto& entries = m_editor.recorded().entries();
     for (auto i = std::size_t(m_ListBox1z->count()); i < entries.size(); ++i)
         m_ListBox1z->addItem(fromPath(entries[i]));
-    const auto& candidates = m_editor.checkListBox1();
+    const auto& candidates = m_editor.walk().candidates();
     for (auto i = std::size_t(m_CheckListBox1->count()); i < candidates.size(); ++i) {
         auto* item = new QListWidgetItem(fromPath(candidates[i].text), m_CheckListBox1);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     }
     for (std::size_t i = 0; i < candidates.size(); ++i)
         m_CheckListBox1->item(int(i))->setCheckState(candidates[i].ticked ? Qt::Checked : Qt::Unchecked);
-    m_Label13z->setText(fromPath(m_editor.label13z()));
+    m_Label13z->setText(fromPath(m_editor.walk().heading()));
 }
 
 void AreasPage::Label10zClick()
@@ -362,19 +363,19 @@ void AreasPage::Label10zClick()
 
 void AreasPage::Label1zClick()
 {
-    m_editor.label1z();
+    m_editor.beginArea();
     showEditor();
 }
 
 void AreasPage::Label2zClick()
 {
-    m_editor.label2z();
+    m_editor.applyFirstPoint();
     showEditor();
 }
 
 void AreasPage::Label8zClick()
 {
-    if (const auto rect = m_editor.label8z(m_project)) {
+    if (const auto rect = m_editor.applyArea(m_project)) {
         m_surfaceRect = rect;
         window()->update();
     }
@@ -384,15 +385,15 @@ void AreasPage::Label8zClick()
 areas::AreaProperties AreasPage::areaProperties() const
 {
     areas::AreaProperties a;
-    a.edit2z = toPath(m_Edit2z->text());
-    a.edit3z = toPath(m_Edit3z->text());
-    a.leicht = m_leicht->isChecked();
-    a.schwer = m_schwer->isChecked();
-    a.basis = m_basis->isChecked();
-    a.cp = m_cp->isChecked();
-    a.strong = m_strong->isChecked();
-    a.air = m_air->isChecked();
-    a.flanke = m_Flanke->isChecked();
+    a.name = toPath(m_Edit2z->text());
+    a.priorityText = toPath(m_Edit3z->text());
+    a.lightVehicles = m_leicht->isChecked();
+    a.heavyVehicles = m_schwer->isChecked();
+    a.base = m_basis->isChecked();
+    a.controlPoint = m_cp->isChecked();
+    a.strugglingPoint = m_strong->isChecked();
+    a.airfield = m_air->isChecked();
+    a.flank = m_Flanke->isChecked();
     a.center = m_center->isChecked();
     a.side = m_Team1->isChecked() ? areas::Side::Team1
         : m_Team2->isChecked()    ? areas::Side::Team2
@@ -404,7 +405,7 @@ areas::AreaProperties AreasPage::areaProperties() const
 void AreasPage::Label9zClick()
 {
     try {
-        m_editor.label9z(areaProperties());
+        m_editor.recordArea(areaProperties());
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));
     }
@@ -466,7 +467,7 @@ void AreasPage::RadioButton2Click()
 
 void AreasPage::Image2zClick()
 {
-    m_editor.image2z();
+    m_editor.openNeighbourWalk();
     showEditor();
 }
 
@@ -477,7 +478,7 @@ void AreasPage::Label16zClick()
         ticked.push_back(m_CheckListBox1->item(i)->checkState() == Qt::Checked);
     areas::WalkStep step;
     try {
-        step = m_editor.label16z(m_project, ticked);
+        step = m_editor.nextNeighbour(m_project, ticked);
     } catch (const StepError& e) {
         showEditor();
         m_prompts.error(this, fromPath(e.what()));

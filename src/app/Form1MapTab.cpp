@@ -178,13 +178,13 @@ void Form1::Button1Click()
         showError(e);
         return;
     }
-    m_stats.Label30->setText(fromPath(stats.label30));
-    m_stats.Label31->setText(fromPath(stats.label31));
-    m_stats.Label33->setText(fromPath(stats.label33));
-    m_stats.Label32->setText(fromPath(stats.label32));
-    m_packing.Edit5->setText(fromPath(stats.edit5));
-    m_packing.Label39->setText(fromPath(stats.label39));
-    m_packing.Label46->setText(fromPath(stats.label46));
+    m_stats.Label30->setText(fromPath(stats.levelFolder));
+    m_stats.Label31->setText(fromPath(stats.worldSizeText));
+    m_stats.Label33->setText(fromPath(stats.archiveText));
+    m_stats.Label32->setText(fromPath(stats.basePath));
+    m_packing.Edit5->setText(fromPath(stats.basePath));
+    m_packing.Label39->setText(fromPath(stats.mapName));
+    m_packing.Label46->setText(fromPath(stats.addonFolder));
     applyGate(Gate::MapConfirmed);
 }
 

@@ -154,11 +154,13 @@ AreaEntry readArea(const Json& object, Place& at)
     const Json& name = object["name"];
     if (!name.is_string())
         at.fail("field \"name\" must be a text");
-    area.name = name.get<std::string>();
-    if (area.name.empty())
+    areas::AreaProperties& properties = area.properties;
+    properties.name = name.get<std::string>();
+    if (properties.name.empty())
         at.fail("field \"name\" is empty");
     // The name field of the window holds one line of text.
-    if (std::any_of(area.name.begin(), area.name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    if (std::any_of(properties.name.begin(), properties.name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
         at.fail("field \"name\" holds a line break or another control character");
 
     area.first = pixel(object["first"], at, "first");
@@ -168,24 +170,25 @@ AreaEntry readArea(const Json& object, Place& at)
 
     constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-    area.priority = std::int32_t(wholeNumber(object["priority"], lowest, highest, at, "field \"priority\""));
+    properties.priorityText
+        = lines::formatInt(wholeNumber(object["priority"], lowest, highest, at, "field \"priority\""));
 
     if (object.contains("light"))
-        area.light = flag(object["light"], at, "light");
+        properties.lightVehicles = flag(object["light"], at, "light");
     if (object.contains("heavy"))
-        area.heavy = flag(object["heavy"], at, "heavy");
+        properties.heavyVehicles = flag(object["heavy"], at, "heavy");
 
     if (object.contains("kinds")) {
         const struct {
             const char* word;
-            bool AreaEntry::*box;
+            bool areas::AreaProperties::*box;
         } kinds[] = {
-            {"Base", &AreaEntry::base},
-            {"ControlPoint", &AreaEntry::controlPoint},
-            {"StrugglingPoint", &AreaEntry::strugglingPoint},
-            {"Airfield", &AreaEntry::airfield},
-            {"Flank", &AreaEntry::flank},
-            {"Center", &AreaEntry::center},
+            {"Base", &areas::AreaProperties::base},
+            {"ControlPoint", &areas::AreaProperties::controlPoint},
+            {"StrugglingPoint", &areas::AreaProperties::strugglingPoint},
+            {"Airfield", &areas::AreaProperties::airfield},
+            {"Flank", &areas::AreaProperties::flank},
+            {"Center", &areas::AreaProperties::center},
         };
         for (const std::string& word : names(object["kinds"], at, "kinds")) {
             const auto* kind
@@ -193,14 +196,14 @@ AreaEntry readArea(const Json& object, Place& at)
             if (kind == std::end(kinds))
                 at.fail("unknown kind " + quoted(word)
                         + " (kinds are Base, ControlPoint, StrugglingPoint, Airfield, Flank, Center)");
-            area.*(kind->box) = true;
+            properties.*(kind->box) = true;
         }
     }
 
     switch (wholeNumber(object["side"], 0, 2, at, "field \"side\" (0 Neutral, 1 Team 1, 2 Team2)")) {
-    case 0: area.side = areas::Side::Neutral; break;
-    case 1: area.side = areas::Side::Team1; break;
-    default: area.side = areas::Side::Team2; break;
+    case 0: properties.side = areas::Side::Neutral; break;
+    case 1: properties.side = areas::Side::Team1; break;
+    default: properties.side = areas::Side::Team2; break;
     }
 
     if (object.contains("neighbours"))
@@ -225,49 +228,33 @@ std::vector<AreaEntry> parseAreasFile(std::string_view bytes)
     }
     for (std::size_t i = 0; i < result.size(); ++i)
         for (const std::string& neighbour : result[i].neighbours) {
-            const bool known
-                = std::any_of(result.begin(), result.end(), [&](const AreaEntry& a) { return a.name == neighbour; });
+            const bool known = std::any_of(result.begin(), result.end(),
+                                           [&](const AreaEntry& a) { return a.properties.name == neighbour; });
             if (!known)
-                Place{i, result[i].name}.fail("neighbour " + quoted(neighbour) + " is not the name of any area");
+                Place{i, result[i].properties.name}.fail("neighbour " + quoted(neighbour)
+                                                         + " is not the name of any area");
         }
     return result;
-}
-
-areas::AreaProperties panelFor(const AreaEntry& area)
-{
-    areas::AreaProperties p;
-    p.edit2z = area.name;
-    p.edit3z = lines::formatInt(area.priority);
-    p.leicht = area.light;
-    p.schwer = area.heavy;
-    p.basis = area.base;
-    p.cp = area.controlPoint;
-    p.strong = area.strugglingPoint;
-    p.air = area.airfield;
-    p.flanke = area.flank;
-    p.center = area.center;
-    p.side = area.side;
-    return p;
 }
 
 void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaEntry>& list)
 {
     for (const AreaEntry& area : list) {
-        editor.label1z();
+        editor.beginArea();
         editor.placePoint(areas::PointId::First, area.first);
-        editor.label2z();
+        editor.applyFirstPoint();
         editor.placePoint(areas::PointId::Second, area.second);
-        if (!editor.label8z(project))
-            throw StepError("The points of area \"" + area.name + "\" share a row or a column.");
-        editor.label9z(panelFor(area));
+        if (!editor.applyArea(project))
+            throw StepError("The points of area \"" + area.properties.name + "\" share a row or a column.");
+        editor.recordArea(area.properties);
     }
-    editor.image2z();
+    editor.openNeighbourWalk();
     for (const AreaEntry& area : list) {
         std::vector<bool> ticked;
-        for (const areas::Candidate& candidate : editor.checkListBox1())
+        for (const areas::Candidate& candidate : editor.walk().candidates())
             ticked.push_back(std::find(area.neighbours.begin(), area.neighbours.end(), candidate.text)
                              != area.neighbours.end());
-        editor.label16z(project, ticked);
+        editor.nextNeighbour(project, ticked);
     }
 }
 

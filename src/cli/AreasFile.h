@@ -13,19 +13,10 @@
 namespace tarvelon::cli {
 
 struct AreaEntry {
-    std::string name;
     areas::Pixel first;
     areas::Pixel second;
-    std::int32_t priority = 0;
-    bool light = false;
-    bool heavy = false;
-    bool base = false;
-    bool controlPoint = false;
-    bool strugglingPoint = false;
-    bool airfield = false;
-    bool flank = false;
-    bool center = false;
-    areas::Side side = areas::Side::None;
+    // "priority" a whole number in 32 bits; the kinds as their ticks.
+    areas::AreaProperties properties;
     // Names ticked in the candidate list for this area, as the file gives them.
     std::vector<std::string> neighbours;
 };
@@ -41,9 +32,6 @@ public:
 // or holds a line break, points that share a row or column or lie out of reach, a side
 // other than 0, 1 or 2, a kind or neighbour name that does not exist, no area at all.
 std::vector<AreaEntry> parseAreasFile(std::string_view bytes);
-
-// The properties panel as a user fills it for this area.
-areas::AreaProperties panelFor(const AreaEntry& area);
 
 // The tab "(2) Areas" as a user works it: each area captured in file order, then one
 // banner click and a "Next one" per area with its neighbours ticked in the candidate

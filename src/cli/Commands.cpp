@@ -159,7 +159,7 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
     startUp(project, err);
     editor.mainWindowShown();
 
-    // Image12Click; the window's user waits for the unpacking window to close.
+    // Picking the map; the window's user waits for the unpacking window to close.
     if (in.archive)
         waitUntilEnded(startQuietly([&] { return intake::chooseArchive(project, in.map); }));
     else
@@ -181,11 +181,11 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
     if (!in.areaList.empty())
         captureAreas(editor, project, in.areaList);
 
-    // Image9Click, then Button5Click with the field as Image9Click left it.
+    // Picking the game's program, then confirming the game folder field as the pick left it.
     if (in.gameProgram)
         project::confirmGameFolder(project, project::chooseGameFolder(project, *in.gameProgram));
 
-    // Label42Click, OUT being what the save dialog returns.
+    // The first packing, OUT being what the save dialog returns.
     if (in.packTo) {
         std::optional<packing::FirstPacking> firstPacking;
         {
@@ -199,7 +199,7 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
     return exitDone;
 }
 
-// A new run after the game has made the pathmaps: Button6Click, then Button7Click.
+// A new run after the game has made the pathmaps: the pathmap import, then the final packing.
 int runFinish(const std::string& programFolder, std::ostream& out, std::ostream& err)
 {
     project::MapProject project;
@@ -226,7 +226,7 @@ packing::AddonHandling handlingFor(AddonHandling handling)
     }
 }
 
-// The group "Network ?": Image13Click, Image14Click, the backup path of Button9Click,
+// The group "Network ?": picking the map archive and the addon archive, the backup path,
 // "Unpack", the options, "Connect map and addon".
 int runMerge(const Invocation& inv, const std::string& programFolder, std::ostream& err)
 {

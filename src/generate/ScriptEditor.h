@@ -24,7 +24,7 @@ void saveScriptText(const std::string& mapFolder, const std::string& entry, std:
 // when nothing (-1) or no valid entry is selected.
 const std::string& selectedEntry(const std::vector<std::string>& entries, int selectedIndex);
 
-// ListBox1Click and Button3Click as the window calls them, with the list's selection.
+// Opening and saving the selected script, with the list's selection as the window has it.
 // A save without a valid selection throws before anything is written.
 std::string loadScriptText(const std::string& mapFolder, const std::vector<std::string>& entries, int selectedIndex);
 void saveScriptText(const std::string& mapFolder, const std::vector<std::string>& entries, int selectedIndex,

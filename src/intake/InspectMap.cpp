@@ -28,13 +28,12 @@ MapStats inspectMap(project::MapProject& project, SourceKind kind)
     }
 
     MapStats stats;
-    stats.label30 = project.mapFolder;
-    stats.label31 = lines::formatInt(project.worldSize);
-    stats.label33 = kind == SourceKind::Archive ? "Is - RFA" : "Non - RFA";
-    stats.label32 = "bf1942/levels/" + project.mapName;
-    stats.edit5 = stats.label32;
-    stats.label39 = project.mapName;
-    stats.label46 = "Tarvelon\\bf1942\\levels\\" + project.mapName + "_001";
+    stats.levelFolder = project.mapFolder;
+    stats.worldSizeText = lines::formatInt(project.worldSize);
+    stats.archiveText = kind == SourceKind::Archive ? "Is - RFA" : "Non - RFA";
+    stats.basePath = "bf1942/levels/" + project.mapName;
+    stats.mapName = project.mapName;
+    stats.addonFolder = "Tarvelon\\bf1942\\levels\\" + project.mapName + "_001";
     return stats;
 }
 

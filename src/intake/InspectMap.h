@@ -20,13 +20,12 @@ WorldSize decideWorldSize(const lines::LineList& terrain);
 
 // What the window shows once the map is confirmed.
 struct MapStats {
-    std::string label30;  // Stats "Pfad:": the final mapFolder
-    std::string label31;  // Stats "Worldsize:"
-    std::string label32;  // Stats "Basepath:": "bf1942/levels/" + mapName
-    std::string label33;  // Stats "RFA ?:": "Is - RFA" or "Non - RFA"
-    std::string label39;  // "Your Map" name
-    std::string edit5;    // "Your Map" base path
-    std::string label46;  // "Part 2": where the addon lies
+    std::string levelFolder;    // the final mapFolder
+    std::string worldSizeText;  // worldSize as a number
+    std::string basePath;       // "bf1942/levels/" + mapName, also the packing's first base path
+    std::string archiveText;    // "Is - RFA" or "Non - RFA"
+    std::string mapName;        // without an archive's ".rfa"
+    std::string addonFolder;    // where the addon lies, as the packing tab names it
 };
 
 // "OK": reads mapFolder + "init\terrain.con", settles worldSize and mapScale, drops an

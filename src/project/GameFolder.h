@@ -13,11 +13,11 @@ namespace tarvelon::project {
 // not exist. A file that exists but cannot be read throws StepError.
 std::optional<std::string> restoreGameFolder(MapProject& project);
 
-// Image9Click: the folder part of the picked program file becomes the game folder.
+// Picking the game's program: the folder part of the picked file becomes the game folder.
 // Returns the new text of the game folder field.
 std::string chooseGameFolder(MapProject& project, const std::string& pickedFile);
 
-// Button5Click: writes the field's text unchanged, without a line break, replacing the
+// Confirming the game folder field: writes its text unchanged, without a line break, replacing the
 // file. gamePath is not changed.
 void confirmGameFolder(const MapProject& project, const std::string& fieldText);
 

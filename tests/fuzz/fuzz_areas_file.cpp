@@ -28,12 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     require(!list.empty(), "an accepted file has an area");
     for (const auto& area : list) {
-        require(!area.name.empty() && area.name.find_first_of("\r\n") == std::string::npos, "names are one line");
+        const std::string& name = area.properties.name;
+        require(!name.empty() && name.find_first_of("\r\n") == std::string::npos, "names are one line");
         require(area.first.x != area.second.x && area.first.y != area.second.y, "points share no row or column");
-        require(area.side != areas::Side::None, "every area has a side");
+        require(area.properties.side != areas::Side::None, "every area has a side");
         for (const auto& neighbour : area.neighbours)
-            require(std::any_of(list.begin(), list.end(), [&](const auto& a) { return a.name == neighbour; }),
-                    "neighbours are areas of the file");
+            require(
+                std::any_of(list.begin(), list.end(), [&](const auto& a) { return a.properties.name == neighbour; }),
+                "neighbours are areas of the file");
     }
 
     // The largest world gives the largest coordinates.

@@ -42,33 +42,35 @@ TEST(AreasFile, readsEveryFieldInFileOrder)
     ])");
     ASSERT_EQ(list.size(), 3u);
     const cli::AreaEntry& bunker = list[0];
-    EXPECT_EQ(bunker.name, "Bunker");
+    const areas::AreaProperties& bunkerPanel = bunker.properties;
+    EXPECT_EQ(bunkerPanel.name, "Bunker");
     EXPECT_EQ(bunker.first, (areas::Pixel{100, 50}));
     EXPECT_EQ(bunker.second, (areas::Pixel{60, 90}));
-    EXPECT_EQ(bunker.priority, 50);
-    EXPECT_TRUE(bunker.light);
-    EXPECT_FALSE(bunker.heavy);
-    EXPECT_TRUE(bunker.base);
-    EXPECT_FALSE(bunker.controlPoint);
-    EXPECT_EQ(bunker.side, areas::Side::Team1);
+    EXPECT_EQ(bunkerPanel.priorityText, "50");
+    EXPECT_TRUE(bunkerPanel.lightVehicles);
+    EXPECT_FALSE(bunkerPanel.heavyVehicles);
+    EXPECT_TRUE(bunkerPanel.base);
+    EXPECT_FALSE(bunkerPanel.controlPoint);
+    EXPECT_EQ(bunkerPanel.side, areas::Side::Team1);
     EXPECT_EQ(bunker.neighbours, std::vector<std::string>{"Village"});
 
     // Points outside the picture, a negative priority, every kind, its own name as a
     // neighbour: all as the window lets a user enter them.
-    const areas::AreaProperties panel = cli::panelFor(list[1]);
+    const areas::AreaProperties& panel = list[1].properties;
     EXPECT_EQ(list[1].first, (areas::Pixel{-10, 100}));
-    EXPECT_EQ(panel.edit2z, "Village");
-    EXPECT_EQ(panel.edit3z, "-3");
-    EXPECT_FALSE(panel.leicht);
-    EXPECT_TRUE(panel.schwer);
-    EXPECT_FALSE(panel.basis);
-    EXPECT_TRUE(panel.cp && panel.strong && panel.air && panel.flanke && panel.center);
+    EXPECT_EQ(panel.name, "Village");
+    EXPECT_EQ(panel.priorityText, "-3");
+    EXPECT_FALSE(panel.lightVehicles);
+    EXPECT_TRUE(panel.heavyVehicles);
+    EXPECT_FALSE(panel.base);
+    EXPECT_TRUE(panel.controlPoint && panel.strugglingPoint && panel.airfield && panel.flank && panel.center);
     EXPECT_EQ(panel.side, areas::Side::Team2);
 
     // A name of blanks is a name; optional fields default to unticked.
-    EXPECT_EQ(list[2].name, " ");
-    EXPECT_EQ(list[2].side, areas::Side::Neutral);
-    EXPECT_FALSE(list[2].light || list[2].heavy || list[2].base);
+    const areas::AreaProperties& blanks = list[2].properties;
+    EXPECT_EQ(blanks.name, " ");
+    EXPECT_EQ(blanks.side, areas::Side::Neutral);
+    EXPECT_FALSE(blanks.lightVehicles || blanks.heavyVehicles || blanks.base);
     EXPECT_TRUE(list[2].neighbours.empty());
 }
 

@@ -14,6 +14,7 @@ using areas::AreaProperties;
 using areas::Direction;
 using areas::Pixel;
 using areas::PointId;
+using areas::RecordedAreas;
 using areas::Side;
 using testsupport::errorOf;
 using testsupport::TempDir;
@@ -25,10 +26,10 @@ using Lines = std::vector<std::string>;
 AreaProperties bunker()
 {
     AreaProperties a;
-    a.edit2z = "Bunker";
-    a.edit3z = "50";
-    a.basis = true;
-    a.leicht = true;
+    a.name = "Bunker";
+    a.priorityText = "50";
+    a.base = true;
+    a.lightVehicles = true;
     a.side = Side::Team1;
     return a;
 }
@@ -36,9 +37,9 @@ AreaProperties bunker()
 AreaProperties village()
 {
     AreaProperties a;
-    a.edit2z = "Village";
-    a.edit3z = "20";
-    a.schwer = true;
+    a.name = "Village";
+    a.priorityText = "20";
+    a.heavyVehicles = true;
     a.side = Side::Neutral;
     return a;
 }
@@ -69,21 +70,21 @@ struct Addon {
 
     std::optional<areas::SurfaceRect> apply(Pixel first, Pixel second)
     {
-        e.label1z();
+        e.beginArea();
         e.placePoint(PointId::First, first);
-        e.label2z();
+        e.applyFirstPoint();
         e.placePoint(PointId::Second, second);
-        return e.label8z(p);
+        return e.applyArea(p);
     }
 
     void record(Pixel first, Pixel second, const AreaProperties& properties)
     {
         ASSERT_TRUE(apply(first, second));
-        e.label9z(properties);
-        ASSERT_EQ(e.captureState(), areas::CaptureState::Idle);
+        e.recordArea(properties);
+        ASSERT_EQ(e.capture().state(), areas::CaptureState::Idle);
     }
 
-    areas::WalkStep next(std::vector<bool> ticked = {}) { return e.label16z(p, ticked); }
+    areas::WalkStep next(std::vector<bool> ticked = {}) { return e.nextNeighbour(p, ticked); }
 };
 
 std::string golden(const std::string& name)
@@ -116,9 +117,9 @@ TEST(AreaEditor, movesReadTheStepAtEveryMoveAndApplyNoBounds)
         AreaEditor e;
         e.mainWindowShown();
         e.move(c.d, c.step);
-        EXPECT_EQ(e.point(PointId::Second), c.to);
-        EXPECT_EQ(e.flagFrame(PointId::Second), (Pixel{c.to.x - 24, c.to.y - 48}));
-        EXPECT_EQ(e.point(PointId::First), areas::firstPointStart);
+        EXPECT_EQ(e.capture().point(PointId::Second), c.to);
+        EXPECT_EQ(e.capture().flagFrame(PointId::Second), (Pixel{c.to.x - 24, c.to.y - 48}));
+        EXPECT_EQ(e.capture().point(PointId::First), areas::firstPointStart);
     }
 
     for (const char* bad : {"3 ", "", "x", "1.5", "+"}) {
@@ -127,38 +128,38 @@ TEST(AreaEditor, movesReadTheStepAtEveryMoveAndApplyNoBounds)
         e.mainWindowShown();
         EXPECT_EQ(errorOf([&] { e.move(Direction::Right, bad); }),
                   "'" + std::string(bad) + "' is not a valid integer value.");
-        EXPECT_EQ(e.point(PointId::Second), areas::secondPointStart);
+        EXPECT_EQ(e.capture().point(PointId::Second), areas::secondPointStart);
     }
 }
 
 TEST(AreaEditor, theActivePointFollowsTheCaptureCycle)
 {
     AreaEditor e;
-    EXPECT_FALSE(e.activePoint());
+    EXPECT_FALSE(e.capture().activePoint());
     e.move(Direction::Right, "7");  // before the window is shown nothing is active
-    EXPECT_EQ(e.point(PointId::Second), areas::secondPointStart);
-    EXPECT_TRUE(e.pointShown(PointId::First) && e.pointShown(PointId::Second));
+    EXPECT_EQ(e.capture().point(PointId::Second), areas::secondPointStart);
+    EXPECT_TRUE(e.capture().pointShown(PointId::First) && e.capture().pointShown(PointId::Second));
 
     e.mainWindowShown();
-    EXPECT_TRUE(e.label1zEnabled());
-    e.label2z();  // disabled: nothing
-    EXPECT_EQ(e.captureState(), areas::CaptureState::Idle);
+    EXPECT_TRUE(e.capture().canBeginArea());
+    e.applyFirstPoint();  // disabled: nothing
+    EXPECT_EQ(e.capture().state(), areas::CaptureState::Idle);
 
-    e.label1z();
-    EXPECT_EQ(e.activePoint(), PointId::First);
-    EXPECT_TRUE(e.label2zEnabled() && !e.label1zEnabled() && !e.label8zEnabled());
+    e.beginArea();
+    EXPECT_EQ(e.capture().activePoint(), PointId::First);
+    EXPECT_TRUE(e.capture().canApplyFirstPoint() && !e.capture().canBeginArea() && !e.capture().canApplyArea());
     for (int i = 0; i < 400; ++i)
         e.move(Direction::Left, "1");
-    EXPECT_EQ(e.point(PointId::First), (Pixel{-96, 264}));
+    EXPECT_EQ(e.capture().point(PointId::First), (Pixel{-96, 264}));
 
-    e.label2z();
-    EXPECT_EQ(e.activePoint(), PointId::Second);
-    EXPECT_EQ(e.point(PointId::Second), (Pixel{341, 264}));
-    EXPECT_TRUE(e.label8zEnabled() && !e.label2zEnabled());
+    e.applyFirstPoint();
+    EXPECT_EQ(e.capture().activePoint(), PointId::Second);
+    EXPECT_EQ(e.capture().point(PointId::Second), (Pixel{341, 264}));
+    EXPECT_TRUE(e.capture().canApplyArea() && !e.capture().canApplyFirstPoint());
 
     // Beyond the reach the arithmetic would overflow; the move is refused whole.
     EXPECT_NE(errorOf([&] { e.move(Direction::Up, "100000265"); }), "no error");
-    EXPECT_EQ(e.point(PointId::Second), (Pixel{341, 264}));
+    EXPECT_EQ(e.capture().point(PointId::Second), (Pixel{341, 264}));
     EXPECT_NE(errorOf([&] { e.placePoint(PointId::First, {0, -100000001}); }), "no error");
     e.placePoint(PointId::First, {-100000000, 100000000});
 
@@ -167,17 +168,17 @@ TEST(AreaEditor, theActivePointFollowsTheCaptureCycle)
     project::MapProject p;
     p.worldSize = 2048;
     p.mapScale = 4;
-    ASSERT_TRUE(e.label8z(p));
-    e.label9z(bunker());
-    EXPECT_FALSE(e.pointShown(PointId::First) || e.pointShown(PointId::Second));
-    EXPECT_EQ(e.activePoint(), PointId::Second);
+    ASSERT_TRUE(e.applyArea(p));
+    e.recordArea(bunker());
+    EXPECT_FALSE(e.capture().pointShown(PointId::First) || e.capture().pointShown(PointId::Second));
+    EXPECT_EQ(e.capture().activePoint(), PointId::Second);
     e.move(Direction::Right, "5");
-    e.label1z();
-    EXPECT_TRUE(e.pointShown(PointId::First) && !e.pointShown(PointId::Second));
-    EXPECT_EQ(e.point(PointId::First), areas::firstPointStart);
-    e.label2z();
-    EXPECT_TRUE(e.pointShown(PointId::Second));
-    EXPECT_EQ(e.point(PointId::Second), (Pixel{346, 264}));
+    e.beginArea();
+    EXPECT_TRUE(e.capture().pointShown(PointId::First) && !e.capture().pointShown(PointId::Second));
+    EXPECT_EQ(e.capture().point(PointId::First), areas::firstPointStart);
+    e.applyFirstPoint();
+    EXPECT_TRUE(e.capture().pointShown(PointId::Second));
+    EXPECT_EQ(e.capture().point(PointId::Second), (Pixel{346, 264}));
 }
 
 TEST(AreaEditor, applyingTheAreaGivesWorldCoordinates)
@@ -206,13 +207,13 @@ TEST(AreaEditor, applyingTheAreaGivesWorldCoordinates)
         EXPECT_EQ(rect->corner1, c.first);
         EXPECT_EQ(rect->corner2, c.second);
         EXPECT_LE(rect->penColour, 65534u);
-        EXPECT_EQ(a.e.areaMinX(), c.minX);
-        EXPECT_EQ(a.e.areaMaxX(), c.maxX);
-        EXPECT_EQ(a.e.areaMinY(), c.minY);
-        EXPECT_EQ(a.e.areaMaxY(), c.maxY);
-        EXPECT_EQ(a.e.areaCenterX(), c.cx);
-        EXPECT_EQ(a.e.areaCenterY(), c.cy);
-        EXPECT_TRUE(a.e.areafertShown() && a.e.barsShown() && a.e.label8zEnabled());
+        EXPECT_EQ(a.e.capture().area().minX, c.minX);
+        EXPECT_EQ(a.e.capture().area().maxX, c.maxX);
+        EXPECT_EQ(a.e.capture().area().minY, c.minY);
+        EXPECT_EQ(a.e.capture().area().maxY, c.maxY);
+        EXPECT_EQ(a.e.capture().area().centerX, c.cx);
+        EXPECT_EQ(a.e.capture().area().centerY, c.cy);
+        EXPECT_TRUE(a.e.capture().propertiesShown() && a.e.capture().barsShown() && a.e.capture().canApplyArea());
     }
 }
 
@@ -220,20 +221,20 @@ TEST(AreaEditor, theFrameBarsSitOnTheCornersAndRestAfterOk)
 {
     Addon a;
     ASSERT_TRUE(a.apply(villageSecond, villageFirst));  // 60 wide, 40 high
-    EXPECT_EQ(a.e.oben(), (areas::Bar{{200, 100}, 60}));
-    EXPECT_EQ(a.e.unten(), (areas::Bar{{200, 140}, 60}));
-    EXPECT_EQ(a.e.links(), (areas::Bar{{200, 100}, 40}));
-    EXPECT_EQ(a.e.rechts(), (areas::Bar{{260, 100}, 40}));
+    EXPECT_EQ(a.e.capture().bars().top, (areas::Bar{{200, 100}, 60}));
+    EXPECT_EQ(a.e.capture().bars().bottom, (areas::Bar{{200, 140}, 60}));
+    EXPECT_EQ(a.e.capture().bars().left, (areas::Bar{{200, 100}, 40}));
+    EXPECT_EQ(a.e.capture().bars().right, (areas::Bar{{260, 100}, 40}));
 
-    a.e.label9z(village());
-    EXPECT_FALSE(a.e.barsShown() || a.e.areafertShown());
-    EXPECT_EQ(a.e.oben(), (areas::Bar{{624, 360}, 60}));
-    EXPECT_EQ(a.e.unten(), (areas::Bar{{632, 376}, 60}));
-    EXPECT_EQ(a.e.links(), (areas::Bar{{656, 240}, 40}));
-    EXPECT_EQ(a.e.rechts(), (areas::Bar{{672, 248}, 40}));
-    EXPECT_EQ(a.e.point(PointId::First), areas::firstPointStart);
-    EXPECT_EQ(a.e.point(PointId::Second), areas::secondPointStart);
-    EXPECT_TRUE(a.e.label1zEnabled() && !a.e.label8zEnabled());
+    a.e.recordArea(village());
+    EXPECT_FALSE(a.e.capture().barsShown() || a.e.capture().propertiesShown());
+    EXPECT_EQ(a.e.capture().bars().top, (areas::Bar{{624, 360}, 60}));
+    EXPECT_EQ(a.e.capture().bars().bottom, (areas::Bar{{632, 376}, 60}));
+    EXPECT_EQ(a.e.capture().bars().left, (areas::Bar{{656, 240}, 40}));
+    EXPECT_EQ(a.e.capture().bars().right, (areas::Bar{{672, 248}, 40}));
+    EXPECT_EQ(a.e.capture().point(PointId::First), areas::firstPointStart);
+    EXPECT_EQ(a.e.capture().point(PointId::Second), areas::secondPointStart);
+    EXPECT_TRUE(a.e.capture().canBeginArea() && !a.e.capture().canApplyArea());
 }
 
 TEST(AreaEditor, pointsSharingARowOrColumnFormNoArea)
@@ -242,15 +243,15 @@ TEST(AreaEditor, pointsSharingARowOrColumnFormNoArea)
         SCOPED_TRACE(second.x * 1000 + second.y);
         Addon a;
         EXPECT_FALSE(a.apply(bunkerFirst, second));
-        EXPECT_TRUE(a.e.barsShown());
-        EXPECT_EQ(a.e.oben(), (areas::Bar{{624, 360}, 40}));
-        EXPECT_FALSE(a.e.areafertShown());
-        EXPECT_EQ(a.e.captureState(), areas::CaptureState::PlacingSecond);
-        EXPECT_EQ(a.e.areaMinX(), 0);
+        EXPECT_TRUE(a.e.capture().barsShown());
+        EXPECT_EQ(a.e.capture().bars().top, (areas::Bar{{624, 360}, 40}));
+        EXPECT_FALSE(a.e.capture().propertiesShown());
+        EXPECT_EQ(a.e.capture().state(), areas::CaptureState::PlacingSecond);
+        EXPECT_EQ(a.e.capture().area().minX, 0);
 
         // Moving on and applying again works, and the refusal drew no colour.
         a.e.placePoint(PointId::Second, bunkerSecond);
-        const auto rect = a.e.label8z(a.p);
+        const auto rect = a.e.applyArea(a.p);
         ASSERT_TRUE(rect);
         Addon fresh;
         EXPECT_EQ(rect->penColour, fresh.apply(bunkerFirst, bunkerSecond)->penColour);
@@ -274,15 +275,15 @@ TEST(AreaEditor, penColoursRepeatFromRunToRun)
 TEST(AreaEditor, okRecordsTheAreasLines)
 {
     AreaProperties all;
-    all.edit2z = "West";
-    all.edit3z = "-3";
-    all.basis = all.cp = all.strong = all.air = all.flanke = all.center = true;
-    all.leicht = all.schwer = true;
+    all.name = "West";
+    all.priorityText = "-3";
+    all.base = all.controlPoint = all.strugglingPoint = all.airfield = all.flank = all.center = true;
+    all.lightVehicles = all.heavyVehicles = true;
     all.side = Side::Team2;
 
     AreaProperties plain;
-    plain.edit2z = "  ";
-    plain.edit3z = "  250";
+    plain.name = "  ";
+    plain.priorityText = "  250";
     plain.side = Side::Neutral;
 
     struct Case {
@@ -290,7 +291,7 @@ TEST(AreaEditor, okRecordsTheAreasLines)
         int worldSize, scale;
         Pixel first, second;
         AreaProperties in;
-        Lines listBox1z, memo1z, params, vparams, sides;
+        Lines entries, createLines, flagBlocks, orderBlocks, sideLines;
     };
     const Case cases[] = {
         {"Bunker",
@@ -336,14 +337,13 @@ TEST(AreaEditor, okRecordsTheAreasLines)
         a.p.worldSize = c.worldSize;
         a.p.mapScale = c.scale;
         a.record(c.first, c.second, c.in);
-        EXPECT_EQ(a.e.listBox1z(), c.listBox1z);
-        EXPECT_EQ(a.e.memo1z().lines(), c.memo1z);
-        EXPECT_EQ(a.e.memo2z().lines(), Lines{c.in.edit2z});
-        EXPECT_EQ(a.e.params().lines(), c.params);
-        EXPECT_EQ(a.e.vparams().lines(), c.vparams);
-        EXPECT_EQ(a.e.sides().lines(), c.sides);
-        EXPECT_TRUE(a.e.tempm().empty());
-        EXPECT_EQ(a.e.areaName(), c.in.edit2z);
+        EXPECT_EQ(a.e.recorded().entries(), c.entries);
+        EXPECT_EQ(a.e.recorded().createLines().lines(), c.createLines);
+        EXPECT_EQ(a.e.recorded().pendingNames().lines(), Lines{c.in.name});
+        EXPECT_EQ(a.e.recorded().flagBlocks().lines(), c.flagBlocks);
+        EXPECT_EQ(a.e.recorded().orderBlocks().lines(), c.orderBlocks);
+        EXPECT_EQ(a.e.recorded().sideLines().lines(), c.sideLines);
+        EXPECT_EQ(a.e.recorded().lastName(), c.in.name);
     }
 }
 
@@ -352,8 +352,8 @@ TEST(AreaEditor, okRecordsTheLastAppliedRectangle)
     Addon a;
     ASSERT_TRUE(a.apply(bunkerFirst, bunkerSecond));
     a.e.move(Direction::Right, "30");
-    a.e.label9z(bunker());
-    EXPECT_EQ(a.e.memo1z().at(0), "aiStrategicArea.create Bunker 240/1688 320/1768 50");
+    a.e.recordArea(bunker());
+    EXPECT_EQ(a.e.recorded().createLines().at(0), "aiStrategicArea.create Bunker 240/1688 320/1768 50");
 }
 
 TEST(AreaEditor, aRefusedOkRecordsNothingAndKeepsThePanelOpen)
@@ -365,11 +365,11 @@ TEST(AreaEditor, aRefusedOkRecordsNothingAndKeepsThePanelOpen)
         std::string areaName;
     };
     const Case cases[] = {
-        {"empty name", [](AreaProperties& in) { in.edit2z.clear(); }, "Enter a valid name", "Bunker"},
+        {"empty name", [](AreaProperties& in) { in.name.clear(); }, "Enter a valid name", "Bunker"},
         {"no side", [](AreaProperties& in) { in.side = Side::None; }, areas::chooseSide, "Bunker"},
-        {"initial priority text", [](AreaProperties& in) { in.edit3z = "Priority (from 1 - 200)"; },
+        {"initial priority text", [](AreaProperties& in) { in.priorityText = "Priority (from 1 - 200)"; },
          "'Priority (from 1 - 200)' is not a valid integer value.", "Hill"},
-        {"priority with a trailing blank", [](AreaProperties& in) { in.edit3z = "5 "; },
+        {"priority with a trailing blank", [](AreaProperties& in) { in.priorityText = "5 "; },
          "'5 ' is not a valid integer value.", "Hill"},
     };
     for (const auto& c : cases) {
@@ -380,20 +380,20 @@ TEST(AreaEditor, aRefusedOkRecordsNothingAndKeepsThePanelOpen)
         ASSERT_TRUE(a.apply(bunkerFirst, bunkerSecond));
 
         AreaProperties in = bunker();
-        in.edit2z = "Hill";
+        in.name = "Hill";
         c.change(in);
-        EXPECT_EQ(errorOf([&] { a.e.label9z(in); }), c.message);
-        EXPECT_EQ(a.e.areaName(), c.areaName);
-        EXPECT_EQ(a.e.listBox1z(), before.listBox1z());
-        for (auto list :
-             {&AreaEditor::memo1z, &AreaEditor::memo2z, &AreaEditor::params, &AreaEditor::vparams, &AreaEditor::sides})
-            EXPECT_EQ((a.e.*list)(), (before.*list)());
-        EXPECT_TRUE(a.e.areafertShown());
+        EXPECT_EQ(errorOf([&] { a.e.recordArea(in); }), c.message);
+        EXPECT_EQ(a.e.recorded().lastName(), c.areaName);
+        EXPECT_EQ(a.e.recorded().entries(), before.recorded().entries());
+        for (auto list : {&RecordedAreas::createLines, &RecordedAreas::pendingNames, &RecordedAreas::flagBlocks,
+                          &RecordedAreas::orderBlocks, &RecordedAreas::sideLines})
+            EXPECT_EQ((a.e.recorded().*list)(), (before.recorded().*list)());
+        EXPECT_TRUE(a.e.capture().propertiesShown());
 
         // The panel is still usable once the field is put right.
-        a.e.label9z(bunker());
-        EXPECT_EQ(a.e.listBox1z().size(), 2u);
-        EXPECT_EQ(a.e.sides().count(), 2u);
+        a.e.recordArea(bunker());
+        EXPECT_EQ(a.e.recorded().entries().size(), 2u);
+        EXPECT_EQ(a.e.recorded().sideLines().count(), 2u);
     }
 }
 
@@ -401,26 +401,26 @@ TEST(AreaEditor, movingAPointMatchesPlacingIt)
 {
     Addon byMoves, byPlacing;
     AreaEditor& e = byMoves.e;
-    e.label1z();
+    e.beginArea();
     e.move(Direction::Left, "204");
     e.move(Direction::Up, "214");
-    e.label2z();
+    e.applyFirstPoint();
     e.move(Direction::Left, "281");
     e.move(Direction::Up, "174");
     for (const PointId p : {PointId::First, PointId::Second}) {
         SCOPED_TRACE(int(p));
-        EXPECT_EQ(e.point(p), p == PointId::First ? bunkerFirst : bunkerSecond);
+        EXPECT_EQ(e.capture().point(p), p == PointId::First ? bunkerFirst : bunkerSecond);
     }
-    ASSERT_TRUE(e.label8z(byMoves.p));
-    e.label9z(bunker());
+    ASSERT_TRUE(e.applyArea(byMoves.p));
+    e.recordArea(bunker());
     byPlacing.record(bunkerFirst, bunkerSecond, bunker());
 
     for (auto* a : {&byMoves, &byPlacing}) {
-        a->e.image2z();
+        a->e.openNeighbourWalk();
         EXPECT_EQ(a->next().next, areas::WalkNext::ScriptWritten);
     }
     EXPECT_EQ(testsupport::readFile(byMoves.scriptPath()), testsupport::readFile(byPlacing.scriptPath()));
-    EXPECT_EQ(byMoves.e.listBox1z(), byPlacing.e.listBox1z());
+    EXPECT_EQ(byMoves.e.recorded().entries(), byPlacing.e.recorded().entries());
 }
 
 TEST(AreaEditor, theWalkWritesTheScriptOfBunkerAndVillage)
@@ -428,29 +428,30 @@ TEST(AreaEditor, theWalkWritesTheScriptOfBunkerAndVillage)
     Addon a;
     a.record(bunkerFirst, bunkerSecond, bunker());
     a.record(villageFirst, villageSecond, village());
-    EXPECT_FALSE(a.e.groupBox5zShown());
-    EXPECT_EQ(a.e.label13z(), "Area");
+    EXPECT_FALSE(a.e.walk().shown());
+    EXPECT_EQ(a.e.walk().heading(), "Area");
 
-    a.e.image2z();
-    EXPECT_TRUE(a.e.groupBox5zShown());
-    EXPECT_EQ(a.e.label13z(), "Bunker ist Nachbar von: ");
-    EXPECT_EQ(a.e.checkListBox1(), (std::vector<areas::Candidate>{{"Bunker", false}, {"Village", false}}));
+    a.e.openNeighbourWalk();
+    EXPECT_TRUE(a.e.walk().shown());
+    EXPECT_EQ(a.e.walk().heading(), "Bunker ist Nachbar von: ");
+    EXPECT_EQ(a.e.walk().candidates(), (std::vector<areas::Candidate>{{"Bunker", false}, {"Village", false}}));
 
     const auto first = a.next({false, true});
     EXPECT_EQ(first.next, areas::WalkNext::Nothing);
-    EXPECT_EQ(a.e.label13z(), "Village ist Nachbar von: ");
-    EXPECT_EQ(a.e.checkListBox1(), (std::vector<areas::Candidate>{{"Bunker", false}, {"Village", false}}));
+    EXPECT_EQ(a.e.walk().heading(), "Village ist Nachbar von: ");
+    EXPECT_EQ(a.e.walk().candidates(), (std::vector<areas::Candidate>{{"Bunker", false}, {"Village", false}}));
     EXPECT_FALSE(std::filesystem::exists(a.scriptPath()));
 
     const auto last = a.next({true, false});
     EXPECT_EQ(last.next, areas::WalkNext::ScriptWritten);
     EXPECT_EQ(last.fileName, "StrategicAreas.con");
     EXPECT_EQ(last.workingFolder, a.p.mapFolder + "AI/");
-    EXPECT_EQ(a.e.label13z(), " ist Nachbar von: ");
+    EXPECT_EQ(a.e.walk().heading(), " ist Nachbar von: ");
     EXPECT_EQ(testsupport::readFile(a.scriptPath()), golden("bunker-village"));
-    EXPECT_TRUE(a.e.memo2z().empty() && a.e.params().empty() && a.e.vparams().empty() && a.e.sides().empty());
-    EXPECT_TRUE(a.e.memo3z().empty());
-    EXPECT_EQ(a.e.memo1z().count(), 4u);
+    EXPECT_TRUE(a.e.recorded().pendingNames().empty() && a.e.recorded().flagBlocks().empty()
+                && a.e.recorded().orderBlocks().empty() && a.e.recorded().sideLines().empty());
+    EXPECT_TRUE(a.e.walk().scriptLines().empty());
+    EXPECT_EQ(a.e.recorded().createLines().count(), 4u);
 }
 
 TEST(AreaEditor, walkEdgeCasesGiveTheirScripts)
@@ -463,31 +464,31 @@ TEST(AreaEditor, walkEdgeCasesGiveTheirScripts)
         {"single-area",
          [](Addon& a) {
              AreaProperties depot;
-             depot.edit2z = "Depot";
-             depot.edit3z = "7";
+             depot.name = "Depot";
+             depot.priorityText = "7";
              depot.side = Side::Team2;
              a.record({100, 180}, {120, 200}, depot);
-             a.e.image2z();
+             a.e.openNeighbourWalk();
              EXPECT_EQ(a.next().next, areas::WalkNext::ScriptWritten);
          }},
         {"banner-twice",
          [](Addon& a) {
              a.record(bunkerFirst, bunkerSecond, bunker());
              a.record(villageFirst, villageSecond, village());
-             a.e.image2z();
-             a.e.image2z();
-             EXPECT_EQ(a.e.checkListBox1().size(), 4u);
+             a.e.openNeighbourWalk();
+             a.e.openNeighbourWalk();
+             EXPECT_EQ(a.e.walk().candidates().size(), 4u);
              a.next({false, true, false, true});
              a.next();
          }},
         {"recorded-after-banner",
          [](Addon& a) {
              a.record(bunkerFirst, bunkerSecond, bunker());
-             a.e.image2z();
+             a.e.openNeighbourWalk();
              a.record(villageFirst, villageSecond, village());
-             EXPECT_EQ(a.e.checkListBox1(), (std::vector<areas::Candidate>{{"Bunker", false}}));
+             EXPECT_EQ(a.e.walk().candidates(), (std::vector<areas::Candidate>{{"Bunker", false}}));
              a.next();
-             EXPECT_EQ(a.e.label13z(), "Village ist Nachbar von: ");
+             EXPECT_EQ(a.e.walk().heading(), "Village ist Nachbar von: ");
              EXPECT_EQ(a.next({true}).next, areas::WalkNext::ScriptWritten);
          }},
     };
@@ -503,22 +504,22 @@ TEST(AreaEditor, nextOneWithNothingPendingChangesNothing)
 {
     // Banner before any area.
     Addon early;
-    early.e.image2z();
-    EXPECT_EQ(early.e.label13z(), " ist Nachbar von: ");
+    early.e.openNeighbourWalk();
+    EXPECT_EQ(early.e.walk().heading(), " ist Nachbar von: ");
     EXPECT_EQ(early.next().next, areas::WalkNext::Nothing);
-    EXPECT_TRUE(early.e.aread().empty());
+    EXPECT_TRUE(early.e.walk().walkLines().empty());
     EXPECT_FALSE(std::filesystem::exists(early.scriptPath()));
 
     // After a complete walk: the script stays as written, the ticks as the user set them.
     Addon a;
     a.record(bunkerFirst, bunkerSecond, bunker());
-    a.e.image2z();
+    a.e.openNeighbourWalk();
     a.next();
-    const auto aread = a.e.aread();
+    const auto aread = a.e.walk().walkLines();
     testsupport::writeFile(a.scriptPath(), "edited by hand\r\n");
     EXPECT_EQ(a.next({true}).next, areas::WalkNext::Nothing);
-    EXPECT_EQ(a.e.aread(), aread);
-    EXPECT_TRUE(a.e.checkListBox1().at(0).ticked);
+    EXPECT_EQ(a.e.walk().walkLines(), aread);
+    EXPECT_TRUE(a.e.walk().candidates().at(0).ticked);
     EXPECT_EQ(testsupport::readFile(a.scriptPath()), "edited by hand\r\n");
 }
 
@@ -528,13 +529,13 @@ TEST(AreaEditor, aFailedScriptWriteIsRepeatedByTheNextStep)
     std::filesystem::remove_all(a.scriptPath().parent_path());
     a.record(bunkerFirst, bunkerSecond, bunker());
     a.record(villageFirst, villageSecond, village());
-    a.e.image2z();
+    a.e.openNeighbourWalk();
     a.next({false, true});
     EXPECT_EQ(errorOf([&] {
                   a.next({true, false});
               }),
               "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
-    EXPECT_EQ(a.e.memo3z().count(), 22u);  // assembled, not yet cleared
+    EXPECT_EQ(a.e.walk().scriptLines().count(), 22u);  // assembled, not yet cleared
 
     EXPECT_EQ(errorOf([&] { a.next(); }), "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
     std::filesystem::create_directories(a.scriptPath().parent_path());
@@ -542,7 +543,7 @@ TEST(AreaEditor, aFailedScriptWriteIsRepeatedByTheNextStep)
     EXPECT_EQ(retry.next, areas::WalkNext::ScriptWritten);
     EXPECT_EQ(retry.workingFolder, a.p.mapFolder + "AI/");
     EXPECT_EQ(testsupport::readFile(a.scriptPath()), golden("bunker-village"));
-    EXPECT_TRUE(a.e.memo3z().empty());
+    EXPECT_TRUE(a.e.walk().scriptLines().empty());
 
     // Written once: a further step has nothing to do.
     std::filesystem::remove(a.scriptPath());
@@ -554,7 +555,7 @@ TEST(AreaEditor, aLaterWalkWritesEveryAreaOfTheRun)
 {
     Addon a;
     a.record(bunkerFirst, bunkerSecond, bunker());
-    a.e.image2z();
+    a.e.openNeighbourWalk();
     a.next();
     a.record(villageFirst, villageSecond, village());
     EXPECT_EQ(a.next({true}).next, areas::WalkNext::ScriptWritten);

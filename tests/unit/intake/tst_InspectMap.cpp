@@ -59,13 +59,12 @@ TEST(InspectMap, archiveNamedBerlinShowsEveryText)
     EXPECT_EQ(b.p.worldSize, 2048);
     EXPECT_EQ(b.p.mapScale, 4);
     EXPECT_EQ(b.p.mapFolder, b.p.programFolder + "bf1942\\levels\\Berlin\\");
-    EXPECT_EQ(s.label30, b.p.programFolder + "bf1942\\levels\\Berlin\\");
-    EXPECT_EQ(s.label31, "2048");
-    EXPECT_EQ(s.label32, "bf1942/levels/Berlin");
-    EXPECT_EQ(s.label33, "Is - RFA");
-    EXPECT_EQ(s.label39, "Berlin");
-    EXPECT_EQ(s.edit5, "bf1942/levels/Berlin");
-    EXPECT_EQ(s.label46, "Tarvelon\\bf1942\\levels\\Berlin_001");
+    EXPECT_EQ(s.levelFolder, b.p.programFolder + "bf1942\\levels\\Berlin\\");
+    EXPECT_EQ(s.worldSizeText, "2048");
+    EXPECT_EQ(s.basePath, "bf1942/levels/Berlin");
+    EXPECT_EQ(s.archiveText, "Is - RFA");
+    EXPECT_EQ(s.mapName, "Berlin");
+    EXPECT_EQ(s.addonFolder, "Tarvelon\\bf1942\\levels\\Berlin_001");
 }
 
 TEST(InspectMap, unpackedMapKeepsItsFolderAndName)
@@ -79,8 +78,8 @@ TEST(InspectMap, unpackedMapKeepsItsFolderAndName)
     const auto s = intake::inspectMap(b.p, intake::SourceKind::Unpacked);
     EXPECT_EQ(b.p.mapName, "Berlin");
     EXPECT_EQ(b.p.mapFolder, b.p.programFolder + "maps/Berlin/");
-    EXPECT_EQ(s.label30, b.p.mapFolder);
-    EXPECT_EQ(s.label33, "Non - RFA");
+    EXPECT_EQ(s.levelFolder, b.p.mapFolder);
+    EXPECT_EQ(s.archiveText, "Non - RFA");
     EXPECT_EQ(b.p.worldSize, 1024);
 }
 

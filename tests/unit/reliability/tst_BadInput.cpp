@@ -415,9 +415,9 @@ void twoPoints(Bench& b, areas::Pixel second)
 {
     b.project.worldSize = 2048;
     b.project.mapScale = 4;
-    b.editor.label1z();
+    b.editor.beginArea();
     b.editor.placePoint(areas::PointId::First, {100, 50});
-    b.editor.label2z();
+    b.editor.applyFirstPoint();
     b.editor.placePoint(areas::PointId::Second, second);
 }
 
@@ -430,7 +430,7 @@ Row badStep(const char* input, const char* step, areas::Direction direction, con
             logic([direction, text](Bench& b) { b.editor.move(direction, text); }),
             box("'" + text + "' is not a valid integer value."),
             {"*"},
-            [](Bench& b) { EXPECT_EQ(b.editor.point(areas::PointId::Second), areas::secondPointStart); }};
+            [](Bench& b) { EXPECT_EQ(b.editor.capture().point(areas::PointId::Second), areas::secondPointStart); }};
 }
 
 const char* const noAreas = "[{\"name\": \"\", \"first\": [1, 1], \"second\": [2, 2]}]";
@@ -825,51 +825,51 @@ std::vector<Row> rows()
          "Label9zClick (OK of the area panel)",
          [](Bench& b) {
              twoPoints(b, {60, 90});
-             ASSERT_TRUE(b.editor.label8z(b.project));
+             ASSERT_TRUE(b.editor.applyArea(b.project));
          },
          logic([](Bench& b) {
              areas::AreaProperties p;
-             p.edit3z = "50";
+             p.priorityText = "50";
              p.side = areas::Side::Team1;
-             b.editor.label9z(p);
+             b.editor.recordArea(p);
          }),
          box("Enter a valid name"),
          {"*"},
          [](Bench& b) {
-             EXPECT_TRUE(b.editor.listBox1z().empty());
-             EXPECT_TRUE(b.editor.areafertShown());
+             EXPECT_TRUE(b.editor.recorded().entries().empty());
+             EXPECT_TRUE(b.editor.capture().propertiesShown());
          }},
         {"the priority field's initial text",
          "Label9zClick (OK of the area panel)",
          [](Bench& b) {
              twoPoints(b, {60, 90});
-             ASSERT_TRUE(b.editor.label8z(b.project));
+             ASSERT_TRUE(b.editor.applyArea(b.project));
          },
          logic([](Bench& b) {
              areas::AreaProperties p;
-             p.edit2z = "Bunker";
-             p.edit3z = "Priority (from 1 - 200)";
+             p.name = "Bunker";
+             p.priorityText = "Priority (from 1 - 200)";
              p.side = areas::Side::Team1;
-             b.editor.label9z(p);
+             b.editor.recordArea(p);
          }),
          box("'Priority (from 1 - 200)' is not a valid integer value."),
          {"*"},
          [](Bench& b) {
-             EXPECT_EQ(b.editor.areaName(), "Bunker");
-             EXPECT_TRUE(b.editor.listBox1z().empty());
-             EXPECT_TRUE(b.editor.memo1z().empty());
+             EXPECT_EQ(b.editor.recorded().lastName(), "Bunker");
+             EXPECT_TRUE(b.editor.recorded().entries().empty());
+             EXPECT_TRUE(b.editor.recorded().createLines().empty());
          }},
         {"two points in one column",
          "Label8zClick (apply the current area)",
          [](Bench& b) {
              twoPoints(b, {100, 90});
          },
-         logic([](Bench& b) { EXPECT_FALSE(b.editor.label8z(b.project)); }),
+         logic([](Bench& b) { EXPECT_FALSE(b.editor.applyArea(b.project)); }),
          nothing(),
          {"*"},
          [](Bench& b) {
-             EXPECT_TRUE(b.editor.barsShown());
-             EXPECT_FALSE(b.editor.areafertShown());
+             EXPECT_TRUE(b.editor.capture().barsShown());
+             EXPECT_FALSE(b.editor.capture().propertiesShown());
          }},
         {"an addon without its AI folder",
          "Label16zClick (last Next one)",
@@ -877,33 +877,33 @@ std::vector<Row> rows()
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001");
              b.project.mapFolder = b.addon();
              twoPoints(b, {60, 90});
-             ASSERT_TRUE(b.editor.label8z(b.project));
+             ASSERT_TRUE(b.editor.applyArea(b.project));
              areas::AreaProperties p;
-             p.edit2z = "Bunker";
-             p.edit3z = "50";
+             p.name = "Bunker";
+             p.priorityText = "50";
              p.side = areas::Side::Team1;
-             b.editor.label9z(p);
-             b.editor.image2z();
+             b.editor.recordArea(p);
+             b.editor.openNeighbourWalk();
          },
-         logic([](Bench& b) { b.editor.label16z(b.project, {false}); }),
+         logic([](Bench& b) { b.editor.nextNeighbour(b.project, {false}); }),
          box("Cannot create file \"{addon}AI\\StrategicAreas.con\"."),
          {"*"},
          [](Bench& b) {
              // Nothing is lost: once the folder is back, "Next one" writes the script.
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001/AI");
-             EXPECT_EQ(b.editor.label16z(b.project, {false}).next, areas::WalkNext::ScriptWritten);
+             EXPECT_EQ(b.editor.nextNeighbour(b.project, {false}).next, areas::WalkNext::ScriptWritten);
              hasFile(b, b.addon() + "AI\\StrategicAreas.con");
          }},
         {"the banner before any area was recorded",
          "Label16zClick (Next one)",
          [](Bench& b) {
              b.project.mapFolder = b.addon();
-             b.editor.image2z();
+             b.editor.openNeighbourWalk();
          },
-         logic([](Bench& b) { EXPECT_EQ(b.editor.label16z(b.project, {}).next, areas::WalkNext::Nothing); }),
+         logic([](Bench& b) { EXPECT_EQ(b.editor.nextNeighbour(b.project, {}).next, areas::WalkNext::Nothing); }),
          nothing(),
          {"*"},
-         [](Bench& b) { EXPECT_TRUE(b.editor.aread().empty()); }},
+         [](Bench& b) { EXPECT_TRUE(b.editor.walk().walkLines().empty()); }},
 
         // The batch runner.
         {"batch lines with & outside quotes, a missing file, an unknown command",

@@ -577,13 +577,13 @@ void TestAreasPage::theRectangleOnTheWindowIsGoneAtTheNextRepaint()
     // The same colour as an editor that applies its first area.
     areas::AreaEditor editor;
     editor.mainWindowShown();
-    editor.label1z();
-    editor.label2z();
+    editor.beginArea();
+    editor.applyFirstPoint();
     editor.move(areas::Direction::Down, "1");
     project::MapProject project;
     project.worldSize = 2048;
     project.mapScale = 4;
-    const std::uint32_t pen = editor.label8z(project)->penColour;
+    const std::uint32_t pen = editor.applyArea(project)->penColour;
     const QColor expected(int(pen & 0xff), int((pen >> 8) & 0xff), int((pen >> 16) & 0xff));
     QCOMPARE(expected.blue(), 0);
 
