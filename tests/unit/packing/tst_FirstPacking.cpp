@@ -42,8 +42,10 @@ struct FirstPackingTest : testsupport::ProgramFolderTest {
 
 TEST_F(FirstPackingTest, writesPackBatStartsItAndWaitsForBothArchives)
 {
+    // The copy appears whole: the wait ends as soon as the file is there.
     StubRunner runner(dir,
-                      "sleep 0.3; printf packed > Berlin_001.rfa; sleep 0.3; cp Berlin_001.rfa out/Berlin_001.rfa");
+                      "sleep 0.3; printf packed > Berlin_001.rfa; sleep 0.3; cp Berlin_001.rfa out/copying; "
+                      "mv out/copying out/Berlin_001.rfa");
     packing::FirstPacking packing(p, chosen, recorder());
     EXPECT_EQ(progress, (std::vector<int>{20, 50, 66}));
     EXPECT_EQ(p.addonArchivePath, chosen);
