@@ -48,6 +48,7 @@ void RecordedAreas::record(const WorldArea& area, const AreaProperties& in)
     m_createLines.append(" ");
     m_pendingNames.append(m_lastName);
 
+    // The game compares flag words exactly; these are the spellings real levels use.
     const struct {
         bool ticked;
         const char* flag;
@@ -55,9 +56,9 @@ void RecordedAreas::record(const WorldArea& area, const AreaProperties& in)
         {in.base, "Base"},
         {in.controlPoint, "ControlPoint"},
         {in.strugglingPoint, "StrongPoint"},
-        {in.airfield, "airfield"},
-        {in.flank, "flank"},
-        {in.center, "center"},
+        {in.airfield, "AirField"},
+        {in.flank, "Flank"},
+        {in.center, "Centre"},
     };
     lines::LineList flagLines;
     for (const auto& f : flags)
