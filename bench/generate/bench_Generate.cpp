@@ -150,8 +150,8 @@ void BM_ExtractSpawnPointsInMemory(benchmark::State& state)
     const std::string soldiers = platform::readBytes((conquest / "SoldierSpawns.con").string());
     const std::string objects = platform::readBytes((conquest / "ObjectSpawns.con").string());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(generate::extractSpawnPointsFromBytes(soldiers));
-        benchmark::DoNotOptimize(generate::extractSpawnPointsFromBytes(objects));
+        benchmark::DoNotOptimize(generate::extractSpawnPointsFromBytes("SoldierSpawns.con", soldiers));
+        benchmark::DoNotOptimize(generate::extractSpawnPointsFromBytes("ObjectSpawns.con", objects));
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(soldiers.size() + objects.size()));
 }

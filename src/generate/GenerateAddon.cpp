@@ -4,19 +4,68 @@
 #include "generate/PathfindingScript.h"
 #include "generate/ScriptEditor.h"
 #include "generate/WiringScripts.h"
+#include "level/GameModeFolder.h"
+#include "lines/StepError.h"
 #include "lines/Text.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "project/ProgramLayout.h"
 
 namespace tarvelon::generate {
 
 namespace {
 
-std::string leftOutNotice(const std::string& path, std::size_t leftOut)
+std::string quoted(const std::string& path)
+{
+    return "\"" + platform::shownPath(path) + "\"";
+}
+
+std::string count(std::size_t n, const char* one, const char* many)
+{
+    return lines::formatInt(std::int64_t(n)) + " " + (n == 1 ? one : many);
+}
+
+// A line of the level as a message shows it: a hostile file may hold anything.
+std::string shownLine(std::string_view text)
+{
+    constexpr std::size_t longest = 100;
+    const auto first = text.find_first_not_of(" \t");
+    text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+    std::string shown;
+    for (const char c : text.substr(0, longest))
+        shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    while (!shown.empty() && shown.back() == ' ')
+        shown.pop_back();
+    return text.size() > longest ? shown + "..." : shown;
+}
+
+std::string beyondLimitNotice(const std::string& path, std::size_t beyondLimit)
 {
     const std::string limit = lines::formatInt(std::int64_t(maxSpawnPoints));
-    return "\"" + path + "\" has more than " + limit + " spawn points; only the first " + limit
-        + " were used, the other " + lines::formatInt(std::int64_t(leftOut)) + " were left out.";
+    return quoted(path) + " has more than " + limit + " spawn points; only the first " + limit
+        + " were used, the other " + lines::formatInt(std::int64_t(beyondLimit)) + " were left out.";
+}
+
+std::string leftOutNotice(const std::string& path, const std::vector<level::SkippedLine>& leftOut)
+{
+    const level::SkippedLine& first = leftOut.front();
+    return quoted(path) + ": " + count(leftOut.size(), "position line was", "position lines were")
+        + " left out, the game cannot place them (" + first.reason + "). The first is line "
+        + lines::formatInt(std::int64_t(first.where.line)) + ": " + shownLine(first.text);
+}
+
+std::string noMapScriptsMessage(const std::string& mapName, const std::string& levelFolder)
+{
+    return "The level \"" + mapName + "\" has no map scripts: none of its folders " + level::gameModeFolderList()
+        + " in " + quoted(levelFolder) + " holds both " + std::string(level::soldierSpawnScript) + " and "
+        + std::string(level::objectSpawnScript) + ".";
+}
+
+std::string gameModeNotice(const level::GameModeFolder& folder)
+{
+    return "The map scripts come from the level's \"" + folder.name + "\" folder (" + quoted(folder.path)
+        + "): no folder before it in " + level::gameModeFolderList() + " holds both "
+        + std::string(level::soldierSpawnScript) + " and " + std::string(level::objectSpawnScript) + ".";
 }
 
 }  // namespace
@@ -29,11 +78,18 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
     // After a run that stopped early mapFolder already names the addon; taking it as
     // the source would lose the map's own scripts.
     const bool retryAfterStop = project.mapFolder == addon && !project.sourceMapFolder.empty();
-    if (!retryAfterStop)
-        project.sourceMapFolder = project.mapFolder;
-    project.mapFolder = addon;
+    const std::string levelFolder = retryAfterStop ? project.sourceMapFolder : project.mapFolder;
 
+    project.sourceMapFolder = levelFolder;
+    project.mapFolder = addon;
     platform::enterFolder(levels);
+
+    // Co-op levels keep their map scripts in another game mode's folder. A level without
+    // any gets no addon at all rather than one whose bots have nowhere to go.
+    const auto gameMode = level::chooseGameModeFolder(levelFolder);
+    if (!gameMode)
+        throw StepError(noMapScriptsMessage(project.mapName, levelFolder));
+
     platform::createFolder(levels + project.mapName + "_001");
     platform::enterFolder(project.mapFolder);
     for (const char* folder : {"GameTypes", "AI", "SinglePlayer", "Pathfinding"})
@@ -43,22 +99,29 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
     platform::writeLines(project.programFolder + project::layout::statsFile,
                          {lines::formatInt(project.worldSize), project.mapFolder});
     writeGameTypeScripts(project.mapFolder);
-    copyMapScripts(project.sourceMapFolder, project.mapFolder);
+    copyMapScripts(gameMode->path, project.mapFolder);
     copyAiTemplates(project.programFolder, project.mapFolder);
 
-    const std::string soldierScript = project.mapFolder + "singleplayer/soldierspawns.con";
+    // The level's own spawn scripts, of which the addon now holds copies: a script that
+    // cannot be read, and a line left out, is named where the map maker can mend it.
+    const std::string soldierScript = gameMode->path + std::string(level::soldierSpawnScript);
     const SpawnPoints soldiers = extractSpawnPoints(soldierScript);
-    const std::string objectScript = project.mapFolder + "singleplayer/ObjectSpawns.con";
+    const std::string objectScript = gameMode->path + std::string(level::objectSpawnScript);
     const SpawnPoints objects = extractSpawnPoints(objectScript);
     writePathfindingScript(project.mapFolder + "AIPathFinding.con", soldiers.points, objects.points, ships,
                            landingCraft);
 
     GenerationResult result;
     result.editorEntries = scriptEditorEntries();
-    if (soldiers.leftOut > 0)
-        result.notices.push_back(leftOutNotice(soldierScript, soldiers.leftOut));
-    if (objects.leftOut > 0)
-        result.notices.push_back(leftOutNotice(objectScript, objects.leftOut));
+    if (gameMode->name != level::gameModeFolders.front())
+        result.notices.push_back(gameModeNotice(*gameMode));
+    for (const auto* spawns : {&soldiers, &objects}) {
+        const std::string& path = spawns == &soldiers ? soldierScript : objectScript;
+        if (!spawns->leftOut.empty())
+            result.notices.push_back(leftOutNotice(path, spawns->leftOut));
+        if (spawns->beyondLimit > 0)
+            result.notices.push_back(beyondLimitNotice(path, spawns->beyondLimit));
+    }
 
     // ai.con runs this script, so it must exist; the area editor fills it later.
     platform::writeBytes(project.mapFolder + "AI\\StrategicAreas.con", "");

@@ -10,13 +10,17 @@ namespace tarvelon::generate {
 struct GenerationResult {
     // The script editor's 19 entries (scriptEditorEntries()).
     std::vector<std::string> editorEntries;
-    // Things the user should know after a run that completed, e.g. spawn points left
-    // out beyond the first 1000 of a spawn script.
+    // Things the user should know after a run that completed: map scripts taken from a
+    // folder other than "Conquest", position lines the game could not place, spawn points
+    // beyond the first 1000 of a spawn script.
     std::vector<std::string> notices;
 };
 
-// "Start": makes the addon folder programFolder + "bf1942\levels\" + mapName + "_001\"
-// with GameTypes, AI, SinglePlayer and Pathfinding, and writes into it ai.con, the
+// "Start": takes the level's map scripts from its first game-mode folder holding both
+// spawn scripts (level::chooseGameModeFolder; StepError naming the level and the folders
+// looked in, before anything is written, when there is none), makes the addon folder
+// programFolder + "bf1942\levels\" + mapName + "_001\" with GameTypes, AI,
+// SinglePlayer and Pathfinding, and writes into it ai.con, the
 // state file "temp/stats.tvl", the wiring scripts, the map script and template copies,
 // AIPathFinding.con and an empty "AI\StrategicAreas.con". mapFolder becomes the addon
 // folder and sourceMapFolder the map's own level folder. The current folder is left in

@@ -1,99 +1,29 @@
 #include "generate/PathfindingScript.h"
 
+#include "level/SpawnPositions.h"
+#include "lines/Text.h"
 #include "platform/Files.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace tarvelon::generate {
 
-namespace {
-
-constexpr std::string_view keyWord = "Object.absolutePosition";
-
-class Collector {
-public:
-    void add(std::string_view line)
-    {
-        // Cheap test first: most lines of a spawn script are not position lines.
-        if (line.size() < keyWord.size() || line[0] != 'O')
-            return;
-        std::string point = spawnPointOf(line);
-        if (point.empty())
-            return;
-        if (m_result.points.size() < maxSpawnPoints)
-            m_result.points.push_back(std::move(point));
-        else
-            ++m_result.leftOut;
-    }
-    SpawnPoints take() { return std::move(m_result); }
-
-private:
-    SpawnPoints m_result;
-};
-
-}  // namespace
-
-std::string spawnPointOf(std::string_view line)
+SpawnPoints extractSpawnPointsFromBytes(const std::string& file, std::string_view bytes)
 {
-    if (line.substr(0, keyWord.size()) != keyWord)
-        return {};
-    // The character after the key word is skipped whatever it is.
-    const std::string_view position
-        = line.size() > keyWord.size() + 1 ? line.substr(keyWord.size() + 1) : std::string_view();
-    std::string point;
-    std::size_t piece = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = position.find('/', start);
-        const std::size_t end = slash == std::string_view::npos ? position.size() : slash;
-        if (piece % 2 == 0) {
-            if (piece > 0)
-                point += '/';
-            point.append(position.substr(start, end - start));
-        }
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-        ++piece;
-    }
-    return point;
-}
-
-SpawnPoints extractSpawnPointsFromBytes(std::string_view bytes)
-{
-    // Splits at every CR and at every LF: the empty line this makes inside a CR LF is
-    // never a position line, so the points are those of the line list. memchr keeps
-    // the scan of a large spawn script near copying speed.
-    Collector collector;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-        const char* const stretchEnd = lf ? lf : end;
-        while (true) {
-            const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(stretchEnd - p)));
-            const char* const lineEnd = cr ? cr : stretchEnd;
-            collector.add(std::string_view(p, std::size_t(lineEnd - p)));
-            if (!cr)
-                break;
-            p = cr + 1;
-        }
-        p = stretchEnd + (lf ? 1 : 0);
-    }
-    return collector.take();
-}
-
-SpawnPoints extractSpawnPoints(const lines::LineList& script)
-{
-    Collector collector;
-    for (const auto& line : script.lines())
-        collector.add(line);
-    return collector.take();
+    level::SpawnPositions positions = level::spawnPositionsFrom(file, bytes);
+    SpawnPoints result;
+    const std::size_t used = std::min(positions.positions.size(), maxSpawnPoints);
+    result.points.reserve(used);
+    for (std::size_t i = 0; i < used; ++i)
+        result.points.push_back(positions.positions[i].point());
+    result.beyondLimit = positions.positions.size() - used;
+    result.leftOut = std::move(positions.leftOut);
+    return result;
 }
 
 SpawnPoints extractSpawnPoints(const std::string& path)
 {
-    return extractSpawnPointsFromBytes(platform::readBytes(path));
+    return extractSpawnPointsFromBytes(path, platform::readBytes(path));
 }
 
 std::string joinSpawnPoints(const std::vector<std::string>& points)
@@ -117,37 +47,33 @@ lines::LineList pathfindingScript(const std::vector<std::string>& soldierPoints,
     l.append("rem *** Set number of AStar resources ***");
     l.append("ai.numAStarResources 10");
     l.append("");
-    l.append("rem *** Tank ***");
-    l.append("ai.addSearchMap Tank0 0 0 25 3.0 0.3 2.5 0");
-    l.append("ai.addSearchType Tank 0 0");
-    l.append("ai.setMapSpawnPoints 0 " + objects);
+    int map = 0;
+    // One search map: its section, the map, its search type on the same number and its
+    // spawn points, one blank between number and points.
+    const auto searchMap = [&](const char* section, const std::string& mapName, const char* mapParameters,
+                               const char* type, const char* minSearchLevel, const std::string& points) {
+        const std::string number = lines::formatInt(map++);
+        l.append(std::string("rem *** ") + section + " ***");
+        l.append("ai.addSearchMap " + mapName + " " + mapParameters);
+        l.append(std::string("ai.addSearchType ") + type + " " + number + " " + minSearchLevel);
+        l.append("ai.setMapSpawnPoints " + number + " " + points);
+    };
+    // The map names stay as they are whatever the numbers: the pathmap files carry them.
+    searchMap("Tank", "Tank0", "0 0 25 3.0 0.3 2.5 0", "Tank", "0", objects);
     l.append("");
-    l.append("rem *** Infantry ***");
-    l.append("ai.addSearchMap Infantry1 0 1.5 30 1.0 0.4 2.0 1");
-    l.append("ai.addSearchType Infantry 1 0");
-    l.append("ai.setMapSpawnPoints 1 " + soldiers);
+    searchMap("Infantry", "Infantry1", "0 1.5 30 1.0 0.4 2.0 1", "Infantry", "0", soldiers);
     l.append("");
     if (ships) {
-        l.append("rem *** Boat ***");
-        l.append("ai.addSearchMap Boat2 1 8 30 125.0 0.3 2.5 0 2 5");
-        l.append("ai.addSearchType Boat 2 2");
-        l.append("ai.setMapSpawnPoints 2 " + objects);
+        searchMap("Boat", "Boat2", "1 8 30 125.0 0.3 2.5 0 2 5", "Boat", "2", objects);
         l.append("ai.setSmoothing 2 20");
         l.append("");
     }
     if (landingCraft) {
-        l.append("rem *** LandingCraft ***");
-        l.append("ai.addSearchMap LandingCraft3 1 1.4 30 4.0 0.3 2.5 0 2 5");
-        l.append("ai.addSearchType LandingCraft 3 2");
-        l.append("ai.setMapSpawnPoints 3 " + objects);
+        searchMap("LandingCraft", "LandingCraft3", "1 1.4 30 4.0 0.3 2.5 0 2 5", "LandingCraft", "2", objects);
         l.append("ai.setSmoothing 3 20");
         l.append("");
     }
-    l.append("rem *** Car ***");
-    l.append("ai.addSearchMap Car4 0 0 20 4.0 0.3 2.5 0");
-    l.append("ai.addSearchType Car 2 0");
-    // No blank after the 4: the file has always been written so.
-    l.append("ai.setMapSpawnPoints 4" + objects);
+    searchMap("Car", "Car4", "0 0 20 4.0 0.3 2.5 0", "Car", "0", objects);
     l.append("");
     l.append("rem *** Load maps ***");
     l.append("ai.loadMaps");

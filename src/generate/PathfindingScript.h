@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/ConsoleScript.h"
 #include "lines/LineList.h"
 
 #include <cstddef>
@@ -11,28 +12,26 @@ namespace tarvelon::generate {
 
 inline constexpr std::size_t maxSpawnPoints = 1000;
 
-// Spawn points of one spawn script, each "X/Z" as cut from a position line, in file order.
+// Spawn points of one spawn script, each "X/Z", as the game reads its position lines.
 struct SpawnPoints {
-    std::vector<std::string> points;  // at most maxSpawnPoints
-    std::size_t leftOut = 0;          // non-empty points beyond the limit, not used
+    std::vector<std::string> points;  // at most maxSpawnPoints, in file order
+    std::size_t beyondLimit = 0;      // points past maxSpawnPoints, not used
+    // Position lines the game could not place (level::SpawnPositions::leftOut).
+    std::vector<level::SkippedLine> leftOut;
 };
-
-// The point of one line: empty unless the line starts with "Object.absolutePosition"
-// (exact case, first character on). The 24th character is skipped whatever it is, the
-// rest split at "/", and the pieces 0, 2, 4, ... joined with "/".
-std::string spawnPointOf(std::string_view line);
 
 // Reads the spawn script at path (StepError "Cannot open file" naming it when missing).
 SpawnPoints extractSpawnPoints(const std::string& path);
-// The same on text already read; CR, LF and CR LF end lines.
-SpawnPoints extractSpawnPointsFromBytes(std::string_view bytes);
-SpawnPoints extractSpawnPoints(const lines::LineList& script);
+// The same on text already read, its items placed in file.
+SpawnPoints extractSpawnPointsFromBytes(const std::string& file, std::string_view bytes);
 
 // Points joined with "," between neighbours; empty for no points.
 std::string joinSpawnPoints(const std::vector<std::string>& points);
 
 // "AIPathFinding.con": head, boat block when ships, landing craft block when
-// landingCraft, tail; 23, 29 or 35 lines.
+// landingCraft, tail; 23, 29 or 35 lines. Each search map's number is its place in the
+// order the file creates the maps (Tank 0, Infantry 1, then Boat, LandingCraft and Car as
+// far as written): the game finds a map by that number, not by its name.
 lines::LineList pathfindingScript(const std::vector<std::string>& soldierPoints,
                                   const std::vector<std::string>& objectPoints, bool ships, bool landingCraft);
 

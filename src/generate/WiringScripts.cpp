@@ -88,12 +88,12 @@ void writeGameTypeScripts(const std::string& mapFolder)
     platform::writeLines(mapFolder + "Singleplayer\\Skirmish.con", skirmishScript());
 }
 
-void copyMapScripts(const std::string& sourceMapFolder, const std::string& mapFolder)
+void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFolder)
 {
     for (const char* name :
          {"ControlPoints.con", "ControlPointTemplates.con", "ObjectSpawns.con", "ObjectSpawnTemplates.con",
           "SoldierSpawns.con", "SoldierSpawnTemplates.con", "spawnPointManagerSettings.con"})
-        platform::copyFile(sourceMapFolder + "conquest\\" + name, mapFolder + "Singleplayer\\" + name);
+        platform::copyFile(gameModeFolder + name, mapFolder + "Singleplayer\\" + name);
 }
 
 void copyAiTemplates(const std::string& programFolder, const std::string& mapFolder)

@@ -22,9 +22,10 @@ lines::LineList skirmishScript();
 // mapFolder. Stops with StepError at the first file that cannot be written.
 void writeGameTypeScripts(const std::string& mapFolder);
 
-// Copies the seven scripts of sourceMapFolder + "conquest\" into mapFolder +
-// "Singleplayer\", replacing earlier copies; a copy that fails is skipped silently.
-void copyMapScripts(const std::string& sourceMapFolder, const std::string& mapFolder);
+// Copies the seven map scripts of the level's game-mode folder (level::chooseGameModeFolder,
+// ending with a separator) into mapFolder + "Singleplayer\", replacing earlier copies; a
+// copy that fails is skipped silently.
+void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFolder);
 
 // Copies conditions, strategies and prerequisites from programFolder + "temp\con files\"
 // into mapFolder + "AI\", every line break written as CR LF. Stops with StepError at a

@@ -92,4 +92,13 @@ std::string hostPath(std::string_view path)
 
 #endif
 
+std::string shownPath(std::string_view path)
+{
+    std::string shown = hostPath(path);
+#ifdef _WIN32
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+#endif
+    return shown;
+}
+
 }  // namespace tarvelon::platform

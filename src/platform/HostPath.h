@@ -11,4 +11,8 @@ namespace tarvelon::platform {
 // then ignoring letter case; a component that does not exist yet keeps its spelling.
 std::string hostPath(std::string_view path);
 
+// A path as the user is shown it: the host path, written with one separator throughout
+// ("\" on Windows, "/" elsewhere), however the program built it.
+std::string shownPath(std::string_view path);
+
 }  // namespace tarvelon::platform

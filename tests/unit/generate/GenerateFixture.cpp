@@ -7,11 +7,11 @@ namespace fs = std::filesystem;
 
 namespace tarvelon::testsupport {
 
-GenerateFixture::GenerateFixture(int worldSize) : m_startFolder(fs::current_path())
+GenerateFixture::GenerateFixture(int worldSize, std::string_view level) : m_startFolder(fs::current_path())
 {
     makeProgramLayout(dir.path());
     copyFixture("generate/small-map/templates", dir / "temp/con files");
-    copyFixture("generate/small-map/map", map());
+    copyFixture(level, map());
     p.programFolder = dir.folder();
     p.mapName = "small";
     p.mapFolder = p.programFolder + "bf1942\\levels\\small\\";

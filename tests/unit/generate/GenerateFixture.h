@@ -6,18 +6,20 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tarvelon::testsupport {
 
 // A program folder with the installation layout, the fixture's templates in
-// "temp/con files" and the small map unpacked in "bf1942/levels/small", inspected.
+// "temp/con files" and a level (the small map unless named) unpacked in
+// "bf1942/levels/small", inspected.
 struct GenerateFixture {
     TempDir dir;
     project::MapProject p;
     std::string mapFolder;    // the map's own level folder, as intake leaves it
     std::string addonFolder;  // as the program spells it
 
-    explicit GenerateFixture(int worldSize = 2048);
+    explicit GenerateFixture(int worldSize = 2048, std::string_view level = "generate/small-map/map");
     ~GenerateFixture();
 
     std::filesystem::path map() const { return dir / "bf1942/levels/small"; }

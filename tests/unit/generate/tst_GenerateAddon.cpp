@@ -86,7 +86,7 @@ TEST(GenerateAddon, writesTheTreeIntoTheFoldersItCreatedAndMovesToTheAddon)
               "AI/conditions.con 95\n"
               "AI/prerequisites.con 54\n"
               "AI/strategies.con 77\n"
-              "AIPathFinding.con 582\n"
+              "AIPathFinding.con 599\n"
               "Coop.con 480\n"
               "GameTypes/\n"
               "GameTypes/Coop.con 493\n"
@@ -151,17 +151,45 @@ TEST(GenerateAddon, missingTempFolderStopsAtTheStateFileWithAiConWritten)
                   + "\n");
 }
 
-TEST(GenerateAddon, missingSoldierSpawnScriptStopsBeforeThePathfindingScript)
+TEST(GenerateAddon, aCoopLevelWithOnlySinglePlayerTakesItsScriptsFromThereWithNotices)
 {
-    GenerateFixture f;
-    fs::remove(f.map() / "conquest/SoldierSpawns.con");
+    // Co-op levels have no "Conquest" folder; their map scripts are in "SinglePlayer",
+    // and their spawn scripts are written as real levels write them.
+    GenerateFixture f(1024, "generate/coop-level/map");
+    const auto result = generate::generateAddonScripts(f.p, false, false);
 
-    EXPECT_EQ(errorOf([&] { generate::generateAddonScripts(f.p, false, false); }),
-              "Cannot open file \"" + f.addonFolder + "singleplayer/soldierspawns.con\".");
-    EXPECT_TRUE(fs::exists(f.addon() / "SinglePlayer/ObjectSpawns.con"));
-    EXPECT_TRUE(fs::exists(f.addon() / "AI/prerequisites.con"));
-    EXPECT_FALSE(fs::exists(f.addon() / "AIPathFinding.con"));
-    EXPECT_FALSE(fs::exists(f.addon() / "AI/StrategicAreas.con"));
+    EXPECT_EQ(readFile(f.addon() / "AIPathFinding.con"),
+              readFile(fixturePath("generate/coop-level/expected/AIPathFinding.con")));
+    for (const auto& entry : fs::directory_iterator(f.map() / "SinglePlayer"))
+        EXPECT_EQ(readFile(f.addon() / "SinglePlayer" / entry.path().filename()), readFile(entry.path()))
+            << entry.path().filename();
+    const std::string singlePlayer = (f.map() / "SinglePlayer").string();
+    const std::vector<std::string> notices = {
+        "The map scripts come from the level's \"SinglePlayer\" folder (\"" + singlePlayer
+            + "/\"): no folder before it in Conquest, SinglePlayer, Coop, TDM, Ctf holds both SoldierSpawns.con and "
+              "ObjectSpawns.con.",
+        "\"" + singlePlayer
+            + "/SoldierSpawns.con\": 1 position line was left out, the game cannot place them (X or Z is not a "
+              "number). The first is line 10: Object.absolutePosition v_arg1/30/600",
+    };
+    EXPECT_EQ(result.notices, notices);
+}
+
+TEST(GenerateAddon, aLevelWithoutBothSpawnScriptsInOneFolderStopsBeforeAnythingIsWritten)
+{
+    for (const char* level : {"generate/no-spawn-scripts/map", "generate/small-map/map"}) {
+        SCOPED_TRACE(level);
+        GenerateFixture f(2048, level);
+        fs::remove(f.map() / "conquest/SoldierSpawns.con");  // the small map's Conquest loses one
+        const std::string before = treeOf(f.dir.path());
+
+        EXPECT_EQ(
+            errorOf([&] { generate::generateAddonScripts(f.p, false, false); }),
+            "The level \"small\" has no map scripts: none of its folders Conquest, SinglePlayer, Coop, TDM, Ctf in \""
+                + f.map().string() + "/\" holds both SoldierSpawns.con and ObjectSpawns.con.");
+        EXPECT_EQ(treeOf(f.dir.path()), before);
+        EXPECT_FALSE(fs::exists(f.dir / "temp/stats.tvl"));
+    }
 }
 
 TEST(GenerateAddon, missingTemplateStopsAndLeavesTheLaterOnesUncopied)
@@ -242,9 +270,8 @@ TEST(GenerateAddon, spawnPointsBeyondTheFirstThousandAreLeftOutWithANotice)
     const auto result = generate::generateAddonScripts(f.p, false, false);
     ASSERT_EQ(result.notices.size(), 1u);
     EXPECT_EQ(result.notices[0],
-              "\"" + f.addonFolder
-                  + "singleplayer/soldierspawns.con\" has more than 1000 spawn "
-                    "points; only the first 1000 were used, the other 3 were left out.");
+              "\"" + (f.map() / "conquest/SoldierSpawns.con").string()
+                  + "\" has more than 1000 spawn points; only the first 1000 were used, the other 3 were left out.");
     const std::string script = readFile(f.addon() / "AIPathFinding.con");
     const auto line = script.find("ai.setMapSpawnPoints 1 1/1,2/2,");
     ASSERT_NE(line, std::string::npos);

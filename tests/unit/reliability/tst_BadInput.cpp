@@ -687,9 +687,10 @@ std::vector<Row> rows()
              b.inspected();
          },
          logic(start),
-         box("Cannot open file \"{addon}singleplayer/soldierspawns.con\"."),
-         {},
-         [](Bench& b) { noFile(b, b.addon() + "AIPathFinding.con"); }},
+         box("The level \"Berlin\" has no map scripts: none of its folders Conquest, SinglePlayer, Coop, TDM, Ctf in "
+             "\"{user}Berlin/\" holds both SoldierSpawns.con and ObjectSpawns.con."),
+         {"*"},
+         [](Bench& b) { noFile(b, b.addon() + "ai.con"); }},
         {"a spawn script without position lines",
          "Button2Click (Start)",
          [](Bench& b) {
