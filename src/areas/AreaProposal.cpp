@@ -8,6 +8,8 @@ namespace tarvelon::areas {
 
 namespace {
 
+constexpr double orderReach = 1e9;
+
 // Far-off or broken positions still give corners the editor takes.
 std::int32_t pixelOf(double value)
 {
@@ -123,8 +125,12 @@ Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapp
         area.priority = priorityOf(point.areaValue);
         area.side = sideOf(point.team);
         area.base = point.unableToChangeTeam;
-        area.orderX = std::isfinite(point.x) ? std::round(point.x) : mapping.worldX(centre.x);
-        area.orderY = std::isfinite(point.y) ? std::round(point.y) : mapping.worldY(centre.y);
+        // Whole world units in 32 bits, as the editor writes every position.
+        const auto order = [](double at, double fallback) {
+            return std::isfinite(at) ? std::round(std::clamp(at, -orderReach, orderReach)) : fallback;
+        };
+        area.orderX = order(point.x, mapping.worldX(centre.x));
+        area.orderY = order(point.y, mapping.worldY(centre.y));
         positions.push_back({mapping.worldX(centre.x), mapping.worldY(centre.y)});
         proposal.areas.push_back(std::move(area));
     }

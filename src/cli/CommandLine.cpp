@@ -12,6 +12,7 @@ const char* const usageText
     = "Usage:\n"
       "  tarvelon-cli [--program-folder DIR] addon MAP [--ships] [--landing-craft]\n"
       "               [--areas AREAS.json] [--game-folder GAMEDIR] [--pack OUT]\n"
+      "  tarvelon-cli [--program-folder DIR] propose MAP\n"
       "  tarvelon-cli [--program-folder DIR] finish\n"
       "  tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]\n"
       "               [--delete-addon | --backup PATH]\n"
@@ -31,10 +32,16 @@ const char* const usageText
       "                       \"kinds\": [\"Base\"], \"side\": 1, \"neighbours\": [\"Village\"]}]\n"
       "                     (points are pixels of the 512 x 512 map picture; kinds: Base,\n"
       "                     ControlPoint, StrugglingPoint, Airfield, Flank, Center; side:\n"
-      "                     1 Team 1, 2 Team2, 0 Neutral), and write AI/StrategicAreas.con\n"
+      "                     1 Team 1, 2 Team2, 0 Neutral; orderPosition, optional: world X/Z\n"
+      "                     where bots gather, else 10 units south-west of the centre),\n"
+      "                     and write AI/StrategicAreas.con; FILE auto: the areas that\n"
+      "                     propose prints\n"
       "    --game-folder GAMEDIR  the folder of BF1942.exe, remembered in DIR/memory.tvl;\n"
       "                     without it the remembered folder is used\n"
       "    --pack OUT       pack the addon for the first time into OUT.rfa\n"
+      "  propose MAP      takes the map in as addon does, then prints on standard output\n"
+      "                   an areas file with one area around each of the level's control\n"
+      "                   points and their neighbours, to edit and give to --areas\n"
       "  finish           after the game has made the pathmaps: copy them into the addon\n"
       "                   and pack it for the last time\n"
       "  merge MAP.rfa ADDON.rfa  join a map archive and its addon archive into MAP.rfa\n"
@@ -80,6 +87,7 @@ const char* commandName(Command c)
 {
     switch (c) {
     case Command::Addon: return "addon";
+    case Command::Propose: return "propose";
     case Command::Finish: return "finish";
     case Command::Merge: return "merge";
     default: return "";
@@ -148,19 +156,21 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
         if (!command) {
             if (arg == "addon")
                 command = Command::Addon;
+            else if (arg == "propose")
+                command = Command::Propose;
             else if (arg == "finish")
                 command = Command::Finish;
             else if (arg == "merge")
                 command = Command::Merge;
             else
-                throw UsageError("unknown command " + arg + " (commands: addon, finish, merge)");
+                throw UsageError("unknown command " + arg + " (commands: addon, propose, finish, merge)");
             continue;
         }
         operands.push_back(arg);
     }
 
     if (!command)
-        throw UsageError("no command given (commands: addon, finish, merge)");
+        throw UsageError("no command given (commands: addon, propose, finish, merge)");
     inv.command = *command;
     const std::string name = commandName(*command);
 
@@ -177,13 +187,16 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
 
     switch (*command) {
     case Command::Addon:
+    case Command::Propose:
         if (operands.size() != 1)
             throw UsageError(operands.empty()
-                                 ? "addon needs MAP, a map archive (.rfa) or a level's init.con"
-                                 : "addon takes one MAP, not " + lines::formatInt(std::int64_t(operands.size())));
+                                 ? name + " needs MAP, a map archive (.rfa) or a level's init.con"
+                                 : name + " takes one MAP, not " + lines::formatInt(std::int64_t(operands.size())));
         inv.map = operands[0];
         if (!isArchiveName(inv.map) && !isInitConName(inv.map))
             throw UsageError("MAP must be a map archive (.rfa) or a level's init.con: " + inv.map);
+        if (*command == Command::Propose)
+            break;
         inv.ships = given.count("--ships") > 0;
         inv.landingCraft = given.count("--landing-craft") > 0;
         inv.areasFile = value("--areas");

@@ -8,6 +8,7 @@
 // The command line of tarvelon-cli:
 //   tarvelon-cli [--program-folder DIR] addon MAP [--ships] [--landing-craft]
 //                [--areas AREAS.json] [--game-folder GAMEDIR] [--pack OUT]
+//   tarvelon-cli [--program-folder DIR] propose MAP
 //   tarvelon-cli [--program-folder DIR] finish
 //   tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]
 //                [--delete-addon | --backup PATH]
@@ -19,7 +20,7 @@ public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-enum class Command { Help, Version, Addon, Finish, Merge };
+enum class Command { Help, Version, Addon, Propose, Finish, Merge };
 
 // What to do with the addon archive once it is unpacked for the merge: the check boxes
 // "Let it be, I do that on my own", "Delete it" and "Create a backup:".
@@ -30,10 +31,11 @@ struct Invocation {
     Command command = Command::Help;
     std::optional<std::string> programFolder;
 
-    // addon
+    // addon, propose
     std::string map;  // a ".rfa" archive or a level's "init.con"
     bool ships = false;
     bool landingCraft = false;
+    // An areas file, or areasAuto for the areas proposed from the level's control points.
     std::optional<std::string> areasFile;
     std::optional<std::string> gameFolder;
     std::optional<std::string> packTo;
@@ -55,5 +57,8 @@ bool isArchiveName(const std::string& path);
 bool isInitConName(const std::string& path);
 
 extern const char* const usageText;
+
+// The value of --areas that stands for the proposed areas; "./auto" names a file.
+inline constexpr char areasAuto[] = "auto";
 
 }  // namespace tarvelon::cli

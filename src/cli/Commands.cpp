@@ -1,7 +1,9 @@
 #include "cli/Commands.h"
 
 #include "areas/AreaEditor.h"
+#include "areas/LevelContent.h"
 #include "cli/AreasFile.h"
+#include "cli/ProposedAreas.h"
 #include "generate/GenerateAddon.h"
 #include "intake/InspectMap.h"
 #include "intake/SourceSelection.h"
@@ -199,6 +201,40 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
     return exitDone;
 }
 
+// The lines of the level's scripts that could not be taken, on standard error.
+void reportLeftOut(const areas::LevelContent& level, std::ostream& err)
+{
+    for (const level::SkippedLine& line : level.leftOut)
+        err << platform::hostPath(line.where.file) << ":" << line.where.line << ": " << line.reason << ": " << line.text
+            << std::endl;
+}
+
+// The map taken in as "addon" takes it, then the areas its control points give, read
+// from the game-mode folder the generation would take.
+int runPropose(const Invocation& inv, const std::string& programFolder, std::ostream& out, std::ostream& err)
+{
+    const std::string map = dialogPath(inv.map);
+    const bool archive = isArchiveName(map);
+    requireFile(map, "MAP");
+
+    project::MapProject project;
+    project.programFolder = programFolder;
+    startUp(project, err);
+    if (archive)
+        waitUntilEnded(startQuietly([&] { return intake::chooseArchive(project, map); }));
+    else
+        intake::chooseUnpackedMap(project, map);
+    intake::inspectMap(project, archive ? intake::SourceKind::Archive : intake::SourceKind::Unpacked);
+
+    const areas::LevelContent level = areas::readLevelContent(project.mapFolder);
+    reportLeftOut(level, err);
+    const areas::Proposal proposal = areas::proposeFromLevel(level, {project.worldSize, project.mapScale});
+    if (proposal.areas.empty())
+        err << proposal.message << std::endl;
+    out << areasFileText(proposal) << std::flush;
+    return exitDone;
+}
+
 // A new run after the game has made the pathmaps: the pathmap import, then the final packing.
 int runFinish(const std::string& programFolder, std::ostream& out, std::ostream& err)
 {
@@ -272,6 +308,7 @@ int runCommand(const Invocation& inv, const std::string& executableFolder, std::
         platform::setBatchTerminal(false);
         switch (inv.command) {
         case Command::Addon: return runAddon(inv, programFolder, out, err);
+        case Command::Propose: return runPropose(inv, programFolder, out, err);
         case Command::Finish: return runFinish(programFolder, out, err);
         case Command::Merge: return runMerge(inv, programFolder, err);
         default: break;
