@@ -27,6 +27,25 @@ std::int32_t checkedCoordinate(std::int64_t value)
 
 }  // namespace
 
+WorldArea worldAreaOf(Pixel a, Pixel b, const project::MapProject& project)
+{
+    WorldArea area;
+    area.minX = std::min(a.x, b.x) * project.mapScale;
+    area.maxX = std::max(a.x, b.x) * project.mapScale;
+    area.minY = project.worldSize - std::max(a.y, b.y) * project.mapScale;
+    area.maxY = project.worldSize - std::min(a.y, b.y) * project.mapScale;
+    area.centerX = double(area.minX) + (double(area.maxX) - double(area.minX)) / 2;
+    area.centerY = double(area.minY) + (double(area.maxY) - double(area.minY)) / 2;
+    return area;
+}
+
+std::pair<Pixel, Pixel> pixelsOf(const WorldArea& area, const project::MapProject& project)
+{
+    const std::int32_t scale = std::max(project.mapScale, 1);
+    return {{area.minX / scale, (project.worldSize - area.maxY) / scale},
+            {area.maxX / scale, (project.worldSize - area.minY) / scale}};
+}
+
 AreaCapture::AreaCapture()
     : m_bars{{topRest, initialBarLength},
              {bottomRest, initialBarLength},
@@ -111,12 +130,7 @@ std::optional<SurfaceRect> AreaCapture::applyArea(const project::MapProject& pro
     m_bars.left = {{left, top}, height};
     m_bars.right = {{right, top}, height};
 
-    m_area.minX = left * project.mapScale;
-    m_area.maxX = right * project.mapScale;
-    m_area.minY = project.worldSize - bottom * project.mapScale;
-    m_area.maxY = project.worldSize - top * project.mapScale;
-    m_area.centerX = double(m_area.minX) + (double(m_area.maxX) - double(m_area.minX)) / 2;
-    m_area.centerY = double(m_area.minY) + (double(m_area.maxY) - double(m_area.minY)) / 2;
+    m_area = worldAreaOf(g, r, project);
 
     // 32-bit linear congruential step, scaled to 0 .. 65534.
     m_penSeed = m_penSeed * 0x08088405u + 1u;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 // The capture of one area on the 512 x 512 map picture: the two points and their flags,
 // the capture cycle, and the frame that "Apply the current area" draws.
@@ -61,6 +62,12 @@ struct WorldArea {
     double centerX = 0;
     double centerY = 0;
 };
+
+// The world coordinates of the rectangle with corners a and b on the picture, as
+// "Apply the current area" takes them; a and b share no row or column.
+WorldArea worldAreaOf(Pixel a, Pixel b, const project::MapProject& project);
+// The corners on the picture (top-left, bottom-right) of an area taken from it.
+std::pair<Pixel, Pixel> pixelsOf(const WorldArea& area, const project::MapProject& project);
 
 // A point further than this from the picture's origin is refused: beyond it the world
 // coordinates and the frame bars would no longer fit 32 bits.

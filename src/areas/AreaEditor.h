@@ -1,6 +1,7 @@
 #pragma once
 
 #include "areas/AreaCapture.h"
+#include "areas/AreaProposal.h"
 #include "areas/NeighbourWalk.h"
 #include "areas/RecordedAreas.h"
 #include "project/MapProject.h"
@@ -30,6 +31,23 @@ public:
     // Throws StepError as RecordedAreas::record does, leaving the panel open. Does
     // nothing while the panel is hidden.
     void recordArea(const AreaProperties& properties);
+
+    // Records a proposal as if each area had been captured and its panel filled in,
+    // while no area is being captured and the walk has not begun; returns how many
+    // areas it recorded. An area whose rectangle is recorded already is left out, and
+    // the neighbours named after it name the recorded one.
+    std::size_t recordProposal(const Proposal& proposal, const project::MapProject& project);
+    // The names of all recorded areas, which a proposal does not give again.
+    std::vector<std::string> recordedNames() const;
+
+    // Recorded areas can be changed, moved, removed and given neighbours while no area
+    // is being captured and the walk has not begun. Each throws StepError as recording
+    // does, or for an index that names no area; nothing changes then.
+    bool canEditAreas() const { return m_capture.state() == CaptureState::Idle && !m_walk.shown(); }
+    void changeArea(std::size_t index, Pixel first, Pixel second, const AreaProperties& properties,
+                    const project::MapProject& project);
+    void removeArea(std::size_t index);
+    void setAreaNeighbours(std::size_t index, std::vector<std::string> names);
 
     void openNeighbourWalk() { m_walk.open(m_recorded); }
     WalkStep nextNeighbour(const project::MapProject& project, const std::vector<bool>& ticked)

@@ -95,7 +95,8 @@ std::vector<std::vector<std::size_t>> proposeNeighbours(const std::vector<Positi
     return links;
 }
 
-Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapping)
+Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapping,
+                      const std::vector<std::string>& takenNames)
 {
     Proposal proposal;
     if (points.empty()) {
@@ -107,13 +108,16 @@ Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapp
     const std::int32_t mostPixels = std::max(fewestPixels, std::int32_t(std::floor(maxHalfSize / scale)));
 
     std::set<std::string> taken;  // lower case: the console reads names in any case
+    for (const std::string& name : takenNames)
+        taken.insert(lowered(name));
     std::vector<Position> positions;
     for (const ControlPoint& point : points) {
         ProposedArea area;
+        AreaProperties& p = area.properties;
         const std::string base = areaNameFrom(point.name);
-        area.name = base;
-        for (int suffix = 2; !taken.insert(lowered(area.name)).second; ++suffix)
-            area.name = base + "_" + std::to_string(suffix);
+        p.name = base;
+        for (int suffix = 2; !taken.insert(lowered(p.name)).second; ++suffix)
+            p.name = base + "_" + std::to_string(suffix);
 
         const double radius = std::isfinite(point.radius) ? point.radius : 0;
         const double halfSize = std::clamp(radius, minHalfSize, maxHalfSize);
@@ -122,15 +126,17 @@ Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapp
         area.first = {centre.x - half, centre.y - half};
         area.second = {centre.x + half, centre.y + half};
 
-        area.priority = priorityOf(point.areaValue);
-        area.side = sideOf(point.team);
-        area.base = point.unableToChangeTeam;
+        p.priorityText = std::to_string(priorityOf(point.areaValue));
+        p.side = sideOf(point.team);
+        p.lightVehicles = true;
+        p.heavyVehicles = true;
+        p.controlPoint = true;
+        p.base = point.unableToChangeTeam;
         // Whole world units in 32 bits, as the editor writes every position.
         const auto order = [](double at, double fallback) {
             return std::isfinite(at) ? std::round(std::clamp(at, -orderReach, orderReach)) : fallback;
         };
-        area.orderX = order(point.x, mapping.worldX(centre.x));
-        area.orderY = order(point.y, mapping.worldY(centre.y));
+        p.orderPosition = Position{order(point.x, mapping.worldX(centre.x)), order(point.y, mapping.worldY(centre.y))};
         positions.push_back({mapping.worldX(centre.x), mapping.worldY(centre.y)});
         proposal.areas.push_back(std::move(area));
     }
@@ -138,7 +144,7 @@ Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapp
     const auto links = proposeNeighbours(positions);
     for (std::size_t i = 0; i < links.size(); ++i)
         for (const std::size_t j : links[i])
-            proposal.areas[i].neighbours.push_back(proposal.areas[j].name);
+            proposal.areas[i].neighbours.push_back(proposal.areas[j].properties.name);
     return proposal;
 }
 

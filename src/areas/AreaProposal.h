@@ -1,6 +1,7 @@
 #pragma once
 
-#include "areas/AreaEditor.h"
+#include "areas/AreaCapture.h"
+#include "areas/RecordedAreas.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,20 +38,13 @@ struct ControlPoint {
 };
 
 // One proposed area, in the terms a user gives an area by hand: two corners on the
-// picture and the properties panel's values.
+// picture, the properties panel's values and the neighbours to tick in the walk.
 struct ProposedArea {
-    std::string name;
     Pixel first;   // top-left corner
     Pixel second;  // bottom-right corner
-    std::int32_t priority = 0;
-    Side side = Side::Neutral;
-    bool base = false;
-    bool controlPoint = true;
-    bool lightVehicles = true;
-    bool heavyVehicles = true;
-    // Where bots are sent in the area: the control point itself, in whole world units.
-    double orderX = 0;
-    double orderY = 0;
+    // Both vehicle kinds; kinds ControlPoint, and Base for a point that cannot change
+    // team; the order position on the control point, in whole world units.
+    AreaProperties properties;
     // Names of the neighbouring areas, in proposal order; always both ways.
     std::vector<std::string> neighbours;
 };
@@ -71,16 +65,13 @@ inline constexpr char noControlPoints[] = "The level has no control points to pr
 // pixels; side from the team; kinds ControlPoint, and Base for a point that cannot
 // change team; priority from the area value (defaultPriority when there is none);
 // neighbours from proposeNeighbours.
-Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapping);
+// Names in takenNames (recorded areas) are not given again.
+Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapping,
+                      const std::vector<std::string>& takenNames = {});
 
 // A name the strategic areas script takes as one word: ASCII letters, digits and "_",
 // every other run of characters one "_". "Area" when nothing is left.
 std::string areaNameFrom(std::string_view text);
-
-struct Position {
-    double x = 0;
-    double y = 0;
-};
 
 // Links of the relative neighbourhood graph: a and b are neighbours unless a third
 // position lies closer to both of them than they lie to each other. The graph is

@@ -46,9 +46,9 @@ LevelContent readLevelContent(const std::string& levelFolder)
     return level;
 }
 
-Proposal proposeFromLevel(const LevelContent& level, WorldMapping mapping)
+Proposal proposeFromLevel(const LevelContent& level, WorldMapping mapping, const std::vector<std::string>& takenNames)
 {
-    Proposal proposal = proposeAreas(level.controlPoints, mapping);
+    Proposal proposal = proposeAreas(level.controlPoints, mapping, takenNames);
     if (!level.message.empty())
         proposal.message = level.message;
     return proposal;

@@ -28,6 +28,7 @@ struct LevelContent {
 LevelContent readLevelContent(const std::string& levelFolder);
 
 // The level's control points as proposed areas; the message says why there are none.
-Proposal proposeFromLevel(const LevelContent& level, WorldMapping mapping);
+Proposal proposeFromLevel(const LevelContent& level, WorldMapping mapping,
+                          const std::vector<std::string>& takenNames = {});
 
 }  // namespace tarvelon::areas

@@ -3,6 +3,8 @@
 #include "platform/Files.h"
 #include "project/Settings.h"
 
+#include <algorithm>
+
 namespace tarvelon::areas {
 
 namespace {
@@ -14,6 +16,15 @@ std::string headingFor(const std::string& name)
     return name + " ist Nachbar von: ";
 }
 
+// The neighbours an area came with (a proposal's) are ticked when the walk reaches it.
+void tickNeighboursOf(const RecordedArea* area, std::vector<Candidate>& candidates)
+{
+    if (!area)
+        return;
+    for (Candidate& c : candidates)
+        c.ticked = std::find(area->neighbours.begin(), area->neighbours.end(), c.text) != area->neighbours.end();
+}
+
 }  // namespace
 
 void NeighbourWalk::open(const RecordedAreas& recorded)
@@ -22,6 +33,7 @@ void NeighbourWalk::open(const RecordedAreas& recorded)
     m_heading = headingFor(recorded.pendingNames().at(0));
     for (const auto& name : recorded.pendingNames().lines())
         m_candidates.push_back({name, false});
+    tickNeighboursOf(recorded.firstPending(), m_candidates);
 }
 
 WalkStep NeighbourWalk::next(const project::MapProject& project, RecordedAreas& recorded,
@@ -48,6 +60,7 @@ WalkStep NeighbourWalk::next(const project::MapProject& project, RecordedAreas& 
     m_heading = headingFor(recorded.pendingNames().at(0));
     for (auto& c : m_candidates)
         c.ticked = false;
+    tickNeighboursOf(recorded.firstPending(), m_candidates);
 
     if (!recorded.pendingNames().empty())
         return {};

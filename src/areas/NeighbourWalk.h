@@ -34,10 +34,11 @@ inline constexpr char scriptWrittenMessage[] = "Change something if you want to.
 class NeighbourWalk {
 public:
     // The banner: opens the neighbour panel and appends the pending names to the
-    // candidates, unticked.
+    // candidates, unticked but for the neighbours the first pending area came with.
     void open(const RecordedAreas& recorded);
     // "Next one", with the ticks of the candidates in list order: visits the first
-    // pending area; after the last one writes mapFolder + "AI\StrategicAreas.con". With
+    // pending area and ticks only the neighbours the next one came with; after the last
+    // one writes mapFolder + "AI\StrategicAreas.con". With
     // no pending area nothing changes, except that a script whose last write failed is
     // written again. Throws StepError when the script cannot be written. Does nothing
     // while the neighbour panel is hidden.

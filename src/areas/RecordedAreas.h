@@ -9,10 +9,18 @@
 #include <vector>
 
 // The recorded areas: each one's properties turned into the script lines the neighbour
-// walk takes, in recording order.
+// walk takes, in recording order. Until the walk visits an area it can still be changed
+// or removed.
 namespace tarvelon::areas {
 
 enum class Side { None, Team1, Team2, Neutral };
+
+// A place in world units: x east, y north (the script's Z).
+struct Position {
+    double x = 0;
+    double y = 0;
+    bool operator==(const Position&) const = default;
+};
 
 // The properties panel as "OK" reads it.
 struct AreaProperties {
@@ -27,6 +35,19 @@ struct AreaProperties {
     bool flank = false;            // "Flank (over the borders)"
     bool center = false;           // "Center"
     Side side = Side::None;
+    // Not on the panel: where bots are sent in the area (a proposal puts it on the
+    // control point); the centre less 10 units on each axis when not set.
+    std::optional<Position> orderPosition;
+};
+
+// One recorded area as it stands.
+struct RecordedArea {
+    WorldArea area;
+    AreaProperties properties;
+    std::int32_t priority = 0;
+    // Areas ticked as its neighbours when the walk comes to it, for example those a
+    // proposal links it with; the user may still change the ticks there.
+    std::vector<std::string> neighbours;
 };
 
 inline constexpr char enterValidName[] = "Enter a valid name";
@@ -45,9 +66,25 @@ public:
     // "OK": records the area with its properties. Throws StepError, nothing recorded,
     // for an empty name (enterValidName), no side chosen (chooseSide) or a priority
     // that is not a whole number (then lastName has already changed).
-    void record(const WorldArea& area, const AreaProperties& properties);
+    void record(const WorldArea& area, const AreaProperties& properties, std::vector<std::string> neighbours = {});
     // Takes the first pending area off the lists; nothing when none is pending.
     std::optional<PendingArea> takeFirst();
+
+    // Changes a pending area (index into areas(), not yet visited), checked as record
+    // checks it; nothing changes when it throws. A new name replaces the old one in the
+    // other areas' neighbours.
+    void change(std::size_t index, const WorldArea& area, const AreaProperties& properties);
+    // Removes a pending area and, unless another area has its name, its name from the
+    // other areas' neighbours.
+    void remove(std::size_t index);
+    void setNeighbours(std::size_t index, std::vector<std::string> names);
+
+    // Every recorded area in recording order; the first visitedCount() have been
+    // visited by the walk and stay as they are.
+    const std::vector<RecordedArea>& areas() const { return m_areas; }
+    std::size_t visitedCount() const { return m_visited; }
+    // The area the walk visits next; null when none is pending.
+    const RecordedArea* firstPending() const { return m_visited < m_areas.size() ? &m_areas[m_visited] : nullptr; }
 
     const std::string& lastName() const { return m_lastName; }
     std::int32_t lastPriority() const { return m_lastPriority; }
@@ -66,6 +103,13 @@ public:
     const lines::LineList& sideLines() const { return m_sideLines; }
 
 private:
+    RecordedArea checked(const WorldArea& area, const AreaProperties& properties) const;
+    std::size_t pendingIndex(std::size_t index) const;
+    // The lists above, made again from the areas.
+    void rebuild();
+
+    std::vector<RecordedArea> m_areas;
+    std::size_t m_visited = 0;
     std::string m_lastName;
     std::int32_t m_lastPriority = 0;
     std::vector<std::string> m_entries;

@@ -20,7 +20,7 @@ using Json = nlohmann::json;
 constexpr int maxDepth = 16;
 
 const char* const knownFields[]
-    = {"name", "first", "second", "priority", "light", "heavy", "kinds", "side", "neighbours"};
+    = {"name", "first", "second", "priority", "light", "heavy", "kinds", "side", "orderPosition", "neighbours"};
 
 std::string quoted(const std::string& text)
 {
@@ -204,6 +204,15 @@ AreaEntry readArea(const Json& object, Place& at)
     case 0: properties.side = areas::Side::Neutral; break;
     case 1: properties.side = areas::Side::Team1; break;
     default: properties.side = areas::Side::Team2; break;
+    }
+
+    if (object.contains("orderPosition")) {
+        const Json& order = object["orderPosition"];
+        if (!order.is_array() || order.size() != 2)
+            at.fail("field \"orderPosition\" must be two whole numbers [x, y] in world units");
+        properties.orderPosition
+            = areas::Position{double(wholeNumber(order[0], lowest, highest, at, "field \"orderPosition\" x")),
+                              double(wholeNumber(order[1], lowest, highest, at, "field \"orderPosition\" y"))};
     }
 
     if (object.contains("neighbours"))

@@ -15,7 +15,8 @@ namespace tarvelon::cli {
 struct AreaEntry {
     areas::Pixel first;
     areas::Pixel second;
-    // "priority" a whole number in 32 bits; the kinds as their ticks.
+    // "priority" a whole number in 32 bits; the kinds as their ticks; "orderPosition",
+    // optional, whole world units.
     areas::AreaProperties properties;
     // Names ticked in the candidate list for this area, as the file gives them.
     std::vector<std::string> neighbours;

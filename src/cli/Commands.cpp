@@ -109,10 +109,19 @@ void startUp(project::MapProject& project, std::ostream& err)
     }
 }
 
+// The lines of the level's scripts that could not be taken, on standard error.
+void reportLeftOut(const areas::LevelContent& level, std::ostream& err)
+{
+    for (const level::SkippedLine& line : level.leftOut)
+        err << platform::hostPath(line.where.file) << ":" << line.where.line << ": " << line.reason << ": " << line.text
+            << std::endl;
+}
+
 struct AddonInputs {
     std::string map;
     bool archive = false;
     std::vector<AreaEntry> areaList;
+    bool proposedAreas = false;              // --areas auto
     std::optional<std::string> gameProgram;  // GAMEDIR + "BF1942.exe", as the dialog picks it
     std::optional<std::string> packTo;
 };
@@ -125,7 +134,8 @@ AddonInputs checkAddonInputs(const Invocation& inv)
     in.map = dialogPath(inv.map);
     in.archive = isArchiveName(in.map);
     requireFile(in.map, "MAP");
-    if (inv.areasFile) {
+    in.proposedAreas = inv.areasFile == areasAuto;
+    if (inv.areasFile && !in.proposedAreas) {
         std::string bytes;
         try {
             bytes = platform::readBytes(dialogPath(*inv.areasFile));
@@ -180,8 +190,18 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
         err << notice << std::endl;
     line(out, "addonFolder", platform::hostPath(project.mapFolder));
 
-    if (!in.areaList.empty())
+    if (in.proposedAreas) {
+        // From the level's own scripts, in the game-mode folder the generation took.
+        const areas::LevelContent level = areas::readLevelContent(project.sourceMapFolder);
+        reportLeftOut(level, err);
+        const areas::Proposal proposal = areas::proposeFromLevel(level, {project.worldSize, project.mapScale});
+        if (proposal.areas.empty())
+            err << proposal.message << std::endl;
+        else
+            captureAreas(editor, project, areaEntriesFrom(proposal));
+    } else if (!in.areaList.empty()) {
         captureAreas(editor, project, in.areaList);
+    }
 
     // Picking the game's program, then confirming the game folder field as the pick left it.
     if (in.gameProgram)
@@ -199,14 +219,6 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
         line(out, "addonArchive", firstPacking->copiedArchive());
     }
     return exitDone;
-}
-
-// The lines of the level's scripts that could not be taken, on standard error.
-void reportLeftOut(const areas::LevelContent& level, std::ostream& err)
-{
-    for (const level::SkippedLine& line : level.leftOut)
-        err << platform::hostPath(line.where.file) << ":" << line.where.line << ": " << line.reason << ": " << line.text
-            << std::endl;
 }
 
 // The map taken in as "addon" takes it, then the areas its control points give, read

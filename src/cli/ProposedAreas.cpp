@@ -41,23 +41,42 @@ std::string areasFileText(const areas::Proposal& proposal)
     std::string out = "[\n";
     for (std::size_t i = 0; i < proposal.areas.size(); ++i) {
         const areas::ProposedArea& a = proposal.areas[i];
+        const areas::AreaProperties& p = a.properties;
+        const struct {
+            bool ticked;
+            const char* word;
+        } boxes[] = {{p.base, "Base"},
+                     {p.controlPoint, "ControlPoint"},
+                     {p.strugglingPoint, "StrugglingPoint"},
+                     {p.airfield, "Airfield"},
+                     {p.flank, "Flank"},
+                     {p.center, "Center"}};
         std::string kinds;
-        if (a.base)
-            kinds += "\"Base\"";
-        if (a.controlPoint)
-            kinds += std::string(kinds.empty() ? "" : ", ") + "\"ControlPoint\"";
+        for (const auto& box : boxes)
+            if (box.ticked)
+                kinds += std::string(kinds.empty() ? "" : ", ") + "\"" + box.word + "\"";
         std::string neighbours;
         for (const std::string& n : a.neighbours)
             neighbours += (neighbours.empty() ? "" : ", ") + text(n);
-        out += "  {\"name\": " + text(a.name) + ", \"first\": " + pair(a.first.x, a.first.y)
+        out += "  {\"name\": " + text(p.name) + ", \"first\": " + pair(a.first.x, a.first.y)
             + ", \"second\": " + pair(a.second.x, a.second.y) + ",\n";
-        out += "   \"priority\": " + lines::formatInt(a.priority) + ", \"light\": " + flag(a.lightVehicles)
-            + ", \"heavy\": " + flag(a.heavyVehicles) + ", \"kinds\": [" + kinds
-            + "], \"side\": " + std::to_string(sideNumber(a.side)) + ",\n";
-        out += "   \"orderPosition\": " + pair(std::int64_t(a.orderX), std::int64_t(a.orderY)) + ", \"neighbours\": ["
-            + neighbours + "]}" + (i + 1 < proposal.areas.size() ? "," : "") + "\n";
+        out += "   \"priority\": " + p.priorityText + ", \"light\": " + flag(p.lightVehicles)
+            + ", \"heavy\": " + flag(p.heavyVehicles) + ", \"kinds\": [" + kinds
+            + "], \"side\": " + std::to_string(sideNumber(p.side)) + ",\n   ";
+        if (p.orderPosition)
+            out += "\"orderPosition\": " + pair(std::int64_t(p.orderPosition->x), std::int64_t(p.orderPosition->y))
+                + ", ";
+        out += "\"neighbours\": [" + neighbours + "]}" + (i + 1 < proposal.areas.size() ? "," : "") + "\n";
     }
     return out + "]\n";
+}
+
+std::vector<AreaEntry> areaEntriesFrom(const areas::Proposal& proposal)
+{
+    std::vector<AreaEntry> entries;
+    for (const areas::ProposedArea& a : proposal.areas)
+        entries.push_back({a.first, a.second, a.properties, a.neighbours});
+    return entries;
 }
 
 }  // namespace tarvelon::cli

@@ -37,7 +37,7 @@ TEST(AreasFile, readsEveryFieldInFileOrder)
          "heavy": false, "kinds": ["Base"], "side": 1, "neighbours": ["Village"]},
         {"name": "Village", "first": [-10, 100], "second": [260, 600], "priority": -3, "heavy": true,
          "kinds": ["ControlPoint", "StrugglingPoint", "Airfield", "Flank", "Center"], "side": 2,
-         "neighbours": ["Village", "Bunker"]},
+         "orderPosition": [-40, 3000], "neighbours": ["Village", "Bunker"]},
         {"name": " ", "first": [1, 1], "second": [2, 2], "priority": 0, "side": 0}
     ])");
     ASSERT_EQ(list.size(), 3u);
@@ -53,6 +53,7 @@ TEST(AreasFile, readsEveryFieldInFileOrder)
     EXPECT_FALSE(bunkerPanel.controlPoint);
     EXPECT_EQ(bunkerPanel.side, areas::Side::Team1);
     EXPECT_EQ(bunker.neighbours, std::vector<std::string>{"Village"});
+    EXPECT_FALSE(bunkerPanel.orderPosition);
 
     // Points outside the picture, a negative priority, every kind, its own name as a
     // neighbour: all as the window lets a user enter them.
@@ -65,6 +66,7 @@ TEST(AreasFile, readsEveryFieldInFileOrder)
     EXPECT_FALSE(panel.base);
     EXPECT_TRUE(panel.controlPoint && panel.strugglingPoint && panel.airfield && panel.flank && panel.center);
     EXPECT_EQ(panel.side, areas::Side::Team2);
+    EXPECT_EQ(panel.orderPosition, (areas::Position{-40, 3000}));
 
     // A name of blanks is a name; optional fields default to unticked.
     const areas::AreaProperties& blanks = list[2].properties;
@@ -115,6 +117,12 @@ TEST(AreasFile, namesTheAreaAndFieldOfEveryProblem)
         {"side 3", "[" + area(R"("B")", "", "[100, 50]", "3") + "]",
          "field \"side\" (0 Neutral, 1 Team 1, 2 Team2) must lie between 0 and 2"},
         {"side as text", "[" + area(R"("B")", "", "[100, 50]", R"("Team 1")") + "]", "must be a whole number"},
+        {"order position of one number", "[" + area(R"("B")", R"(, "orderPosition": [5])") + "]",
+         "areas[0] (\"B\"): field \"orderPosition\" must be two whole numbers [x, y] in world units"},
+        {"order position a fraction", "[" + area(R"("B")", R"(, "orderPosition": [5, 0.5])") + "]",
+         "field \"orderPosition\" y must be a whole number"},
+        {"order position beyond 32 bits", "[" + area(R"("B")", R"(, "orderPosition": [-2147483649, 0])") + "]",
+         "field \"orderPosition\" x must lie between"},
         {"unknown neighbour", "[" + area() + ", " + area(R"("Village")", R"(, "neighbours": ["Bunkr"])") + "]",
          "areas[1] (\"Village\"): neighbour \"Bunkr\" is not the name of any area"},
         {"repeated field", R"([{"name": "A", "first": [1, 2], "second": [3, 4], "priority": 1, "side": 1, "side": 2}])",

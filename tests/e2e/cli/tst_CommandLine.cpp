@@ -39,6 +39,12 @@ TEST(CommandLine, takesTheContractsForms)
 
     EXPECT_EQ(parseCommandLine({"finish"}).command, Command::Finish);
 
+    const Invocation propose = parseCommandLine({"propose", "Demo/init.con", "--program-folder", "P"});
+    EXPECT_EQ(propose.command, Command::Propose);
+    EXPECT_EQ(propose.map, "Demo/init.con");
+    EXPECT_EQ(propose.programFolder, "P");
+    EXPECT_EQ(parseCommandLine({"addon", "a.rfa", "--areas", "auto"}).areasFile, areasAuto);
+
     const Invocation merge = parseCommandLine({"merge", "Demo.rfa", "Demo_001.rfa", "--fix-old", "--backup", "b"});
     EXPECT_EQ(merge.mapArchive, "Demo.rfa");
     EXPECT_EQ(merge.addonArchive, "Demo_001.rfa");
@@ -71,6 +77,10 @@ TEST(CommandLine, refusesBadUsage)
         {{"addon", "a.rfa", "--ship"}, "unknown option --ship"},
         {{"addon", "a.rfa", "--fix-old"}, "--fix-old is not an option of addon"},
         {{"finish", "a.rfa"}, "finish takes no operand: a.rfa"},
+        {{"propose"}, "propose needs MAP"},
+        {{"propose", "a.rfa", "b.rfa"}, "propose takes one MAP, not 2"},
+        {{"propose", "Demo.zip"}, "MAP must be a map archive"},
+        {{"propose", "a.rfa", "--areas", "x"}, "--areas is not an option of propose"},
         {{"finish", "--areas", "x"}, "--areas is not an option of finish"},
         {{"merge", "a.rfa"}, "merge needs MAP.rfa and ADDON.rfa"},
         {{"merge", "a.rfa", "b.zip"}, "merge joins two archives (.rfa): b.zip"},

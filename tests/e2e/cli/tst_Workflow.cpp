@@ -181,6 +181,33 @@ TEST_F(Workflow, addonFromUnpackedLevelEqualsAddonFromArchive)
     EXPECT_EQ(fromLevel.size(), 23u);  // 4 folders, 19 files
 }
 
+// The areas proposed from the demo's four control points: printed as an areas file by
+// propose, written by addon --areas auto, and the printed file given back to --areas
+// gives the same script.
+TEST_F(Workflow, proposedAreasFromTheLevelsControlPoints)
+{
+    const Outcome proposed = cli({"propose", "maps/Demo.rfa"});
+    ASSERT_EQ(proposed.status, 0) << proposed.err;
+    EXPECT_EQ(proposed.out, golden("proposed.json"));
+    std::ofstream(user() / "proposed.json", std::ios::binary) << proposed.out;
+
+    const Outcome automatic = cli({"addon", "maps/Demo.rfa", "--areas", "auto"});
+    ASSERT_EQ(automatic.status, 0) << automatic.err;
+    EXPECT_EQ(readFile(addon() / "AI/StrategicAreas.con"), golden("StrategicAreas-proposed.con"));
+
+    fs::remove_all(addon());
+    const Outcome fromFile = cli({"addon", "Demo/init.con", "--areas", "proposed.json"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(readFile(addon() / "AI/StrategicAreas.con"), golden("StrategicAreas-proposed.con"));
+
+    // A level without control points: nothing proposed, said on standard error.
+    fs::remove(user() / "Demo/conquest/ControlPoints.con");
+    const Outcome none = cli({"propose", "Demo/init.con"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("no control points"), std::string::npos) << none.err;
+}
+
 TEST_F(Workflow, usageAndVersion)
 {
     const Outcome version = cli({"--version"});

@@ -1,4 +1,5 @@
 #include "areas/AreaEditor.h"
+#include "areas/AreaProposal.h"
 
 #include "TestSupport.h"
 
@@ -560,4 +561,111 @@ TEST(AreaEditor, aLaterWalkWritesEveryAreaOfTheRun)
     a.record(villageFirst, villageSecond, village());
     EXPECT_EQ(a.next({true}).next, areas::WalkNext::ScriptWritten);
     EXPECT_EQ(testsupport::readFile(a.scriptPath()), golden("recorded-after-banner"));
+}
+
+TEST(AreaEditor, aProposalIsRecordedAndWalkedWithItsNeighboursTicked)
+{
+    Addon a;
+    a.record(bunkerFirst, bunkerSecond, bunker());  // by hand, before the proposal
+    const std::vector<areas::ControlPoint> points = {
+        {"Bunker", 320, 1768, 1, 80, true, 0},  // Bunker's own square: left out
+        {"West Hill", 600, 1000, 0, 20, false, 30},
+        {"Harbour", 1560, 348, 2, 44, true, 0},
+    };
+    const areas::Proposal proposal = areas::proposeAreas(points, {2048, 4}, a.e.recordedNames());
+    EXPECT_EQ(a.e.recordProposal(proposal, a.p), 2u);
+    EXPECT_EQ(a.e.recordProposal(proposal, a.p), 0u);  // made again: nothing new
+    ASSERT_EQ(a.e.recorded().areas().size(), 3u);
+    EXPECT_EQ(a.e.recorded().entries()[1], "West_Hill [ 580;980 / 600;1000 ] ==> Prio. [30]");
+    // The neighbour named after the left-out square names the recorded Bunker.
+    EXPECT_EQ(a.e.recorded().areas()[1].neighbours, (Lines{"Bunker", "Harbour"}));
+
+    a.e.openNeighbourWalk();
+    EXPECT_EQ(a.e.walk().candidates(),
+              (std::vector<areas::Candidate>{{"Bunker", false}, {"West_Hill", false}, {"Harbour", false}}));
+    a.next();  // Bunker, recorded by hand: nothing ticked
+    EXPECT_EQ(a.e.walk().candidates(),
+              (std::vector<areas::Candidate>{{"Bunker", true}, {"West_Hill", false}, {"Harbour", true}}));
+    a.next({true, false, true});
+    EXPECT_EQ(a.e.walk().candidates(),
+              (std::vector<areas::Candidate>{{"Bunker", false}, {"West_Hill", true}, {"Harbour", false}}));
+    EXPECT_EQ(a.next({false, true, false}).next, areas::WalkNext::ScriptWritten);
+
+    const std::string script = testsupport::readFile(a.scriptPath());
+    for (const char* line :
+         {"aiStrategicArea.create Harbour 1516/304 1560/348 100\r\n",
+          "aiStrategicArea.setActive West_Hill\r\nAIStrategicArea.addNeighbour Bunker\r\n"
+          "AIStrategicArea.addNeighbour Harbour\r\naiStrategicArea.addObjectTypeFlag ControlPoint\r\n"
+          "AIStrategicArea.setOrderPosition Infantry 600/1000\r\n"
+          "AIStrategicArea.setOrderPosition Car 600/1000\r\n"
+          "AIStrategicArea.setOrderPosition Tank 600/1000\r\naiStrategicArea.setSide 0\r\n",
+          "aiStrategicArea.addObjectTypeFlag Base\r\naiStrategicArea.addObjectTypeFlag "
+          "ControlPoint\r\nAIStrategicArea.setOrderPosition Infantry 1560/348\r\n"})
+        EXPECT_NE(script.find(line), std::string::npos) << line;
+}
+
+TEST(AreaEditor, recordedAreasCanBeChangedUntilTheWalkBegins)
+{
+    Addon a;
+    a.record(bunkerFirst, bunkerSecond, bunker());
+    a.record(villageFirst, villageSecond, village());
+    a.e.setAreaNeighbours(0, {"Village"});
+
+    AreaProperties town = village();
+    town.name = "Town";
+    town.priorityText = "70";
+    town.side = Side::Team2;
+    a.e.changeArea(1, {210, 110}, {250, 150}, town, a.p);
+    EXPECT_EQ(a.e.recorded().entries()[1], "Town [ 840;1448 / 920;1528 ] ==> Prio. [70]");
+    EXPECT_EQ(a.e.recorded().createLines().at(2), "aiStrategicArea.create Town 840/1448 920/1528 70");
+    EXPECT_EQ(a.e.recorded().pendingNames().lines(), (Lines{"Bunker", "Town"}));
+    EXPECT_EQ(a.e.recorded().sideLines().lines(), (Lines{"aiStrategicArea.setSide 1", "aiStrategicArea.setSide 2"}));
+    EXPECT_EQ(a.e.recorded().areas()[0].neighbours, Lines{"Town"});  // follows the rename
+
+    // Refused changes change nothing.
+    const auto entries = a.e.recorded().entries();
+    AreaProperties unnamed = town;
+    unnamed.name.clear();
+    const struct {
+        const char* why;
+        std::function<void()> step;
+        const char* message;
+    } refused[] = {
+        {"empty name",
+         [&] {
+             a.e.changeArea(1, {210, 110}, {250, 150}, unnamed, a.p);
+         },
+         areas::enterValidName},
+        {"no area", [&] { a.e.removeArea(2); }, "List index out of bounds (2)."},
+        {"corners in one column",
+         [&] {
+             a.e.changeArea(1, {210, 110}, {210, 150}, town, a.p);
+         },
+         nullptr},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.why);
+        const std::string message = errorOf(r.step);
+        EXPECT_FALSE(message.empty());
+        if (r.message) {
+            EXPECT_EQ(message, r.message);
+        }
+        EXPECT_EQ(a.e.recorded().entries(), entries);
+    }
+
+    a.e.removeArea(0);
+    EXPECT_EQ(a.e.recorded().pendingNames().lines(), Lines{"Town"});
+    EXPECT_EQ(a.e.recorded().createLines().count(), 2u);
+
+    // Not while an area is being made, nor once the walk has begun.
+    a.e.beginArea();
+    EXPECT_FALSE(a.e.canEditAreas());
+    EXPECT_FALSE(errorOf([&] { a.e.removeArea(0); }).empty());
+    ASSERT_TRUE(a.apply(bunkerFirst, bunkerSecond));
+    a.e.recordArea(bunker());
+    EXPECT_TRUE(a.e.canEditAreas());
+    a.e.openNeighbourWalk();
+    EXPECT_FALSE(a.e.canEditAreas());
+    EXPECT_FALSE(errorOf([&] { a.e.setAreaNeighbours(0, {}); }).empty());
+    EXPECT_EQ(a.e.recorded().areas().size(), 2u);
 }

@@ -45,12 +45,13 @@ WorldRect worldOf(const ProposedArea& a, WorldMapping m)
 // Every area reachable from the first through neighbour names.
 bool connected(const std::vector<ProposedArea>& areas)
 {
-    std::set<std::string> seen{areas.front().name};
-    std::vector<std::string> todo{areas.front().name};
+    std::set<std::string> seen{areas.front().properties.name};
+    std::vector<std::string> todo{areas.front().properties.name};
     while (!todo.empty()) {
         const std::string name = todo.back();
         todo.pop_back();
-        const auto it = std::find_if(areas.begin(), areas.end(), [&](const ProposedArea& a) { return a.name == name; });
+        const auto it = std::find_if(areas.begin(), areas.end(),
+                                     [&](const ProposedArea& a) { return a.properties.name == name; });
         for (const std::string& n : it->neighbours)
             if (seen.insert(n).second)
                 todo.push_back(n);
@@ -62,11 +63,11 @@ bool symmetric(const std::vector<ProposedArea>& areas)
 {
     for (const ProposedArea& a : areas)
         for (const std::string& n : a.neighbours) {
-            if (n == a.name)
+            if (n == a.properties.name)
                 return false;
-            const auto it
-                = std::find_if(areas.begin(), areas.end(), [&](const ProposedArea& b) { return b.name == n; });
-            if (it == areas.end() || std::count(it->neighbours.begin(), it->neighbours.end(), a.name) != 1)
+            const auto it = std::find_if(areas.begin(), areas.end(),
+                                         [&](const ProposedArea& b) { return b.properties.name == n; });
+            if (it == areas.end() || std::count(it->neighbours.begin(), it->neighbours.end(), a.properties.name) != 1)
                 return false;
         }
     return true;
@@ -85,7 +86,7 @@ TEST(AreaProposal, oneAreaPerControlPointAroundIt)
     for (std::size_t i = 0; i < points.size(); ++i) {
         SCOPED_TRACE(points[i].name);
         const ProposedArea& a = p.areas[i];
-        names.push_back(a.name);
+        names.push_back(a.properties.name);
         const WorldRect r = worldOf(a, map2048);
         EXPECT_LT(r.minX, points[i].x);
         EXPECT_GT(r.maxX, points[i].x);
@@ -94,18 +95,18 @@ TEST(AreaProposal, oneAreaPerControlPointAroundIt)
         // A square whose centre the create line carries: the pixel nearest the point.
         EXPECT_EQ(a.second.x - a.first.x, a.second.y - a.first.y);
         EXPECT_LE(std::abs((r.minX + r.maxX) / 2 - points[i].x), 2);
-        EXPECT_TRUE(a.controlPoint);
-        EXPECT_EQ(a.base, points[i].unableToChangeTeam);
-        EXPECT_EQ(a.orderX, std::round(points[i].x));
-        EXPECT_EQ(a.orderY, std::round(points[i].y));
+        EXPECT_TRUE(a.properties.controlPoint);
+        EXPECT_EQ(a.properties.base, points[i].unableToChangeTeam);
+        EXPECT_TRUE(a.properties.lightVehicles && a.properties.heavyVehicles);
+        EXPECT_EQ(a.properties.orderPosition, (areas::Position{std::round(points[i].x), std::round(points[i].y)}));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AlliedBase", "Village", "Airfield", "Axis_Base", "village_2"}));
 
     const Side sides[] = {Side::Team1, Side::Neutral, Side::Neutral, Side::Team2, Side::Neutral};
     const std::int32_t priorities[] = {areas::defaultPriority, 40, areas::defaultPriority, 120, 20};
     for (std::size_t i = 0; i < points.size(); ++i) {
-        EXPECT_EQ(p.areas[i].side, sides[i]) << i;
-        EXPECT_EQ(p.areas[i].priority, priorities[i]) << i;
+        EXPECT_EQ(p.areas[i].properties.side, sides[i]) << i;
+        EXPECT_EQ(p.areas[i].properties.priorityText, std::to_string(priorities[i])) << i;
     }
     EXPECT_TRUE(connected(p.areas));
     EXPECT_TRUE(symmetric(p.areas));
@@ -149,7 +150,7 @@ TEST(AreaProposal, priorityFromAreaValue)
     };
     for (const Case& c : cases) {
         const auto p = areas::proposeAreas({{"A", 600, 600, 0, 20, false, c.areaValue}}, map2048);
-        EXPECT_EQ(p.areas.at(0).priority, c.priority) << c.areaValue;
+        EXPECT_EQ(p.areas.at(0).properties.priorityText, std::to_string(c.priority)) << c.areaValue;
     }
 }
 
@@ -188,7 +189,7 @@ TEST(AreaProposal, namesUniqueIgnoringCase)
                                        map2048);
     std::vector<std::string> names;
     for (const auto& a : p.areas)
-        names.push_back(a.name);
+        names.push_back(a.properties.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Hill", "HILL_2", "Hill_2_2", "hill_3"}));
 }
 
@@ -243,13 +244,13 @@ TEST(AreaProposal, fromTheLevelsOwnScripts)
     const areas::Proposal p = areas::proposeFromLevel(level, map2048);
     std::vector<std::string> names;
     for (const ProposedArea& a : p.areas)
-        names.push_back(a.name);
+        names.push_back(a.properties.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Allied_Base", "AxisBase_CP", "Village", "Village_2", "CP_Airfield"}));
     const Side sides[] = {Side::Team2, Side::Team1, Side::Neutral, Side::Neutral, Side::Neutral};
     const bool bases[] = {true, true, false, false, false};
     for (std::size_t i = 0; i < p.areas.size(); ++i) {
-        EXPECT_EQ(p.areas[i].side, sides[i]) << i;
-        EXPECT_EQ(p.areas[i].base, bases[i]) << i;
+        EXPECT_EQ(p.areas[i].properties.side, sides[i]) << i;
+        EXPECT_EQ(p.areas[i].properties.base, bases[i]) << i;
         const WorldRect r = worldOf(p.areas[i], map2048);
         EXPECT_TRUE(r.minX < level.controlPoints[i].x && level.controlPoints[i].x < r.maxX) << i;
         EXPECT_TRUE(r.minY < level.controlPoints[i].y && level.controlPoints[i].y < r.maxY) << i;
