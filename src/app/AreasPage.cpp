@@ -2,6 +2,7 @@
 // its properties, and the neighbour walk that writes the strategic areas script.
 #include "app/AreasPage.h"
 
+#include "app/MapLayers.h"
 #include "app/PictureFrame.h"
 #include "app/Prompts.h"
 #include "lines/StepError.h"
@@ -86,6 +87,8 @@ AreasPage::AreasPage(project::MapProject& project, Prompts& prompts, QWidget* pa
     // points, then the group boxes, and the two panels over everything.
     m_e = new PictureFrame("e", ":/pictures/map-placeholder.png", PictureFrame::Fit::Stretch, mapFrame, this);
     m_e->move(0, 0);
+    m_layers = new MapLayers(this);
+    m_layers->move(0, 0);
     const QColor green(0, 255, 0);
     m_oben = makeSwatch(this, "oben", green, {});
     m_unten = makeSwatch(this, "unten", green, {});
@@ -102,6 +105,8 @@ AreasPage::AreasPage(project::MapProject& project, Prompts& prompts, QWidget* pa
     buildDone();
     buildAreaPanel();
     buildNeighbourPanel();
+    buildLevelBox();
+    buildAreaEditPanel();
 
     // Below the visible part of the page: only their keys 4, 6, 8 and 5 are used.
     const struct {
@@ -335,8 +340,14 @@ void AreasPage::showEditor()
     m_areafert->setVisible(capture.propertiesShown());
     m_GroupBox5z->setVisible(m_editor.walk().shown());
 
-    // The lists only grow; entries already shown keep their place and selection.
+    // Entries keep their place and selection; a changed area changes its entry, a
+    // removed one takes the last entry away.
     const auto& entries = m_editor.recorded().entries();
+    while (std::size_t(m_ListBox1z->count()) > entries.size())
+        delete m_ListBox1z->takeItem(m_ListBox1z->count() - 1);
+    for (int i = 0; i < m_ListBox1z->count(); ++i)
+        if (m_ListBox1z->item(i)->text() != fromPath(entries[std::size_t(i)]))
+            m_ListBox1z->item(i)->setText(fromPath(entries[std::size_t(i)]));
     for (auto i = std::size_t(m_ListBox1z->count()); i < entries.size(); ++i)
         m_ListBox1z->addItem(fromPath(entries[i]));
     const auto& candidates = m_editor.walk().candidates();
@@ -347,6 +358,7 @@ void AreasPage::showEditor()
     for (std::size_t i = 0; i < candidates.size(); ++i)
         m_CheckListBox1->item(int(i))->setCheckState(candidates[i].ticked ? Qt::Checked : Qt::Unchecked);
     m_Label13z->setText(fromPath(m_editor.walk().heading()));
+    showLayers();
 }
 
 void AreasPage::Label10zClick()
@@ -356,6 +368,7 @@ void AreasPage::Label10zClick()
         return;
     try {
         m_e->setPicture(readScaledPicture(*file, mapFrame));
+        showLayers();
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));
     }
@@ -509,6 +522,8 @@ bool AreasPage::keyMove(const QKeyEvent* event)
 void AreasPage::showEvent(QShowEvent* event)
 {
     TabPage::showEvent(event);
+    readLevel();
+    showLayers();
     if (!m_watchingWindow && window() != this) {
         window()->installEventFilter(this);
         m_watchingWindow = true;

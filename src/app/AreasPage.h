@@ -3,6 +3,7 @@
 #include "app/Gating.h"
 #include "app/Widgets.h"
 #include "areas/AreaEditor.h"
+#include "areas/LevelContent.h"
 #include "project/MapProject.h"
 
 #include <optional>
@@ -19,6 +20,7 @@ class QRadioButton;
 namespace tarvelon::app {
 
 class LinkLabel;
+class MapLayers;
 class PictureButton;
 class PictureFrame;
 class Prompts;
@@ -60,6 +62,13 @@ public slots:
     void RadioButton2Click();
     void Image2zClick();   // the "Fertig" banner
     void Label16zClick();  // "Next one"
+    // "Propose areas from control points"
+    void ProposeAreasClick();
+    // A recorded area picked in the list or on the map: shown and, before the walk, edited.
+    void selectArea(int index);
+    void ApplyAreaEditClick();                         // "Apply changes"
+    void DeleteAreaClick();                            // "Delete area"
+    void reshapeArea(int index, const QRect& pixels);  // dragged or moved by keys on the map
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +81,15 @@ private:
     void buildDone();
     void buildAreaPanel();
     void buildNeighbourPanel();
+    void buildLevelBox();
+    void buildAreaEditPanel();
+
+    // The level's control points and spawns, read again when the source level changed.
+    void readLevel();
+    // The layers over the picture and the edit panel, as the editor and the level say.
+    void showLayers();
+    void showAreaEdit();
+    areas::AreaProperties areaEditProperties() const;
 
     void move(areas::Direction direction);
     // Shows the editor's points, flags, frame, enabling, panels, lists and texts.
@@ -89,6 +107,10 @@ private:
     bool m_watchingWindow = false;
 
     PictureFrame* m_e = nullptr;
+    MapLayers* m_layers = nullptr;
+    areas::LevelContent m_level;
+    std::optional<std::string> m_levelRead;  // the source level folder m_level comes from
+    int m_selected = -1;                     // the recorded area shown as selected
     QWidget* m_oben = nullptr;
     QWidget* m_unten = nullptr;
     QWidget* m_links = nullptr;
@@ -122,6 +144,30 @@ private:
     QRadioButton* m_Team1 = nullptr;
     QRadioButton* m_Team2 = nullptr;
     QRadioButton* m_Neutral = nullptr;
+
+    // "Level": the proposal and the layer switches
+    QPushButton* m_ProposeAreas = nullptr;
+    QCheckBox* m_showControlPoints = nullptr;
+    QCheckBox* m_showSoldierSpawns = nullptr;
+    QCheckBox* m_showVehicleSpawns = nullptr;
+    QCheckBox* m_showAreas = nullptr;
+
+    // "Selected area"
+    QGroupBox* m_areaEdit = nullptr;
+    QLineEdit* m_areaEditName = nullptr;
+    QLineEdit* m_areaEditPriority = nullptr;
+    QCheckBox* m_areaEditLight = nullptr;
+    QCheckBox* m_areaEditHeavy = nullptr;
+    QCheckBox* m_areaEditBase = nullptr;
+    QCheckBox* m_areaEditControlPoint = nullptr;
+    QCheckBox* m_areaEditAirfield = nullptr;
+    QCheckBox* m_areaEditCenter = nullptr;
+    QCheckBox* m_areaEditStrong = nullptr;
+    QCheckBox* m_areaEditFlank = nullptr;
+    QRadioButton* m_areaEditTeam1 = nullptr;
+    QRadioButton* m_areaEditTeam2 = nullptr;
+    QRadioButton* m_areaEditNeutral = nullptr;
+    QListWidget* m_areaEditNeighbours = nullptr;
 
     // "Nachbarn"
     QGroupBox* m_GroupBox5z = nullptr;

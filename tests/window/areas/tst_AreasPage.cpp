@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "app/Gating.h"
+#include "app/MapLayers.h"
 #include "app/PictureFrame.h"
 #include "areas/AreaEditor.h"
 
@@ -28,7 +29,8 @@ namespace {
 // A generated addon of a 2048 map ("Berlin", 4 world units per pixel) and the main
 // window on it, shown and active, with the tab "(2) Areas" usable and in front.
 struct Window : testsupport::MainWindow {
-    Window()
+    // sourceMapFolder: the level the addon was generated from, for its control points.
+    explicit Window(const std::string& sourceMapFolder = {})
     {
         fs::create_directories(dir / "bf1942/levels/Berlin_001/AI");
         project::MapProject project;
@@ -36,6 +38,7 @@ struct Window : testsupport::MainWindow {
         project.mapFolder = dir.folder() + "bf1942\\levels\\Berlin_001\\";
         project.worldSize = 2048;
         project.mapScale = 4;
+        project.sourceMapFolder = sourceMapFolder;
         open(project);
         form->applyGate(app::Gate::Generated);
         tabs()->setCurrentWidget(get("t3"));
@@ -105,6 +108,10 @@ private slots:
     void aFailedScriptWriteIsWrittenAgainByNextOne();
     void mapPictures();
     void theRectangleOnTheWindowIsGoneAtTheNextRepaint();
+    void levelLayersAndTheGridWithoutAPicture();
+    void proposedAreasGoThroughTheWalk();
+    void recordedAreasAreEditedBeforeTheWalk();
+    void nothingToProposeSaysWhy();
 };
 
 void TestAreasPage::theTabStartsAsGiven()
@@ -132,7 +139,9 @@ void TestAreasPage::theTabStartsAsGiven()
         {"Label1z", "New Strategic - Area", any, true},
         {"Label2z", "Apply the current point", any, false},
         {"Label8z", "Apply the current area", any, false},
-        {"GroupBox2z", "Areas", {519, 251, 226, 269}, true},
+        {"GroupBox2z", "Areas", {519, 349, 226, 171}, true},
+        {"GroupBoxLevel", "Level", {520, 251, 217, 95}, true},
+        {"ProposeAreas", "Propose areas from control points", any, true},
         {"GroupBox4z", "Fertig", {0, 521, 745, 64}, true},
         {"BitBtn1", "links&4", {704, 624, 75, 25}, true},
         {"BitBtn2", "rechts&6", {704, 648, 75, 25}, true},
@@ -594,6 +603,129 @@ void TestAreasPage::theRectangleOnTheWindowIsGoneAtTheNextRepaint()
     QCOMPARE(drawn.pixelColor(1, 280), QColor(192, 192, 192));
     const QImage repainted = w.form->grab().toImage();
     QCOMPARE(repainted.pixelColor(2, 280), QColor(192, 192, 192));
+}
+
+namespace {
+
+std::string fiveControlPoints()
+{
+    return testsupport::fixturePath("level/five-control-points").string() + "/";
+}
+
+app::MapLayers* layersOf(const Window& w)
+{
+    return w.form->findChild<app::MapLayers*>("MapLayers");
+}
+
+}  // namespace
+
+void TestAreasPage::levelLayersAndTheGridWithoutAPicture()
+{
+    Window w(fiveControlPoints());
+    app::MapLayers* layers = layersOf(w);
+    QVERIFY(layers);
+    const app::MapLayersContent& c = layers->content();
+    QCOMPARE(c.controlPoints.size(), std::size_t(5));
+    QCOMPARE(c.controlPoints[0].at, QPointF(80, 70));  // 320/1768 on a 2048 map
+    QCOMPARE(c.controlPoints[0].name, QString("Allied Base"));
+    QCOMPARE(c.controlPoints[0].team, 2);
+    QCOMPARE(c.soldierSpawns.size(), std::size_t(2));
+    QCOMPARE(c.vehicleSpawns.size(), std::size_t(2));
+    QVERIFY(c.grid);
+
+    w.get<QCheckBox>("ShowSoldierSpawns")->click();
+    w.get<QCheckBox>("ShowAreas")->click();
+    QVERIFY(!layers->switches().soldierSpawns && !layers->switches().areas);
+    QVERIFY(layers->switches().controlPoints && layers->switches().vehicleSpawns);
+
+    const QString picture = QString::fromStdString(w.dir.folder()) + "map.png";
+    QVERIFY(twoColours({64, 64}, Qt::red, Qt::blue).save(picture, "PNG"));
+    w.prompts.answers.push_back(picture);
+    w.click("Label10z");
+    QVERIFY(!layers->content().grid);
+}
+
+void TestAreasPage::proposedAreasGoThroughTheWalk()
+{
+    Window w(fiveControlPoints());
+    w.click("ProposeAreas");
+    QCOMPARE(w.prompts.errors, QStringList());
+    const QStringList entries = w.entries("ListBox1z");
+    QCOMPARE(entries.size(), 5);
+    QVERIFY2(entries[0].startsWith("Allied_Base [ "), qPrintable(entries[0]));
+    QCOMPARE(layersOf(w)->content().areas.size(), std::size_t(5));
+    w.click("ProposeAreas");  // again: nothing new
+    QCOMPARE(w.entries("ListBox1z"), entries);
+
+    w.click("Image2z");
+    QVERIFY(!w.get("ProposeAreas")->isEnabled());
+    // The first area's proposed neighbour is ticked for it.
+    auto* candidates = w.get<QListWidget>("CheckListBox1");
+    QCOMPARE(candidates->findItems("Village", Qt::MatchExactly).first()->checkState(), Qt::Checked);
+    QCOMPARE(candidates->findItems("CP_Airfield", Qt::MatchExactly).first()->checkState(), Qt::Unchecked);
+    for (int i = 0; i < 5; ++i)
+        w.click("Label16z");
+    QCOMPARE(w.prompts.errors, QStringList());
+    const std::string script = w.script();
+    QVERIFY(script.find("aiStrategicArea.setActive Allied_Base\r\nAIStrategicArea.addNeighbour Village\r\n")
+            != std::string::npos);
+    QVERIFY(script.find("AIStrategicArea.setOrderPosition Infantry 1003/1001\r\n") != std::string::npos);
+}
+
+void TestAreasPage::recordedAreasAreEditedBeforeTheWalk()
+{
+    Window w(fiveControlPoints());
+    w.click("ProposeAreas");
+    auto* list = w.get<QListWidget>("ListBox1z");
+    list->setCurrentRow(1);
+    QVERIFY(w.shown("GroupBoxAreaEdit"));
+    QCOMPARE(w.get<QLineEdit>("AreaEditName")->text(), QString("AxisBase_CP"));
+    QCOMPARE(layersOf(w)->content().selected, 1);
+    w.setText("AreaEditName", "Axis");
+    w.setText("AreaEditPriority", "7");
+    w.get<QRadioButton>("AreaEditNeutral")->setChecked(true);
+    w.click("AreaEditApply");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QVERIFY2(w.entries("ListBox1z")[1].startsWith("Axis [ ") && w.entries("ListBox1z")[1].endsWith("Prio. [7]"),
+             qPrintable(w.entries("ListBox1z")[1]));
+
+    // Dragged on the map by 5 pixels to the right: 20 world units east.
+    const QRect before = layersOf(w)->content().areas[1].pixels;
+    QTest::mousePress(layersOf(w), Qt::LeftButton, {}, before.center());
+    QTest::mouseMove(layersOf(w), before.center() + QPoint(5, 0));
+    QTest::mouseRelease(layersOf(w), Qt::LeftButton, {}, before.center() + QPoint(5, 0));
+    QCOMPARE(layersOf(w)->content().areas[1].pixels, before.translated(5, 0));
+
+    // A refused change says why and changes nothing.
+    w.setText("AreaEditName", "");
+    w.click("AreaEditApply");
+    QCOMPARE(w.prompts.errors, QStringList{areas::enterValidName});
+    QVERIFY(w.entries("ListBox1z")[1].startsWith("Axis [ "));
+    w.prompts.errors.clear();
+
+    list->setCurrentRow(0);
+    w.click("AreaEditDelete");
+    QCOMPARE(w.entries("ListBox1z").size(), 4);
+    QVERIFY(!w.shown("GroupBoxAreaEdit"));
+
+    w.click("Image2z");
+    list->setCurrentRow(0);
+    QVERIFY(!w.shown("GroupBoxAreaEdit"));  // the walk has begun
+    for (int i = 0; i < 4; ++i)
+        w.click("Label16z");
+    const std::string script = w.script();
+    QVERIFY(script.find("Allied_Base") == std::string::npos);
+    QVERIFY(script.find("aiStrategicArea.create Axis 1548/316 1580/348 7\r\n") != std::string::npos);
+    QVERIFY(script.find("aiStrategicArea.setActive Axis\r\nAIStrategicArea.addNeighbour Village_2\r\n")
+            != std::string::npos);
+}
+
+void TestAreasPage::nothingToProposeSaysWhy()
+{
+    Window w;
+    w.click("ProposeAreas");
+    QCOMPARE(w.prompts.messages.size(), 1);
+    QCOMPARE(w.entries("ListBox1z"), QStringList());
 }
 
 QTEST_MAIN(TestAreasPage)

@@ -1,0 +1,309 @@
+// Tab page "(2) Areas", the level's own content: its control points and spawns drawn
+// over the map picture, areas proposed from the control points, and recorded areas
+// picked, changed, moved, resized and deleted before the neighbour walk.
+#include "app/AreasPage.h"
+
+#include "app/MapLayers.h"
+#include "app/PictureFrame.h"
+#include "app/Prompts.h"
+#include "lines/StepError.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarvelon::app {
+
+namespace {
+
+int sideNumber(areas::Side side)
+{
+    switch (side) {
+    case areas::Side::Neutral: return 0;
+    case areas::Side::Team1: return 1;
+    case areas::Side::Team2: return 2;
+    default: return -1;
+    }
+}
+
+QRect rectOf(const std::pair<areas::Pixel, areas::Pixel>& corners)
+{
+    return QRect(QPoint(corners.first.x, corners.first.y), QPoint(corners.second.x, corners.second.y));
+}
+
+}  // namespace
+
+void AreasPage::buildLevelBox()
+{
+    // The areas list gives up the top of its place to the level's box.
+    findChild<QGroupBox*>("GroupBox2z")->setGeometry(519, 349, 226, 171);
+
+    QGroupBox* box = makeGroupBox(this, "GroupBoxLevel", "Level");
+    box->setGeometry(520, 251, 217, 95);
+    m_ProposeAreas = makeButton(box, "ProposeAreas", "Propose areas from control points");
+    m_ProposeAreas->setToolTip("One area around each control point of the level, with its neighbours");
+    m_showControlPoints = makeCheckBox(box, "ShowControlPoints", "Control points");
+    m_showSoldierSpawns = makeCheckBox(box, "ShowSoldierSpawns", "Soldier spawns");
+    m_showVehicleSpawns = makeCheckBox(box, "ShowVehicleSpawns", "Vehicle spawns");
+    m_showAreas = makeCheckBox(box, "ShowAreas", "Areas");
+    auto* layout = new QGridLayout(box);
+    layout->setContentsMargins(6, 2, 6, 3);
+    layout->setSpacing(1);
+    layout->addWidget(m_ProposeAreas, 0, 0, 1, 2);
+    layout->addWidget(m_showControlPoints, 1, 0);
+    layout->addWidget(m_showAreas, 1, 1);
+    layout->addWidget(m_showSoldierSpawns, 2, 0);
+    layout->addWidget(m_showVehicleSpawns, 2, 1);
+    for (QCheckBox* layer : {m_showControlPoints, m_showSoldierSpawns, m_showVehicleSpawns, m_showAreas}) {
+        layer->setChecked(true);
+        connect(layer, &QCheckBox::toggled, this, [this] {
+            m_layers->setSwitches({m_showControlPoints->isChecked(), m_showSoldierSpawns->isChecked(),
+                                   m_showVehicleSpawns->isChecked(), m_showAreas->isChecked()});
+        });
+    }
+    connect(m_ProposeAreas, &QPushButton::clicked, this, &AreasPage::ProposeAreasClick);
+    connect(m_ListBox1z, &QListWidget::currentRowChanged, this, &AreasPage::selectArea);
+    connect(m_layers, &MapLayers::areaPicked, this, [this](int index) { m_ListBox1z->setCurrentRow(index); });
+    connect(m_layers, &MapLayers::areaReshaped, this, &AreasPage::reshapeArea);
+}
+
+void AreasPage::buildAreaEditPanel()
+{
+    m_areaEdit = makeGroupBox(this, "GroupBoxAreaEdit", "Selected area");
+    m_areaEdit->setAutoFillBackground(true);
+    m_areaEdit->resize(170, 505);
+    QGroupBox* panel = m_areaEdit;
+    m_areaEditName = makeEdit(panel, "AreaEditName", "");
+    m_areaEditName->setAccessibleName("Area name");
+    m_areaEditPriority = makeEdit(panel, "AreaEditPriority", "");
+    m_areaEditPriority->setAccessibleName("Priority");
+    m_areaEditLight = makeCheckBox(panel, "AreaEditLight", "light vehicles");
+    m_areaEditHeavy = makeCheckBox(panel, "AreaEditHeavy", "heavy vehicles");
+    m_areaEditBase = makeCheckBox(panel, "AreaEditBase", "Base");
+    m_areaEditControlPoint = makeCheckBox(panel, "AreaEditControlPoint", "ControlPoint");
+    m_areaEditAirfield = makeCheckBox(panel, "AreaEditAirfield", "Airfield");
+    m_areaEditCenter = makeCheckBox(panel, "AreaEditCenter", "Center");
+    m_areaEditStrong = makeCheckBox(panel, "AreaEditStrong", "Struggling Point");
+    m_areaEditFlank = makeCheckBox(panel, "AreaEditFlank", "Flank (over the borders)");
+    m_areaEditTeam1 = makeRadioButton(panel, "AreaEditTeam1", "Team 1");
+    m_areaEditTeam2 = makeRadioButton(panel, "AreaEditTeam2", "Team2");
+    m_areaEditNeutral = makeRadioButton(panel, "AreaEditNeutral", "Neutral");
+    m_areaEditNeighbours = new QListWidget(panel);
+    m_areaEditNeighbours->setObjectName("AreaEditNeighbours");
+    m_areaEditNeighbours->setAccessibleName("Neighbours of the selected area");
+    QPushButton* apply = makeButton(panel, "AreaEditApply", "Apply changes");
+    QPushButton* remove = makeButton(panel, "AreaEditDelete", "Delete area");
+    QPushButton* close = makeButton(panel, "AreaEditClose", "Close");
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setSpacing(1);
+    layout->setContentsMargins(6, 0, 6, 3);
+    layout->addWidget(makeLabel(panel, "AreaEditNameLabel", "Name"));
+    layout->addWidget(m_areaEditName);
+    layout->addWidget(makeLabel(panel, "AreaEditPriorityLabel", "Priority"));
+    layout->addWidget(m_areaEditPriority);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_areaEditLight, m_areaEditHeavy, m_areaEditBase, m_areaEditControlPoint, m_areaEditAirfield,
+             m_areaEditCenter, m_areaEditStrong, m_areaEditFlank, m_areaEditTeam1, m_areaEditTeam2, m_areaEditNeutral})
+        layout->addWidget(w);
+    layout->addWidget(makeLabel(panel, "AreaEditNeighboursLabel", "Neighbours (ticked in the walk)"));
+    layout->addWidget(m_areaEditNeighbours, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(apply);
+    buttons->addWidget(remove);
+    layout->addLayout(buttons);
+    layout->addWidget(close);
+    m_areaEdit->hide();
+
+    connect(apply, &QPushButton::clicked, this, &AreasPage::ApplyAreaEditClick);
+    connect(remove, &QPushButton::clicked, this, &AreasPage::DeleteAreaClick);
+    connect(close, &QPushButton::clicked, this, [this] { m_ListBox1z->setCurrentRow(-1); });
+}
+
+void AreasPage::readLevel()
+{
+    if (m_project.sourceMapFolder.empty() || m_levelRead == m_project.sourceMapFolder)
+        return;
+    m_levelRead = m_project.sourceMapFolder;
+    try {
+        m_level = areas::readLevelContent(m_project.sourceMapFolder);
+    } catch (const StepError& e) {
+        m_level = {};
+        m_level.message = e.what();
+        m_prompts.error(this, fromPath(e.what()));
+    }
+}
+
+void AreasPage::showLayers()
+{
+    const areas::WorldMapping mapping{m_project.worldSize, m_project.mapScale};
+    MapLayersContent c;
+    c.grid = m_e->picture().isNull();
+    c.worldSize = m_project.worldSize;
+    c.mapScale = m_project.mapScale;
+    if (m_project.mapScale > 0) {
+        const auto pixel = [&](const areas::Position& p) { return QPointF(mapping.pixelX(p.x), mapping.pixelY(p.y)); };
+        for (const areas::ControlPoint& p : m_level.controlPoints)
+            c.controlPoints.push_back({pixel({p.x, p.y}), fromPath(p.name), p.team});
+        for (const areas::Position& p : m_level.soldierSpawns)
+            c.soldierSpawns.push_back(pixel(p));
+        for (const areas::Position& p : m_level.vehicleSpawns)
+            c.vehicleSpawns.push_back(pixel(p));
+        for (const areas::RecordedArea& a : m_editor.recorded().areas())
+            c.areas.push_back({rectOf(areas::pixelsOf(a.area, m_project)), fromPath(a.properties.name),
+                               sideNumber(a.properties.side)});
+    }
+    c.selected = m_selected;
+    m_layers->setContent(std::move(c));
+    m_ProposeAreas->setEnabled(m_editor.canEditAreas());
+    showAreaEdit();
+}
+
+void AreasPage::showAreaEdit()
+{
+    const auto& recorded = m_editor.recorded().areas();
+    const bool editing = m_selected >= 0 && std::size_t(m_selected) < recorded.size() && m_editor.canEditAreas();
+    if (!editing) {
+        m_areaEdit->hide();
+        return;
+    }
+    const areas::RecordedArea& area = recorded[std::size_t(m_selected)];
+    // Beside the area, not over it.
+    const QRect shown = rectOf(areas::pixelsOf(area.area, m_project));
+    m_areaEdit->move(shown.center().x() < 256 ? 512 - m_areaEdit->width() - 4 : 4, 4);
+    if (m_areaEdit->property("area").toInt() != m_selected || !m_areaEdit->isVisible()) {
+        const areas::AreaProperties& p = area.properties;
+        m_areaEditName->setText(fromPath(p.name));
+        m_areaEditPriority->setText(QString::number(area.priority));
+        m_areaEditLight->setChecked(p.lightVehicles);
+        m_areaEditHeavy->setChecked(p.heavyVehicles);
+        m_areaEditBase->setChecked(p.base);
+        m_areaEditControlPoint->setChecked(p.controlPoint);
+        m_areaEditAirfield->setChecked(p.airfield);
+        m_areaEditCenter->setChecked(p.center);
+        m_areaEditStrong->setChecked(p.strugglingPoint);
+        m_areaEditFlank->setChecked(p.flank);
+        m_areaEditTeam1->setChecked(p.side == areas::Side::Team1);
+        m_areaEditTeam2->setChecked(p.side == areas::Side::Team2);
+        m_areaEditNeutral->setChecked(p.side == areas::Side::Neutral);
+        m_areaEditNeighbours->clear();
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            const std::string& name = recorded[i].properties.name;
+            if (int(i) == m_selected || std::find(names.begin(), names.end(), name) != names.end())
+                continue;
+            names.push_back(name);
+            auto* item = new QListWidgetItem(fromPath(name), m_areaEditNeighbours);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            const bool ticked
+                = std::find(area.neighbours.begin(), area.neighbours.end(), name) != area.neighbours.end();
+            item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        }
+        m_areaEdit->setProperty("area", m_selected);
+    }
+    m_areaEdit->show();
+    m_areaEdit->raise();
+}
+
+areas::AreaProperties AreasPage::areaEditProperties() const
+{
+    areas::AreaProperties p = m_editor.recorded().areas()[std::size_t(m_selected)].properties;
+    p.name = toPath(m_areaEditName->text());
+    p.priorityText = toPath(m_areaEditPriority->text());
+    p.lightVehicles = m_areaEditLight->isChecked();
+    p.heavyVehicles = m_areaEditHeavy->isChecked();
+    p.base = m_areaEditBase->isChecked();
+    p.controlPoint = m_areaEditControlPoint->isChecked();
+    p.airfield = m_areaEditAirfield->isChecked();
+    p.center = m_areaEditCenter->isChecked();
+    p.strugglingPoint = m_areaEditStrong->isChecked();
+    p.flank = m_areaEditFlank->isChecked();
+    p.side = m_areaEditTeam1->isChecked() ? areas::Side::Team1
+        : m_areaEditTeam2->isChecked()    ? areas::Side::Team2
+        : m_areaEditNeutral->isChecked()  ? areas::Side::Neutral
+                                          : areas::Side::None;
+    return p;
+}
+
+void AreasPage::ProposeAreasClick()
+{
+    readLevel();
+    const areas::Proposal proposal
+        = areas::proposeFromLevel(m_level, {m_project.worldSize, m_project.mapScale}, m_editor.recordedNames());
+    if (proposal.areas.empty()) {
+        m_prompts.message(this, fromPath(proposal.message));
+        return;
+    }
+    try {
+        m_editor.recordProposal(proposal, m_project);
+    } catch (const StepError& e) {
+        m_prompts.error(this, fromPath(e.what()));
+    }
+    showEditor();
+}
+
+void AreasPage::selectArea(int index)
+{
+    m_selected = index;
+    m_areaEdit->setProperty("area", -1);
+    showLayers();
+}
+
+void AreasPage::ApplyAreaEditClick()
+{
+    if (m_selected < 0)
+        return;
+    const auto index = std::size_t(m_selected);
+    const auto corners = areas::pixelsOf(m_editor.recorded().areas()[index].area, m_project);
+    std::vector<std::string> neighbours;
+    for (int i = 0; i < m_areaEditNeighbours->count(); ++i)
+        if (m_areaEditNeighbours->item(i)->checkState() == Qt::Checked)
+            neighbours.push_back(toPath(m_areaEditNeighbours->item(i)->text()));
+    try {
+        m_editor.changeArea(index, corners.first, corners.second, areaEditProperties(), m_project);
+        m_editor.setAreaNeighbours(index, std::move(neighbours));
+    } catch (const StepError& e) {
+        m_prompts.error(this, fromPath(e.what()));
+    }
+    m_areaEdit->setProperty("area", -1);
+    showEditor();
+}
+
+void AreasPage::DeleteAreaClick()
+{
+    if (m_selected < 0)
+        return;
+    try {
+        m_editor.removeArea(std::size_t(m_selected));
+    } catch (const StepError& e) {
+        m_prompts.error(this, fromPath(e.what()));
+    }
+    m_selected = -1;
+    showEditor();
+    m_ListBox1z->setCurrentRow(-1);
+}
+
+void AreasPage::reshapeArea(int index, const QRect& pixels)
+{
+    if (index < 0 || std::size_t(index) >= m_editor.recorded().areas().size())
+        return;
+    const auto i = std::size_t(index);
+    try {
+        m_editor.changeArea(i, {pixels.left(), pixels.top()}, {pixels.right(), pixels.bottom()},
+                            m_editor.recorded().areas()[i].properties, m_project);
+    } catch (const StepError& e) {
+        m_prompts.error(this, fromPath(e.what()));
+    }
+    showEditor();
+}
+
+}  // namespace tarvelon::app
