@@ -60,7 +60,8 @@ void paintAreas(QPainter& painter, const MapLayersContent& c)
         painter.setPen(pen);
         painter.drawRect(r);
         painter.setBrush(Qt::NoBrush);
-        drawLabel(painter, r.topLeft() + QPointF(3, 12), area.name,
+        // Below the area: the control point's own label sits beside its marker inside.
+        drawLabel(painter, r.bottomLeft() + QPointF(0, 12), area.name,
                   selected ? QColor(255, 230, 0) : sideColour(area.side));
         if (selected) {
             painter.setPen(Qt::black);
@@ -213,8 +214,10 @@ void MapLayers::mouseReleaseEvent(QMouseEvent*)
         return;
     m_dragEdges = None;
     const int index = m_content.selected;
-    if (index >= 0 && m_content.areas[std::size_t(index)].pixels != m_dragRect)
-        emit areaReshaped(index, m_content.areas[std::size_t(index)].pixels);
+    // A copy: whoever hears the signal may give the sheet new content.
+    const QRect shaped = index >= 0 ? m_content.areas[std::size_t(index)].pixels : QRect();
+    if (index >= 0 && shaped != m_dragRect)
+        emit areaReshaped(index, shaped);
 }
 
 void MapLayers::keyPressEvent(QKeyEvent* event)
