@@ -146,9 +146,9 @@ void Form1::Image12Click()
         const std::string path = toPath(*picked);
         try {
             if (archive) {
-                // A refused name changes nothing; a batch file that cannot be written
-                // leaves the new archive shown and named.
-                intake::checkArchiveName(path);
+                // A refused name or archive changes nothing; a batch file that cannot
+                // be written leaves the new archive shown and named.
+                intake::checkArchive(path);
                 m_map.Edit3->setText(*picked);
                 m_unpackBatch = intake::chooseArchive(m_project, path);
             } else {

@@ -3,7 +3,10 @@
 #include "lines/StepError.h"
 #include "lines/Text.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "project/ProgramLayout.h"
+#include "rfa/ArchiveReader.h"
+#include "rfa/EntryName.h"
 
 #include <algorithm>
 
@@ -70,6 +73,31 @@ void checkArchiveName(const std::string& pickedArchive)
     checkForBatch(pickedArchive, "Move the archive to a folder whose path has none of these characters.");
 }
 
+void checkMapArchive(const std::string& archivePath, const std::string& levelName)
+{
+    const rfa::ArchiveReader reader(platform::hostPath(archivePath));
+    const std::string level = "bf1942/levels/" + levelName + "/";
+    for (const rfa::Entry& entry : reader.entries()) {
+        const auto refuse = [&](const std::string& why) {
+            throw StepError("The archive \"" + archivePath + "\" is refused: its entry \""
+                            + rfa::printableName(entry.name) + "\" " + why
+                            + ". A map archive holds its own level folder and nothing else.");
+        };
+        std::string name = entry.name;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        if (name.size() <= level.size() || !lines::equalsIgnoringCase(name.substr(0, level.size()), level))
+            refuse("lies outside the level folder \"" + level + "\"");
+        if (const rfa::CheckedName checked = rfa::checkEntryName(entry.name); !checked.problem.empty())
+            refuse("cannot be unpacked safely (" + checked.problem + ")");
+    }
+}
+
+void checkArchive(const std::string& pickedArchive)
+{
+    checkArchiveName(pickedArchive);
+    checkMapArchive(pickedArchive, lines::withoutLastFour(lines::fileName(pickedArchive)));
+}
+
 lines::LineList unpackBatchLines(const std::string& programFolder, const std::string& pickedArchive)
 {
     const std::string name = lines::fileName(pickedArchive);
@@ -82,7 +110,7 @@ lines::LineList unpackBatchLines(const std::string& programFolder, const std::st
 
 platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive)
 {
-    checkArchiveName(pickedArchive);
+    checkArchive(pickedArchive);
     const std::string name = lines::fileName(pickedArchive);
     // The batch copies over programFolder + name and deletes it afterwards: a different
     // file of that name that the user keeps there would be lost.

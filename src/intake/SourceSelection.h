@@ -25,6 +25,19 @@ std::string chooseUnpackedMap(project::MapProject& project, const std::string& p
 // (StepError, with a hint to rename or move it). Nothing has changed when it throws.
 void checkArchiveName(const std::string& pickedArchive);
 
+// A downloaded map archive may only ever fill its own level folder: unpacked next to
+// the program, an entry elsewhere would replace the program's state files, its tools,
+// a plugin it loads, another level or the network merge's folder. Reads the archive's
+// entry table (nothing else is read or written) and refuses the archive, naming its
+// first offending entry, unless every entry lies below "bf1942/levels/" + levelName +
+// "/" (letter case ignored, "\" or "/") and could be unpacked safely. A damaged table
+// is refused too. archivePath is spelled as the program spells paths.
+void checkMapArchive(const std::string& archivePath, const std::string& levelName);
+
+// checkArchiveName, then checkMapArchive for the level the archive is named after (its
+// file name without the last four characters).
+void checkArchive(const std::string& pickedArchive);
+
 // The lines of "unpack.bat" for an archive: copy it into the program folder, unpack the
 // copy there, delete the copy. An archive that already lies in the program folder is
 // unpacked where it is, with no copy and, above all, no delete of the user's own file.
@@ -35,7 +48,7 @@ lines::LineList unpackBatchLines(const std::string& programFolder, const std::st
 // the program folder and started without waiting; then archiveBaseName becomes the file
 // name without its last four characters and mapFolder the level folder the unpacking
 // will make. A batch file that cannot be written throws after mapName has been set and
-// before anything else changes. Checks the name first, like checkArchiveName, and
+// before anything else changes. Checks the archive first, like checkArchive, and
 // refuses, before anything changes, an archive from elsewhere whose name a file in the
 // program folder already has (the copy and the delete would destroy that file).
 platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive);

@@ -3,6 +3,7 @@
 #include "lines/StepError.h"
 #include "project/Settings.h"
 
+#include <cstdint>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -102,6 +103,19 @@ void makeProgramLayout(const fs::path& root)
 {
     for (const char* dir : {"temp/con files", "Network", "bf1942/levels"})
         fs::create_directories(root / dir);
+}
+
+std::string rawArchive(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    const auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::string data;
+    std::string table = u32(std::uint32_t(entries.size()));
+    for (const auto& [name, bytes] : entries) {
+        table += u32(std::uint32_t(name.size())) + name + u32(std::uint32_t(bytes.size()))
+            + u32(std::uint32_t(bytes.size())) + u32(std::uint32_t(8 + data.size())) + u32(0) + u32(0) + u32(0);
+        data += bytes;
+    }
+    return u32(std::uint32_t(8 + data.size())) + u32(0) + data + table + u32(0);
 }
 
 std::string errorOf(const std::function<void()>& f)

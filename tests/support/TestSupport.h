@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tarvelon::testsupport {
 
@@ -45,6 +47,10 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& root);
 
 // A program folder with the installation layout: temp/con files, Network, bf1942/levels.
 void makeProgramLayout(const std::filesystem::path& root);
+
+// The bytes of an archive written by hand, stored entries, data at offset 8 and the
+// table last: for names and layouts no packer would write.
+std::string rawArchive(const std::vector<std::pair<std::string, std::string>>& entries);
 
 // The message of the StepError that f throws, or "no error".
 std::string errorOf(const std::function<void()>& f);

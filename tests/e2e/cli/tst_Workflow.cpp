@@ -233,6 +233,7 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
         std::vector<std::string> args;
         int status;
         std::vector<std::string> messages;
+        bool nothingWritten = false;  // the program folder stays as it was, file for file
     };
     const Case cases[] = {
         {"malformed areas file",
@@ -258,12 +259,36 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
          },
          {"addon", "maps/Demo.rfa"},
          1,
-         {"escaped.con", "Cannot open file", "bf1942\\levels\\Demo\\init\\terrain.con"}},
+         {"Demo.rfa\" is refused: its entry \"bf1942/levels/Demo/../../../../escaped.con\" cannot be unpacked"},
+         true},
         {"level folder named unlike its archive",
          [](const fs::path& u, const fs::path&) { fs::rename(u / "maps/Demo.rfa", u / "maps/Other.rfa"); },
          {"addon", "maps/Other.rfa"},
          1,
-         {"Cannot open file", "bf1942\\levels\\Other\\init\\terrain.con"}},
+         {"Other.rfa\" is refused: its entry \"bf1942/levels/Demo/",
+          "outside the level folder \"bf1942/levels/Other/\""},
+         true},
+        {"a plugin planted beside the level",
+         [](const fs::path& u, const fs::path&) {
+             writeFile(u / "maps/Demo.rfa",
+                       rawArchive({{"bf1942/levels/Demo/init.con", "rem\r\n"},
+                                   {"imageformats/libX.so",
+                                    "\x7f"
+                                    "ELF"}}));
+         },
+         {"addon", "maps/Demo.rfa"},
+         1,
+         {"its entry \"imageformats/libX.so\" lies outside the level folder"},
+         true},
+        {"a tool planted beside the level",
+         [](const fs::path& u, const fs::path&) {
+             writeFile(u / "maps/Demo.rfa",
+                       rawArchive({{"bf1942/levels/Demo/init.con", "rem\r\n"}, {"rfapack", "#!/bin/sh\n"}}));
+         },
+         {"addon", "maps/Demo.rfa"},
+         1,
+         {"its entry \"rfapack\" lies outside the level folder"},
+         true},
         {"missing temp folder",
          [](const fs::path&, const fs::path& p) { fs::remove_all(p / "temp"); },
          {"addon", "maps/Demo.rfa", "--areas", "areas.json"},
@@ -287,6 +312,7 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
         SetUp();
         c.prepare(user(), program());
         const auto before = snapshot(user());
+        const auto programBefore = snapshot(program());
 
         const Outcome run = cli(c.args);
         EXPECT_EQ(run.status, c.status) << run.err;
@@ -294,6 +320,9 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
             EXPECT_NE(run.err.find(message), std::string::npos) << message << " not in:\n" << run.err;
         EXPECT_EQ(snapshot(user()), before);
         EXPECT_FALSE(fs::exists(m_dir.path() / "escaped.con"));
+        if (c.nothingWritten) {
+            EXPECT_TRUE(snapshot(program()) == programBefore) << "the program folder changed";
+        }
         if (c.status == 2) {
             EXPECT_FALSE(fs::exists(program() / "bf1942/levels/Demo_001")) << "a usage error ran a step";
         }
@@ -431,4 +460,21 @@ TEST_F(Workflow, mergeWithEachAddonHandling)
             EXPECT_EQ(readFile(user() / "backup/Demo_001.rfa"), addonArchive);
         }
     }
+}
+
+// The window loads plugins from Qt's own folders only: plugins planted below the
+// program folder, where archives are unpacked, are not even looked at.
+TEST_F(Workflow, windowLoadsNoPluginFromTheProgramFolder)
+{
+    if (!fs::exists(program() / "tarvelon"))
+        GTEST_SKIP() << "built without the window";
+    for (const char* plugin : {"imageformats/libX.so", "platforms/libqoffscreen.so", "styles/libX.so"})
+        writeFile(program() / plugin, "not a plugin");
+    const Outcome run = runProgram("/usr/bin/env",
+                                   {"QT_QPA_PLATFORM=offscreen", "QT_DEBUG_PLUGINS=1", "TARVELON_QUIT_WHEN_SHOWN=1",
+                                    (program() / "tarvelon").string()},
+                                   user(), m_dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("imageformats"), std::string::npos) << "Qt printed no plugin search:\n" << run.err;
+    EXPECT_EQ(run.err.find(program().string()), std::string::npos) << run.err;
 }

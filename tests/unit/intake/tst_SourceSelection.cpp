@@ -99,6 +99,12 @@ TEST(SourceSelection, unpackBatchLines)
 
 namespace {
 
+// An archive holding the level's main script, and nothing outside the level's folder.
+std::string level(const std::string& name)
+{
+    return testsupport::rawArchive({{"bf1942/levels/" + name + "/init.con", "run init/terrain\r\n"}});
+}
+
 // A program folder whose batch files are started by a runner that does nothing.
 struct ProgramFolder {
     TempDir dir;
@@ -117,7 +123,7 @@ TEST(SourceSelection, archiveWritesUnpackBatAndSetsTheFields)
 {
     ProgramFolder f;
     TempDir maps;
-    testsupport::writeFile(maps / "Berlin.rfa", "archive");
+    testsupport::writeFile(maps / "Berlin.rfa", level("Berlin"));
     const std::string picked = maps.folder() + "Berlin.rfa";
 
     intake::chooseArchive(f.p, picked);
@@ -132,7 +138,7 @@ TEST(SourceSelection, archiveWritesUnpackBatAndSetsTheFields)
                   + f.p.programFolder + "Berlin.rfa\"\r\n");
 
     // The same archive picked from the program folder itself is unpacked in place.
-    testsupport::writeFile(f.dir / "Mine.rfa", "archive");
+    testsupport::writeFile(f.dir / "Mine.rfa", level("Mine"));
     intake::chooseArchive(f.p, f.p.programFolder + "Mine.rfa");
     EXPECT_EQ(testsupport::readFile(f.dir / "unpack.bat"), "rfaunpack.exe Mine.rfa \r\n");
     EXPECT_EQ(f.p.mapFolder, f.p.programFolder + "bf1942\\levels\\Mine\\");
@@ -158,10 +164,67 @@ TEST(SourceSelection, archiveFailuresStopBeforeTheFolderFields)
     EXPECT_EQ(testsupport::readFile(f.dir / "Berlin.rfa"), "the user's own");
     std::filesystem::remove(f.dir / "Berlin.rfa");
 
+    // An archive that would fill more than its level folder: nothing changes.
+    TempDir maps;
+    testsupport::writeFile(maps / "Berlin.rfa", testsupport::rawArchive({{"memory.tvl", "C:\\"}}));
+    EXPECT_THROW(intake::chooseArchive(f.p, maps.folder() + "Berlin.rfa"), StepError);
+    EXPECT_EQ(f.p.mapName, "");
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "unpack.bat"));
+
     // A batch file that cannot be written: the name is taken, the folders are not.
+    testsupport::writeFile(maps / "Berlin.rfa", level("Berlin"));
     f.p.programFolder = f.dir.folder() + "missing/";
-    EXPECT_THROW(intake::chooseArchive(f.p, "D:\\maps\\Berlin.rfa"), StepError);
+    EXPECT_THROW(intake::chooseArchive(f.p, maps.folder() + "Berlin.rfa"), StepError);
     EXPECT_EQ(f.p.mapName, "Berlin.rfa");
     EXPECT_EQ(f.p.archiveBaseName, "earlier");
     EXPECT_EQ(f.p.mapFolder, "earlier\\");
+}
+
+TEST(SourceSelection, aMapArchiveMayFillOnlyItsOwnLevelFolder)
+{
+    TempDir dir;
+    const std::string ok = "bf1942/levels/Berlin/init.con";
+    struct Case {
+        const char* why;
+        std::vector<std::string> names;
+        const char* refused;  // the entry the message names; empty when accepted
+    };
+    const Case cases[] = {
+        {"own level, any case, either slash", {ok, "BF1942\\Levels\\berlin\\init\\terrain.con"}, ""},
+        {"the state file of the program folder", {ok, "memory.tvl", "temp/stats.tvl"}, "memory.tvl"},
+        {"the pathmap state file", {"temp/pathf.tvl"}, "temp/pathf.tvl"},
+        {"another level", {ok, "bf1942/levels/Paris/init.con"}, "bf1942/levels/Paris/init.con"},
+        {"the addon of the same level", {"bf1942/levels/Berlin_001/ai.con"}, "bf1942/levels/Berlin_001/ai.con"},
+        {"the network merge's folder",
+         {"Network/bf1942/levels/Berlin/init.con"},
+         "Network/bf1942/levels/Berlin/init.con"},
+        {"a plugin the window would load", {"imageformats/libX.so"}, "imageformats/libX.so"},
+        {"a tool the batches run", {"rfapack"}, "rfapack"},
+        {"a file named like the level folder", {"bf1942/levels/Berlin"}, "bf1942/levels/Berlin"},
+        {"climbing out of the level",
+         {"bf1942/levels/Berlin/../../memory.tvl"},
+         "bf1942/levels/Berlin/../../memory.tvl"},
+        {"a program file inside the level", {"bf1942/levels/Berlin/setup.exe"}, "bf1942/levels/Berlin/setup.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const auto& name : c.names)
+            entries.emplace_back(name, "x");
+        testsupport::writeFile(dir / "Berlin.rfa", testsupport::rawArchive(entries));
+        const std::string error
+            = testsupport::errorOf([&] { intake::checkMapArchive(dir.folder() + "Berlin.rfa", "Berlin"); });
+        if (*c.refused == '\0') {
+            EXPECT_EQ(error, "no error");
+        } else {
+            EXPECT_NE(error.find("Berlin.rfa\" is refused: its entry \"" + std::string(c.refused) + "\""),
+                      std::string::npos)
+                << error;
+        }
+    }
+
+    // A damaged table is refused as well, naming the archive.
+    testsupport::writeFile(dir / "Berlin.rfa", std::string("\xff\xff\xff\x7f") + std::string(40, '\0'));
+    const std::string damaged = testsupport::errorOf([&] { intake::checkArchive(dir.folder() + "Berlin.rfa"); });
+    EXPECT_NE(damaged.find("Berlin.rfa\" is damaged"), std::string::npos) << damaged;
 }

@@ -12,11 +12,6 @@ namespace tarvelon::testsupport {
 
 namespace {
 
-std::string u32(std::uint32_t v)
-{
-    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
-
 // The small fixture map as a level folder, world size 2048.
 void copyMap(const fs::path& level)
 {
@@ -77,15 +72,7 @@ std::string Bench::archive(const std::string& file, const std::string& level)
 
 std::string Bench::rawArchive(const std::string& file, const std::vector<std::pair<std::string, std::string>>& entries)
 {
-    // Plain header without the block: the data follows at 8, then the table.
-    std::string data;
-    std::string table = u32(std::uint32_t(entries.size()));
-    for (const auto& [name, bytes] : entries) {
-        table += u32(std::uint32_t(name.size())) + name + u32(std::uint32_t(bytes.size()))
-            + u32(std::uint32_t(bytes.size())) + u32(std::uint32_t(8 + data.size())) + u32(0) + u32(0) + u32(0);
-        data += bytes;
-    }
-    writeFile(dir / "user" / file, u32(std::uint32_t(8 + data.size())) + u32(0) + data + table + u32(0));
+    writeFile(dir / "user" / file, testsupport::rawArchive(entries));
     return user + file;
 }
 
@@ -95,30 +82,11 @@ void Bench::enterEmptyFolder()
     fs::current_path(dir / "empty");
 }
 
-namespace {
-
-bool hexDigits(std::string_view text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
-
-// "X.tvtmp" + 8 hex digits (platform), "~X." + 12 hex digits + ".tmp" (unpacker).
-bool temporaryName(std::string_view name)
-{
-    const auto platform = name.rfind(".tvtmp");
-    if (platform != std::string_view::npos && name.size() == platform + 14 && hexDigits(name.substr(platform + 6)))
-        return true;
-    return name.size() > 18 && name[0] == '~' && name.ends_with(".tmp") && name[name.size() - 17] == '.'
-        && hexDigits(name.substr(name.size() - 16, 12));
-}
-
-}  // namespace
-
 std::vector<std::string> halfWrittenFiles(const fs::path& root)
 {
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (temporaryName(entry.path().filename().string()))
+        if (entry.path().filename().string().starts_with(".tvtmp-"))
             found.push_back(entry.path().string());
     return found;
 }

@@ -516,34 +516,32 @@ std::vector<Row> rows()
          box(terrainBerlin),
          {},
          unchanged},
-        {"an archive the tool cannot unpack (garbage)",
-         "Image12Click (archive), then OK",
-         [](Bench& b) { writeFile(b.dir / "user/Berlin.rfa", garbage(3000, 1)); },
-         logic([](Bench& b) {
-             waitUntilEnded(intake::chooseArchive(b.project, b.user + "Berlin.rfa"));
+        {"an archive whose table is garbage",
+         "Image12Click (archive)",
+         [](Bench& b) {
+             writeFile(b.dir / "user/Berlin.rfa", garbage(3000, 1));
              remember(b);
-             intake::inspectMap(b.project, SourceKind::Archive);
-         }),
-         box(terrainBerlin),
-         {},
+         },
+         logic([](Bench& b) { intake::chooseArchive(b.project, b.user + "Berlin.rfa"); }),
+         box("~The archive \"{user}Berlin.rfa\" is damaged: *"),
+         {"*"},
          [](Bench& b) {
              unchanged(b);
-             noFile(b, b.prog + "Berlin.rfa");
+             noFile(b, b.prog + "unpack.bat");
          }},
         {"an archive whose level folder is not named like the file",
-         "Image12Click (archive), then OK",
-         [](Bench& b) { b.archive("Berlin.rfa", "Paris"); },
-         logic([](Bench& b) {
-             waitUntilEnded(intake::chooseArchive(b.project, b.user + "Berlin.rfa"));
+         "Image12Click (archive)",
+         [](Bench& b) {
+             b.archive("Berlin.rfa", "Paris");
              remember(b);
-             intake::inspectMap(b.project, SourceKind::Archive);
-         }),
-         box(terrainBerlin),
-         {},
+         },
+         logic([](Bench& b) { intake::chooseArchive(b.project, b.user + "Berlin.rfa"); }),
+         box("~The archive \"{user}Berlin.rfa\" is refused: its entry \"bf1942/levels/Paris/*\" lies outside the "
+             "level folder \"bf1942/levels/Berlin/\"*"),
+         {"*"},
          [](Bench& b) {
              unchanged(b);
-             hasFile(b, b.prog + "bf1942\\levels\\Paris\\init\\terrain.con");
-             noFile(b, b.prog + "Berlin.rfa");
+             noFile(b, b.prog + "unpack.bat");
          }},
         {"a map name with a command-interpreter special character (archive)",
          "Image12Click (archive)",
@@ -591,6 +589,20 @@ std::vector<Row> rows()
              EXPECT_EQ(b.project.worldSize, 4096);
              EXPECT_EQ(b.project.mapScale, 8);
          }},
+        {"a terrain script that links to a file outside the level",
+         "Button1Click (OK)",
+         [](Bench& b) {
+             intake::chooseUnpackedMap(b.project, b.map());
+             writeFile(b.dir / "user/secret.con", "GeometryTemplate.worldSize 1024\r\n");
+             fs::remove(b.dir / "user/Berlin/init/terrain.con");
+             fs::create_symlink(b.dir / "user/secret.con", b.dir / "user/Berlin/init/terrain.con");
+             remember(b);
+         },
+         logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Unpacked); }),
+         box("The file \"{user}Berlin\\init\\terrain.con\" is a link that leads outside the level folder "
+             "\"{user}Berlin\\\"; it is not read."),
+         {"*"},
+         unchanged},
         {"a terrain script that is binary garbage",
          "Button1Click (OK)",
          [](Bench& b) {
@@ -691,6 +703,35 @@ std::vector<Row> rows()
              "\"{user}Berlin/\" holds both SoldierSpawns.con and ObjectSpawns.con."),
          {"*"},
          [](Bench& b) { noFile(b, b.addon() + "ai.con"); }},
+        {"a map script that links to a file outside the level",
+         "Button2Click (Start)",
+         [](Bench& b) {
+             b.map();
+             writeFile(b.dir / "user/secret/id_rsa", "PRIVATE KEY");
+             fs::remove(b.dir / "user/Berlin/conquest/ControlPointTemplates.con");
+             fs::create_symlink(b.dir / "user/secret/id_rsa", b.dir / "user/Berlin/conquest/ControlPointTemplates.con");
+             b.inspected();
+         },
+         logic(start),
+         box("The file \"{user}Berlin\\conquest\\ControlPointTemplates.con\" is a link that leads outside the level "
+             "folder \"{user}Berlin\\\"; it is not read."),
+         {},
+         [](Bench& b) {
+             noFile(b, b.addon() + "SinglePlayer\\ControlPointTemplates.con");
+             noFile(b, b.addon() + "AIPathFinding.con");
+         }},
+        {"a map script that links to another file of the level",
+         "Button2Click (Start)",
+         [](Bench& b) {
+             b.map();
+             fs::rename(b.dir / "user/Berlin/conquest/ControlPoints.con", b.dir / "user/Berlin/cp.con");
+             fs::create_symlink("../cp.con", b.dir / "user/Berlin/conquest/ControlPoints.con");
+             b.inspected();
+         },
+         logic(start),
+         nothing(),
+         {},
+         [](Bench& b) { hasFile(b, b.addon() + "SinglePlayer\\ControlPoints.con"); }},
         {"a spawn script without position lines",
          "Button2Click (Start)",
          [](Bench& b) {
@@ -1249,19 +1290,20 @@ std::vector<Row> rows()
          [](Bench& b) {
              return cli(b, {"addon", b.user + "Berlin.rfa"});
          },
-         exitWith(1, terrainBerlin + "\n"),
-         {},
+         exitWith(1, "~The archive \"{user}Berlin.rfa\" is refused: its entry \"../../evil.con\" lies outside*"),
+         {"*"},
          [](Bench& b) {
              EXPECT_FALSE(fs::exists(b.dir / "evil.con"));
              EXPECT_FALSE(fs::exists(b.dir.path().parent_path() / "evil.con"));
-             noFile(b, b.prog + "bf1942\\levels\\Berlin\\init.con");
          }},
-        {"an archive whose level folder is not named like the file", "tarvelon-cli addon",
+        {"an archive whose level folder is not named like the file",
+         "tarvelon-cli addon",
          [](Bench& b) { b.archive("Berlin.rfa", "Paris"); },
          [](Bench& b) {
              return cli(b, {"addon", b.user + "Berlin.rfa"});
          },
-         exitWith(1, terrainBerlin + "\n")},
+         exitWith(1, "~The archive \"{user}Berlin.rfa\" is refused: its entry \"bf1942/levels/Paris/*"),
+         {"*"}},
         {"no temp folder in the program folder", "tarvelon-cli addon",
          [](Bench& b) {
              b.map();
@@ -1282,11 +1324,53 @@ std::vector<Row> rows()
     };
 }
 
+// A map archive that would plant a file outside its own level folder, through the
+// window's step and the command line alike: refused before anything is written.
+std::vector<Row> plantingRows()
+{
+    const char* const planted[] = {
+        "memory.tvl",
+        "temp/pathf.tvl",
+        "bf1942/levels/Paris/init.con",
+        "Network/bf1942/levels/Berlin/init.con",
+        "imageformats/libX.so",
+        "rfapack",
+    };
+    std::vector<Row> rows;
+    for (const char* name : planted) {
+        const auto prepare = [name](Bench& b) {
+            b.rawArchive("Berlin.rfa", {{"bf1942/levels/Berlin/init.con", "ok"}, {name, "planted"}});
+            remember(b);
+        };
+        const std::string refusal
+            = "~The archive \"{user}Berlin.rfa\" is refused: its entry \"" + std::string(name) + "\" lies outside*";
+        rows.push_back({name,
+                        "Image12Click (archive)",
+                        prepare,
+                        logic([](Bench& b) { intake::chooseArchive(b.project, b.user + "Berlin.rfa"); }),
+                        box(refusal),
+                        {"*"},
+                        unchanged});
+        rows.push_back({name,
+                        "tarvelon-cli addon",
+                        prepare,
+                        [](Bench& b) {
+                            return cli(b, {"addon", b.user + "Berlin.rfa"});
+                        },
+                        exitWith(1, refusal),
+                        {"*"}});
+    }
+    return rows;
+}
+
 }  // namespace
 
 TEST(BadInput, everyRowGivesItsMessageAndLosesNothing)
 {
-    for (const Row& row : rows()) {
+    auto all = rows();
+    for (Row& row : plantingRows())
+        all.push_back(std::move(row));
+    for (const Row& row : all) {
         SCOPED_TRACE(std::string(row.input) + " -> " + row.step);
         runAndCheck(row);
     }

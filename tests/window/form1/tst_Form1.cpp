@@ -479,6 +479,15 @@ void TestForm1::cancelledRefusedAndFailedSteps()
     QVERIFY(w.enabled("pack") && w.enabled("unpack"));
     QVERIFY(!fs::exists(w.dir / "unpack.bat"));
 
+    // An archive that would fill more than its own level folder: the same.
+    testsupport::writeFile(w.maps / "Planted.rfa", testsupport::rawArchive({{"memory.tvl", "C:\\"}}));
+    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Planted.rfa");
+    w.click("Image12");
+    QCOMPARE(w.prompts.errors.size(), 3);
+    QVERIFY(w.prompts.errors[2].contains("its entry \"memory.tvl\" lies outside the level folder"));
+    QCOMPARE(w.text("Edit3"), "Path");
+    QVERIFY(!fs::exists(w.dir / "unpack.bat") && !fs::exists(w.dir / "memory.tvl"));
+
     // Start without the levels folder: the message, and Start stays usable.
     w.click("unpack");
     w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
@@ -486,8 +495,8 @@ void TestForm1::cancelledRefusedAndFailedSteps()
     w.click("Button1");
     fs::remove_all(w.dir / "bf1942");
     w.click("Button2");
-    QCOMPARE(w.prompts.errors.size(), 3);
-    QVERIFY(w.prompts.errors[2].contains("levels"));
+    QCOMPARE(w.prompts.errors.size(), 4);
+    QVERIFY(w.prompts.errors[3].contains("levels"));
     QVERIFY(w.enabled("Button2") && !w.enabled("ListBox1") && !w.tabEnabled("t3"));
 }
 
