@@ -5,13 +5,26 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QTimer>
 
 using namespace tarvelon;
 
 int main(int argc, char** argv)
 {
+    // Plugins come from Qt's own folders only. By default Qt also looks below the
+    // program's folder, where archives from the internet are unpacked; a plugin planted
+    // there would be loaded at the next start. Constructing the application adds the
+    // program's folder to the paths set before, unless it was on them and was taken
+    // off: so it is put on them (through QT_PLUGIN_PATH) and taken off, before the
+    // application exists and looks for its platform plugin.
+    const QStringList ownPlugins{QLibraryInfo::path(QLibraryInfo::PluginsPath)};
+    qputenv("QT_PLUGIN_PATH", QByteArray::fromStdString(platform::executableFolder()));
+    QCoreApplication::libraryPaths();
+    qunsetenv("QT_PLUGIN_PATH");
+    QCoreApplication::setLibraryPaths(ownPlugins);
     QApplication application(argc, argv);
+    QCoreApplication::setLibraryPaths(ownPlugins);
     // The application's name is what the task bar shows; a display name would be
     // appended to every window caption instead.
     QApplication::setApplicationName("Tarvelon");

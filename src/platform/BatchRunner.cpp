@@ -32,8 +32,9 @@ namespace {
 const char* const usage = "Usage: tarvelon-batch [--no-terminal] <batch file>\n"
                           "Runs a batch file written by Tarvelon in the current folder, line by line, as the\n"
                           "Windows command interpreter would: copy \"A\" \"B\", del \"A\", and the archive tools\n"
-                          "rfaPack and rfaunpack (found in the current folder, beside this program, then on\n"
-                          "PATH). Any other line is refused with a message, and the next line follows.\n"
+                          "rfaPack and rfaunpack (only those installed beside this program; never a file of\n"
+                          "that name in the current folder or on PATH). Any other line is refused with a\n"
+                          "message, and the next line follows.\n"
                           "With a display and a terminal emulator present, the batch runs in a terminal window\n"
                           "unless --no-terminal is given or TARVELON_BATCH_TERMINAL=0 is set.\n"
                           "Exit status: 0 when every line worked, 1 otherwise.\n";
@@ -141,12 +142,11 @@ bool runLine(const std::string& line, const std::vector<std::string>& toolFolder
     return false;
 }
 
+// Only the tools installed beside the runner: the working folder is where archives
+// are unpacked, and a file of a tool's name there or on PATH could be anything.
 std::vector<std::string> toolFolders()
 {
-    std::vector<std::string> folders{currentFolder(), executableFolder()};
-    for (auto& folder : searchPath())
-        folders.push_back(std::move(folder));
-    return folders;
+    return {executableFolder()};
 }
 
 bool terminalAllowed()

@@ -38,8 +38,9 @@ private:
 struct ReadLimits {
     // The sizes of all entries together; more is refused before anything is unpacked.
     std::uint64_t maxTotalSize = std::uint64_t(16) << 30;
-    // One segment may not claim more; the format's writers never go above 32768.
-    std::uint32_t maxSegmentSize = 16u << 20;
+    // One segment may not claim more; the format's writers never go above 32768, and a
+    // larger bound would let a small archive make every decoding thread hold megabytes.
+    std::uint32_t maxSegmentSize = 1u << 20;
 };
 
 // Opens an archive and checks its header, its entry table and every entry's data

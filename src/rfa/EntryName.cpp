@@ -2,6 +2,7 @@
 #include "lines/LineList.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 
 namespace tarvelon::rfa {
@@ -26,18 +27,32 @@ bool isDeviceName(std::string_view component)
     return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '1' && stem[3] <= '9';
 }
 
+// "x.so", "x.so.6", "x.so.6.0.1": a shared library as the loader names it.
+bool isSharedLibrary(std::string_view folded)
+{
+    while (!folded.empty() && (std::isdigit(static_cast<unsigned char>(folded.back())) || folded.back() == '.')) {
+        const std::size_t dot = folded.rfind('.');
+        if (dot == std::string_view::npos || dot + 1 == folded.size()
+            || folded.find_first_not_of("0123456789", dot + 1) != std::string_view::npos)
+            break;
+        folded = folded.substr(0, dot);
+    }
+    return folded.ends_with(".so");
+}
+
 // Levels hold scripts, textures and meshes. A program or batch file unpacked next to
 // the program could be run by the next batch line, which names its tools without a
-// folder (the command interpreter looks in the working folder first).
+// folder (the command interpreter looks in the working folder first); a library or
+// plugin could be loaded by a program that looks for plugins below its folder.
 bool isProgramFile(std::string_view name)
 {
-    static const std::array<const char*, 10> runnable
-        = {".exe", ".com", ".bat", ".cmd", ".dll", ".scr", ".pif", ".ps1", ".vbs", ".msi"};
+    static const std::array<const char*, 11> runnable
+        = {".exe", ".com", ".bat", ".cmd", ".dll", ".scr", ".pif", ".ps1", ".vbs", ".msi", ".dylib"};
     const std::string folded = lines::lowerAscii(name);
     for (const char* extension : runnable)
         if (folded.ends_with(extension))
             return true;
-    return false;
+    return isSharedLibrary(folded);
 }
 
 }  // namespace
@@ -96,7 +111,7 @@ CheckedName checkEntryName(std::string_view name)
         if (isDeviceName(component))
             return refuse("a path component is a device name");
         if (end == path.size() && isProgramFile(component))
-            return refuse("it is a program file, which a level never holds and the system could run");
+            return refuse("it is a program file or library, which a level never holds and the system could run");
         result.components.push_back(component);
         if (end == path.size())
             break;

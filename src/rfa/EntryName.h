@@ -17,7 +17,8 @@ inline constexpr std::size_t longEntryNameLength = 255;
 // path, no drive letter or other colon, no empty, "." or ".." component, no control
 // character, no Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$,
 // CONOUT$, with any extension), no component ending in a dot or a blank, and no
-// program or batch file (.exe, .com, .bat, .cmd, .dll, .scr, .pif, .ps1, .vbs, .msi).
+// program, batch file or library (.exe, .com, .bat, .cmd, .dll, .scr, .pif, .ps1, .vbs,
+// .msi, .so, .so.N, .dylib).
 struct CheckedName {
     std::vector<std::string> components;
     std::string problem;  // empty when the name is usable

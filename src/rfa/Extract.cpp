@@ -2,6 +2,7 @@
 
 #include "lines/LineList.h"
 #include "lines/StepError.h"
+#include "platform/PathChecks.h"
 #include "rfa/EntryName.h"
 #include "rfa/FileIo.h"
 #include "rfa/Pipeline.h"
@@ -55,9 +56,55 @@ struct Folder {
     }
 };
 
+// What one run created, so that a run that fails can take it away again: files it
+// made (not the ones it replaced) and folders it made, once they are empty.
+class CreatedByRun {
+public:
+    void folder(const fs::path& host) { m_folders.push_back(host); }
+    void file(const fs::path& host) { m_files.push_back(host); }
+
+    void remove()
+    {
+        std::error_code ec;
+        for (auto it = m_files.rbegin(); it != m_files.rend(); ++it)
+            fs::remove(*it, ec);
+        for (auto it = m_folders.rbegin(); it != m_folders.rend(); ++it)
+            fs::remove(*it, ec);  // fails, as meant, on a folder that is not empty
+    }
+
+private:
+    std::vector<fs::path> m_folders;
+    std::vector<fs::path> m_files;
+};
+
+std::string replaceRefused(const fs::path& host)
+{
+    return "Cannot replace \"" + host.string()
+        + "\": it is a file the system can run, which an archive never replaces.";
+}
+
 class TargetTree {
 public:
-    explicit TargetTree(const fs::path& root) { m_folders[""].host = root; }
+    TargetTree(const fs::path& root, CreatedByRun& created) : m_created(created) { m_folders[""].host = root; }
+
+    // The existing file that components name, whatever its letter case, or an empty
+    // path; nothing is created.
+    fs::path existing(const std::vector<std::string>& components)
+    {
+        fs::path host = m_folders[""].host;
+        std::string key;
+        for (const std::string& component : components) {
+            Folder& folder = m_lookups[key];
+            if (folder.host.empty())
+                folder.host = host;
+            const std::string name = folder.find(component);
+            if (name.empty())
+                return {};
+            host /= name;
+            key += lines::lowerAscii(component) + "/";
+        }
+        return host;
+    }
 
     // The host path for components, creating the folders on the way.
     fs::path place(const std::vector<std::string>& components)
@@ -78,7 +125,9 @@ public:
             std::error_code ec;
             const auto status = fs::symlink_status(host, ec);
             if (name.empty()) {
-                if (!fs::create_directory(host, ec) && !fs::is_directory(fs::symlink_status(host, ec)))
+                if (fs::create_directory(host, ec))
+                    m_created.folder(host);
+                else if (!fs::is_directory(fs::symlink_status(host, ec)))
                     throw StepError("Cannot create folder \"" + host.string() + "\".");
                 folder->add(component);
             } else if (fs::is_symlink(status)) {
@@ -96,8 +145,9 @@ public:
         const std::string existing = folder->find(fileName);
         m_lastFolder = folder;
         m_lastName = fileName;
+        m_lastIsNew = existing.empty();
         if (existing.empty())
-            return folder->host / fileName;
+            return m_lastHost = folder->host / fileName;
         const fs::path host = folder->host / existing;
         std::error_code ec;
         const auto status = fs::symlink_status(host, ec);
@@ -105,16 +155,27 @@ public:
             throw StepError("Cannot replace \"" + host.string() + "\": it is a link, which is not followed.");
         if (!fs::is_regular_file(status))
             throw StepError("Cannot create file \"" + host.string() + "\": a folder of that name exists.");
-        return host;
+        if (platform::hasExecutePermission(host))
+            throw StepError(replaceRefused(host));
+        return m_lastHost = host;
     }
 
     // Records that the file that place() returned now exists.
-    void placed() { m_lastFolder->add(m_lastName); }
+    void placed()
+    {
+        m_lastFolder->add(m_lastName);
+        if (m_lastIsNew)
+            m_created.file(m_lastHost);
+    }
 
 private:
+    CreatedByRun& m_created;
     std::unordered_map<std::string, Folder> m_folders;  // by folded relative path
+    std::unordered_map<std::string, Folder> m_lookups;  // existing(), which creates nothing
     Folder* m_lastFolder = nullptr;
     std::string m_lastName;
+    fs::path m_lastHost;
+    bool m_lastIsNew = false;
 };
 
 // A few segments of one entry: decoding each alone would cost more in handing over
@@ -130,7 +191,31 @@ struct DecodeJob {
     std::vector<std::uint8_t> plain[segmentsPerJob];
     std::uint32_t plainSize[segmentsPerJob] = {};
     int result[segmentsPerJob] = {};
+    std::size_t bytes = 0;  // held by its streams and results while it is out
+
+    // Buffers larger than a real archive's segments are given back once used, so that
+    // the ring of jobs does not keep them.
+    void release()
+    {
+        for (std::uint32_t k = 0; k < segmentsPerJob; ++k) {
+            if (streams[k].capacity() > keptBuffer)
+                std::vector<std::uint8_t>().swap(streams[k]);
+            if (plain[k].capacity() > keptBuffer)
+                std::vector<std::uint8_t>().swap(plain[k]);
+        }
+        bytes = 0;
+    }
+
+    static constexpr std::size_t keptBuffer = 2 * segmentSize;
 };
+
+// The streams and results out at once, per decoding thread; a job that reaches a
+// quarter of it takes no further segment. Jobs of real 32 KiB segments stay below.
+constexpr std::size_t bytesInFlightPerThread = std::size_t(2) << 20;
+
+// Space kept free beyond the files themselves: file system blocks and folders.
+constexpr std::uint64_t spaceMargin = std::uint64_t(16) << 20;
+constexpr std::uint64_t spacePerFile = 4096;
 
 // The file being written: a temporary file beside its target until it is complete.
 class PendingFile {
@@ -139,7 +224,7 @@ public:
     {
         m_target = target;
         m_temp = io::temporaryBeside(target);
-        m_out.emplace(m_temp, false);
+        m_out.emplace(m_temp, false, io::displayName(target));
     }
 
     io::OutputFile& out() { return *m_out; }
@@ -168,6 +253,92 @@ private:
     fs::path m_temp;
     std::optional<io::OutputFile> m_out;
 };
+
+// Writes the chosen entries, decoding on worker threads while this thread reads the
+// archive and writes the files in table order.
+void unpackEntries(ArchiveReader& reader, const std::vector<std::size_t>& chosen,
+                   const std::vector<std::vector<std::string>>& paths, TargetTree& tree, unsigned threads,
+                   ExtractResult& result)
+{
+    const auto& entries = reader.entries();
+    PendingFile file;
+    const auto open = [&](std::size_t index) {
+        file.open(tree.place(paths[index]));
+        tree.placed();
+    };
+    const auto finish = [&](std::size_t index) {
+        file.commit();
+        ++result.files;
+        result.bytes += entries[index].ucsize;
+    };
+    // This thread reads the archive and writes the files in table order; workers decode.
+    std::size_t inFlight = 0;
+    const auto emit = [&](DecodeJob& job) {
+        inFlight -= job.bytes;
+        job.bytes = 0;
+        if (job.count == 0) {
+            open(job.entry);
+            if (entries[job.entry].layout == EntryLayout::Stored)
+                reader.copyStored(job.entry, file.out());
+            finish(job.entry);
+            return;
+        }
+        for (std::uint32_t k = 0; k < job.taken; ++k) {
+            const std::uint32_t segment = job.segment + k;
+            if (job.result[k] != 0)
+                reader.segmentFailed(job.entry, segment, job.plainSize[k], job.result[k]);
+            if (segment == 0)
+                open(job.entry);
+            file.out().write(job.plain[k].data(), job.plainSize[k]);
+            if (segment + 1 == job.count)
+                finish(job.entry);
+        }
+        job.release();
+    };
+    const unsigned workers = workerThreads(threads);
+    const std::size_t budget = workers * bytesInFlightPerThread;
+    OrderedPipeline<DecodeJob> pipeline(
+        workers,
+        [](DecodeJob& job) {
+            for (std::uint32_t k = 0; k < job.taken; ++k)
+                job.result[k] = ArchiveReader::decodeSegment(job.streams[k], job.plainSize[k], job.plain[k]);
+        },
+        4);
+    for (const std::size_t i : chosen) {
+        const Entry& entry = entries[i];
+        if (entry.layout != EntryLayout::Segmented) {
+            DecodeJob& job = pipeline.next(emit);
+            job.entry = i;
+            job.count = 0;
+            job.taken = 0;
+            job.bytes = 0;
+            pipeline.submit(false);
+            continue;
+        }
+        auto segments = reader.segments(i);
+        for (std::uint32_t s = 0; s < entry.segments;) {
+            // Large segments wait for earlier ones to be written, so what is out at
+            // once stays bounded whatever the archive claims.
+            while (inFlight > budget && pipeline.emitOne(emit)) {}
+            DecodeJob& job = pipeline.next(emit);
+            job.entry = i;
+            job.segment = s;
+            job.count = entry.segments;
+            job.taken = 0;
+            job.bytes = 0;
+            while (job.taken < segmentsPerJob && s < entry.segments && job.bytes < bytesInFlightPerThread / 4) {
+                const std::uint32_t k = job.taken++;
+                segments.next(job.streams[k], job.plainSize[k]);
+                job.bytes += job.streams[k].size() + job.plainSize[k];
+                ++s;
+            }
+            inFlight += job.bytes;
+            pipeline.submit();
+        }
+    }
+    pipeline.drain(emit);
+}
+
 }  // namespace
 
 ExtractResult extractArchive(const fs::path& archive, const fs::path& target, const ExtractOptions& options)
@@ -214,69 +385,30 @@ ExtractResult extractArchive(const fs::path& archive, const fs::path& target, co
                             + printableName(entries[clash->second].name) + "\" needs a folder of that name.");
     }
 
+    // Nothing is written unless it fits, with room to spare, and replaces no program.
+    std::uint64_t needed = spaceMargin;
+    for (const std::size_t i : chosen)
+        needed += entries[i].ucsize + spacePerFile;
+    const fs::space_info space = fs::space(target, ec);
+    if (!ec && needed > space.available)
+        throw StepError("The archive \"" + reader.name() + "\" needs " + std::to_string(needed)
+                        + " bytes to unpack, but the drive of \"" + target.string() + "\" has only "
+                        + std::to_string(space.available) + " bytes free.");
+    CreatedByRun created;
+    TargetTree tree(target, created);
+    for (const std::size_t i : chosen)
+        if (const fs::path existing = tree.existing(paths[i]);
+            !existing.empty() && platform::hasExecutePermission(existing))
+            throw StepError(replaceRefused(existing));
+
     ExtractResult result;
     result.warnings = reader.warnings();
-    TargetTree tree(target);
-    PendingFile file;
-    const auto open = [&](std::size_t index) {
-        file.open(tree.place(paths[index]));
-        tree.placed();
-    };
-    const auto finish = [&](std::size_t index) {
-        file.commit();
-        ++result.files;
-        result.bytes += entries[index].ucsize;
-    };
-    // This thread reads the archive and writes the files in table order; workers decode.
-    const auto emit = [&](DecodeJob& job) {
-        if (job.count == 0) {
-            open(job.entry);
-            if (entries[job.entry].layout == EntryLayout::Stored)
-                reader.copyStored(job.entry, file.out());
-            finish(job.entry);
-            return;
-        }
-        for (std::uint32_t k = 0; k < job.taken; ++k) {
-            const std::uint32_t segment = job.segment + k;
-            if (job.result[k] != 0)
-                reader.segmentFailed(job.entry, segment, job.plainSize[k], job.result[k]);
-            if (segment == 0)
-                open(job.entry);
-            file.out().write(job.plain[k].data(), job.plainSize[k]);
-            if (segment + 1 == job.count)
-                finish(job.entry);
-        }
-    };
-    OrderedPipeline<DecodeJob> pipeline(
-        workerThreads(options.threads),
-        [](DecodeJob& job) {
-            for (std::uint32_t k = 0; k < job.taken; ++k)
-                job.result[k] = ArchiveReader::decodeSegment(job.streams[k], job.plainSize[k], job.plain[k]);
-        },
-        4);
-    for (const std::size_t i : chosen) {
-        const Entry& entry = entries[i];
-        if (entry.layout != EntryLayout::Segmented) {
-            DecodeJob& job = pipeline.next(emit);
-            job.entry = i;
-            job.count = 0;
-            job.taken = 0;
-            pipeline.submit(false);
-            continue;
-        }
-        auto segments = reader.segments(i);
-        for (std::uint32_t s = 0; s < entry.segments; s += segmentsPerJob) {
-            DecodeJob& job = pipeline.next(emit);
-            job.entry = i;
-            job.segment = s;
-            job.count = entry.segments;
-            job.taken = std::min(segmentsPerJob, entry.segments - s);
-            for (std::uint32_t k = 0; k < job.taken; ++k)
-                segments.next(job.streams[k], job.plainSize[k]);
-            pipeline.submit();
-        }
+    try {
+        unpackEntries(reader, chosen, paths, tree, options.threads, result);
+    } catch (...) {
+        created.remove();
+        throw;
     }
-    pipeline.drain(emit);
     return result;
 }
 

@@ -28,11 +28,15 @@ struct ExtractResult {
 // Before anything is written the whole archive is checked (ArchiveReader) and so is
 // every name (checkEntryName); names that differ only in letter case count as one file
 // (the later entry wins, with a warning), and a file that another entry needs as a
-// folder is refused. Nothing is written through a link that lies in the target folder.
-// Each file is written into a temporary file beside it and renamed when complete, so a
-// failure part-way (a segment that does not decode, a full disk) leaves no partial
-// file; files finished before it stay. Segments are decoded on worker threads; memory
-// stays small whatever the archive's size. Throws StepError naming the archive or file.
+// folder is refused. Nothing is written through a link that lies in the target folder,
+// no file that the system can run is replaced, and nothing at all when the files would
+// not fit on the target's drive with room to spare.
+// Each file is written into a temporary file beside it and renamed when complete; a
+// failure part-way (a segment that does not decode, a full disk) removes the files and
+// the then empty folders that the run created (files it replaced keep their new
+// contents). Segments are decoded on worker threads with the bytes out at once bounded,
+// so memory stays a few megabytes per thread whatever the archive claims. Throws
+// StepError naming the archive or file.
 // Safe on hostile input; the fuzz target calls it directly.
 ExtractResult extractArchive(const std::filesystem::path& archive, const std::filesystem::path& target,
                              const ExtractOptions& options = {});

@@ -2,11 +2,10 @@
 
 #include "lines/StepError.h"
 #include "platform/CopyRange.h"
+#include "platform/TempFiles.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -39,16 +38,8 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode)
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& file)
 {
-    static std::mutex mutex;
-    static std::mt19937_64 engine{std::random_device{}()};
-    unsigned long long token = 0;
-    {
-        std::lock_guard lock(mutex);
-        token = engine() >> 16;
-    }
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".%012llx.tmp", token);
-    return file.parent_path() / ("~" + file.filename().string() + suffix);
+    platform::removeStaleTemporaries(file.parent_path());
+    return file.parent_path() / platform::temporaryName();
 }
 
 std::string displayName(const std::filesystem::path& path)
@@ -103,8 +94,8 @@ std::size_t InputFile::readSome(void* out, std::size_t size)
     return got;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& path, bool buffered)
-    : m_file(openFile(path, "wbx")), m_name(displayName(path))
+OutputFile::OutputFile(const std::filesystem::path& path, bool buffered, const std::string& name)
+    : m_file(openFile(path, "wbx")), m_name(name.empty() ? displayName(path) : name)
 {
     if (!m_file)
         throw StepError("Cannot create file \"" + m_name + "\".");

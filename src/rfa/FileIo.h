@@ -11,7 +11,8 @@ namespace tarvelon::rfa::io {
 
 std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 
-// A name for a temporary file in the same folder as file, unlikely to exist.
+// A short name for a temporary file in the same folder as file, unlikely to exist
+// (platform::temporaryName); stale ones of earlier runs there are removed first.
 std::filesystem::path temporaryBeside(const std::filesystem::path& file);
 
 // The file's name as messages show it.
@@ -44,8 +45,9 @@ private:
 class OutputFile {
 public:
     // Creates path, which must not exist yet. Unbuffered suits writes of whole
-    // segments, which then skip one copy.
-    explicit OutputFile(const std::filesystem::path& path, bool buffered = true);
+    // segments, which then skip one copy. Failures name the file as name, when given
+    // (the target that a temporary file stands in for).
+    explicit OutputFile(const std::filesystem::path& path, bool buffered = true, const std::string& name = {});
     ~OutputFile();  // closes without flushing errors; call close() to learn of them
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

@@ -66,6 +66,16 @@ public:
             m_wake.notify_one();
     }
 
+    // Hands the oldest job still out to emit, waiting for it; false when none is out.
+    template <typename Emit>
+    bool emitOne(Emit&& emit)
+    {
+        if (m_emitted == m_produced)
+            return false;
+        emitOldest(emit);
+        return true;
+    }
+
     template <typename Emit>
     void drain(Emit&& emit)
     {

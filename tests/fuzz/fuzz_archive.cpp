@@ -31,13 +31,10 @@ void readEveryEntry(const fs::path& archive)
     } catch (const StepError&) {}
 }
 
-// The unpacker's temporary files: "~" + name + "." + 12 hex digits + ".tmp".
+// The temporary files of the archive tools: ".tvtmp-" + process id + "-" + 8 hex digits.
 bool isTemporary(const fs::path& file)
 {
-    const std::string name = file.filename().string();
-    const std::string_view digits = name.size() > 18 ? std::string_view(name).substr(name.size() - 16, 12) : "";
-    return name.size() > 18 && name[0] == '~' && name.ends_with(".tmp") && name[name.size() - 17] == '.'
-        && digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return file.filename().string().starts_with(".tvtmp-");
 }
 
 void unpack(const fuzz::Scratch& scratch, const fs::path& archive)
@@ -45,11 +42,16 @@ void unpack(const fuzz::Scratch& scratch, const fs::path& archive)
     const fs::path target = scratch.path() / "target";
     fs::remove_all(target);
     fs::create_directory(target);
+    bool failed = false;
     try {
         rfa::ExtractOptions options;
         options.threads = 1;
         rfa::extractArchive(archive, target, options);
-    } catch (const StepError&) {}
+    } catch (const StepError&) {
+        failed = true;
+    }
+    if (failed)
+        require(fs::is_empty(target), "a failed unpacking takes away what it wrote");
     for (const auto& entry : fs::directory_iterator(scratch.path()))
         require(entry.path() == archive || entry.path() == target, "nothing lands beside the target folder");
     for (const auto& entry : fs::recursive_directory_iterator(target)) {

@@ -167,19 +167,20 @@ TEST(BatchRunner, refusesALineWithASpecialCharacterAndGoesOnWithTheNext)
 TEST(BatchRunner, staysRunningInsideATerminalWindowUntilTheBatchEnds)
 {
     // A stand-in terminal that hands the command on and returns at once, as terminals
-    // with a window server do, and a slow stand-in tool found in the working folder.
+    // with a window server do, and a slow stand-in tool beside a copy of the runner.
     TempDir dir;
     writeFile(dir / "bin/x-terminal-emulator",
               "#!/bin/sh\nshift\n\"$@\" < /dev/null > \"$(dirname \"$0\")/../window.log\" 2>&1 &\nexit 0\n");
     fs::permissions(dir / "bin/x-terminal-emulator", fs::perms::owner_all);
-    writeFile(dir / "work/rfapack", "#!/bin/sh\nsleep 1\necho \"$@\" > packed.txt\n");
-    fs::permissions(dir / "work/rfapack", fs::perms::owner_all);
+    fs::create_directories(dir / "work");
+    testsupport::RunnerWithoutTools runner(dir / "runner");
+    writeFile(dir / "runner/rfapack", "#!/bin/sh\nsleep 1\necho \"$@\" > packed.txt\n");
+    fs::permissions(dir / "runner/rfapack", fs::perms::owner_all);
 
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
     setenv("PATH", (dir.folder() + "bin:" + path).c_str(), 1);
     setenv("DISPLAY", ":99", 1);
     unsetenv("TARVELON_BATCH_TERMINAL");
-    testsupport::BuiltTools tools;
     platform::setBatchTerminal(true);
 
     auto batch = platform::startBatchFile(dir.folder() + "work/", "pack.bat", {"rfaPack.exe a b \"c.rfa\""}, true);
@@ -199,4 +200,25 @@ TEST(BatchRunner, staysRunningInsideATerminalWindowUntilTheBatchEnds)
     unsetenv("DISPLAY");
     setenv("TARVELON_BATCH_TERMINAL", "0", 1);
     platform::setBatchTerminal(false);
+}
+
+// Archives are unpacked into the working folder: a tool of that name there, or one on
+// PATH, is never started; only the tools installed beside the runner are.
+TEST(BatchRunner, startsOnlyTheToolsInstalledBesideIt)
+{
+    TempDir dir;
+    testsupport::RunnerWithoutTools runner(dir / "runner");
+    for (const char* planted : {"work/rfaPack", "work/RFAUNPACK.EXE", "bin/rfaPack", "bin/rfaunpack"}) {
+        writeFile(dir / planted, "#!/bin/sh\ntouch \"" + dir.folder() + "ran\"\n");
+        fs::permissions(dir / planted, fs::perms::owner_all);
+    }
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (dir.folder() + "bin:" + path).c_str(), 1);
+    auto batch = platform::startBatchFile(dir.folder() + "work/", "x.bat",
+                                          {"rfaPack.exe a b \"c.rfa\"", "rfaunpack.exe c.rfa"}, true);
+    const bool ended = testsupport::waitUntilEnded(batch);
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(batch.exitStatus(), 1);
+    EXPECT_FALSE(fs::exists(dir / "ran"));
 }

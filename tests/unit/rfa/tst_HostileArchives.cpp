@@ -86,7 +86,7 @@ struct Case {
     const char* why;
     std::string bytes;
     const char* message;
-    bool firstFileStays = false;  // a good entry comes before the bad one
+    bool goodEntryFirst = false;  // written before the bad one, and taken away again
 };
 
 std::vector<Case> hostileCases()
@@ -114,6 +114,8 @@ std::vector<Case> hostileCases()
          "its segments hold 4 bytes, but the entry states 5"},
         {"segment larger than any stream", archive(1, {{"a.txt", segments({{std::string(100, 'x'), 4}}), 4}}),
          "more than any LZO1X stream"},
+        {"segment of 16 MiB (real ones hold 32 KiB)",
+         archive(1, {{"a.txt", segments({{literals("abcd"), 16u << 20}}), 16u << 20}}), "claims 16777216 bytes"},
         {"segment of absurd size", archive(1, {{"a.txt", segments({{literals("abcd"), 0x7FFFFFFF}}), 0x7FFFFFFF}}),
          "claims 2147483647 bytes"},
         {"stream of garbage", archive(1, {first, {"bad.txt", segments({{std::string(10, '\xFF'), 20}}), 20}}),
@@ -165,6 +167,9 @@ std::vector<Case> hostileCases()
         {"rfaPack.exe", "program file"},
         {"bf1942/levels/X/run.BAT", "program file"},
         {"bf1942/levels/X/helper.dll", "program file"},
+        {"imageformats/libX.so", "program file or library"},
+        {"bf1942/levels/X/libz.SO.1.2.13", "program file or library"},
+        {"plugins/x.dylib", "program file or library"},
     };
     for (const auto& [name, message] : names)
         cases.push_back({name, archive(0, {first, stored(name, "evil")}), message});
@@ -182,8 +187,7 @@ TEST(HostileArchives, areRefusedWithAMessageAndNothingOutsideTheTarget)
         TempDir dir;
         writeFile(dir / "case.rfa", c.bytes);
         fs::create_directory(dir / "target");
-        const std::set<std::string> expected
-            = c.firstFileStays ? std::set<std::string>{"first.txt"} : std::set<std::string>{};
+        const std::set<std::string> expected;
 
         const std::string refusal
             = testsupport::errorOf([&] { rfa::extractArchive(dir / "case.rfa", dir / "target"); });
@@ -245,4 +249,69 @@ TEST(HostileArchives, duplicateNamesWarnAndTheLaterEntryWins)
     EXPECT_EQ(readFile(dir / "target/Dir/A.txt"), "second");
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_NE(result.warnings[0].find("later one wins"), std::string::npos);
+}
+
+TEST(HostileArchives, aFileTheSystemCanRunIsNeverReplaced)
+{
+    TempDir dir;
+    writeFile(dir / "target/rfaPack", "the packing tool");
+    fs::permissions(dir / "target/rfaPack", fs::perms::owner_all);
+    writeFile(dir / "a.rfa", archive(0, {stored("new.txt", "new"), stored("RFAPACK", "#!/bin/sh\n")}));
+    const std::string refusal = testsupport::errorOf([&] { rfa::extractArchive(dir / "a.rfa", dir / "target"); });
+    EXPECT_NE(refusal.find("rfaPack\": it is a file the system can run"), std::string::npos) << refusal;
+    EXPECT_EQ(readFile(dir / "target/rfaPack"), "the packing tool");
+    EXPECT_EQ(listing(dir / "target"), (std::set<std::string>{"rfaPack"})) << "written before the refusal";
+
+    // Without the permission it is a level's file like any other.
+    fs::permissions(dir / "target/rfaPack", fs::perms::owner_read | fs::perms::owner_write);
+    rfa::extractArchive(dir / "a.rfa", dir / "target");
+    EXPECT_EQ(readFile(dir / "target/rfaPack"), "#!/bin/sh\n");
+}
+
+TEST(HostileArchives, aFailedRunTakesAwayWhatItCreatedAndOnlyThat)
+{
+    TempDir dir;
+    writeFile(dir / "target/keep/old.txt", "old");
+    writeFile(dir / "target/keep/replaced.txt", "before");
+    writeFile(dir / "a.rfa",
+              archive(1,
+                      {{"keep/new.txt", segments({{literals("new"), 3}}), 3},
+                       {"keep/replaced.txt", segments({{literals("after"), 5}}), 5},
+                       {"fresh/deep/a.txt", segments({{literals("abc"), 3}}), 3},
+                       {"fresh/bad.txt", segments({{std::string(10, '\xFF'), 20}}), 20}}));
+    EXPECT_THROW(rfa::extractArchive(dir / "a.rfa", dir / "target"), StepError);
+    // A replaced file cannot be had back; it holds the archive's complete version.
+    EXPECT_EQ(listing(dir / "target"), (std::set<std::string>{"keep", "keep/old.txt", "keep/replaced.txt"}));
+    EXPECT_EQ(readFile(dir / "target/keep/replaced.txt"), "after");
+}
+
+TEST(HostileArchives, moreThanTheDriveHoldsIsRefusedBeforeWriting)
+{
+    // Entries sharing one block, together more than the drive has free.
+    TempDir dir;
+    fs::create_directory(dir / "target");
+    constexpr std::uint32_t block = 4u << 20;
+    const std::uint64_t count = fs::space(dir.path()).available / block + 256;
+    std::vector<Raw> entries;
+    for (std::uint64_t i = 0; i < count; ++i)
+        entries.push_back({"f" + std::to_string(i), i == 0 ? std::string(block, 'x') : std::string(), block, block, 8});
+    writeFile(dir / "a.rfa", archive(0, entries));
+    rfa::ExtractOptions options;
+    options.limits.maxTotalSize = ~std::uint64_t(0);
+    const std::string refusal
+        = testsupport::errorOf([&] { rfa::extractArchive(dir / "a.rfa", dir / "target", options); });
+    EXPECT_NE(refusal.find("bytes free"), std::string::npos) << refusal;
+    EXPECT_TRUE(fs::is_empty(dir / "target"));
+}
+
+TEST(HostileArchives, namesAsLongAsTheFileSystemTakesUnpack)
+{
+    TempDir dir;
+    std::vector<Raw> entries;
+    for (const std::size_t length : {240u, 250u, 255u})
+        entries.push_back(stored("bf1942/levels/X/" + std::string(length, char('a' + length % 26)), "long"));
+    writeFile(dir / "a.rfa", archive(0, entries));
+    fs::create_directory(dir / "target");
+    EXPECT_EQ(rfa::extractArchive(dir / "a.rfa", dir / "target").files, 3u);
+    EXPECT_EQ(readFile(dir / "target/bf1942/levels/X" / std::string(255, char('a' + 255 % 26))), "long");
 }
