@@ -1,6 +1,8 @@
 #include "generate/WiringScripts.h"
 
+#include "lines/Text.h"
 #include "platform/Files.h"
+#include "platform/PathChecks.h"
 #include "project/ProgramLayout.h"
 
 namespace tarvelon::generate {
@@ -90,10 +92,16 @@ void writeGameTypeScripts(const std::string& mapFolder)
 
 void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFolder)
 {
+    // A level from elsewhere may link to any file of the user's; no link out of it is followed.
+    const std::string levelFolder
+        = lines::folderPart(std::string_view(gameModeFolder).substr(0, gameModeFolder.size() - 1));
     for (const char* name :
          {"ControlPoints.con", "ControlPointTemplates.con", "ObjectSpawns.con", "ObjectSpawnTemplates.con",
-          "SoldierSpawns.con", "SoldierSpawnTemplates.con", "spawnPointManagerSettings.con"})
-        platform::copyFile(gameModeFolder + name, mapFolder + "Singleplayer\\" + name);
+          "SoldierSpawns.con", "SoldierSpawnTemplates.con", "spawnPointManagerSettings.con"}) {
+        const std::string script = gameModeFolder + name;
+        platform::checkStaysBelow(script, levelFolder);
+        platform::copyFile(script, mapFolder + "Singleplayer\\" + name);
+    }
 }
 
 void copyAiTemplates(const std::string& programFolder, const std::string& mapFolder)

@@ -24,7 +24,8 @@ void writeGameTypeScripts(const std::string& mapFolder);
 
 // Copies the seven map scripts of the level's game-mode folder (level::chooseGameModeFolder,
 // ending with a separator) into mapFolder + "Singleplayer\", replacing earlier copies; a
-// copy that fails is skipped silently.
+// copy that fails is skipped silently. A script whose links lead outside the level's
+// folder stops the step (StepError naming it) before it is read.
 void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFolder);
 
 // Copies conditions, strategies and prerequisites from programFolder + "temp\con files\"

@@ -2,6 +2,7 @@
 
 #include "lines/Text.h"
 #include "platform/Files.h"
+#include "platform/PathChecks.h"
 #include "project/ProgramLayout.h"
 
 namespace tarvelon::intake {
@@ -17,7 +18,9 @@ WorldSize decideWorldSize(const lines::LineList& terrain)
 
 MapStats inspectMap(project::MapProject& project, SourceKind kind)
 {
-    const WorldSize size = decideWorldSize(platform::readLines(project.mapFolder + "init\\terrain.con"));
+    const std::string terrain = project.mapFolder + "init\\terrain.con";
+    platform::checkStaysBelow(terrain, project.mapFolder);
+    const WorldSize size = decideWorldSize(platform::readLines(terrain));
     project.worldSize = size.worldSize;
     project.mapScale = size.mapScale;
 

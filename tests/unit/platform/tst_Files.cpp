@@ -1,11 +1,15 @@
 #include "lines/StepError.h"
 #include "platform/Files.h"
+#include "platform/PathChecks.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
@@ -88,4 +92,45 @@ TEST(Files, createsAndEntersFolders)
     platform::enterFolder(dir.folder() + "BERLIN_001\\");
     EXPECT_EQ(fs::current_path(), fs::canonical(dir / "Berlin_001"));
     fs::current_path(before);
+}
+
+// A killed run leaves its temporary file beside the target; the next write in that
+// folder takes it away, and leaves alone what another running process is writing.
+TEST(Files, temporaryFilesAreShortAndStaleOnesGoAtTheNextWrite)
+{
+    TempDir dir;
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string stale = ".tvtmp-" + std::to_string(ended) + "-0123abcd";
+    const std::string running = ".tvtmp-1-89abcdef";
+    for (const std::string& name : {stale, running, std::string("keep.tvtmp"), std::string(".tvtmp-x-0123abcd")})
+        writeFile(dir / name, "left");
+
+    // The longest name a file system takes can still be written whole.
+    const std::string longest(255, 'n');
+    platform::writeBytes(dir.folder() + longest, "whole");
+    EXPECT_EQ(readFile(dir / longest), "whole");
+    EXPECT_FALSE(fs::exists(dir / stale));
+    EXPECT_TRUE(fs::exists(dir / running));
+    EXPECT_TRUE(fs::exists(dir / "keep.tvtmp"));
+    EXPECT_TRUE(fs::exists(dir / ".tvtmp-x-0123abcd"));
+}
+
+TEST(Files, aLinkOutOfTheLevelIsRefusedALinkWithinItIsNot)
+{
+    TempDir dir;
+    writeFile(dir / "secret", "key");
+    writeFile(dir / "level/own.con", "own");
+    fs::create_symlink(dir / "secret", dir / "level/out.con");
+    fs::create_symlink("own.con", dir / "level/in.con");
+    fs::create_directory_symlink(dir.path(), dir / "level/up");
+    const std::string level = dir.folder() + "level\\";
+    EXPECT_EQ(errorOf([&] { platform::checkStaysBelow(level + "OUT.con", level); }),
+              "The file \"" + level + "OUT.con\" is a link that leads outside the level folder \"" + level
+                  + "\"; it is not read.");
+    EXPECT_NE(errorOf([&] { platform::checkStaysBelow(level + "up\\secret", level); }), "no error");
+    EXPECT_EQ(errorOf([&] { platform::checkStaysBelow(level + "in.con", level); }), "no error");
+    EXPECT_EQ(errorOf([&] { platform::checkStaysBelow(level + "missing.con", level); }), "no error");
 }

@@ -713,8 +713,8 @@ std::vector<Row> rows()
              b.inspected();
          },
          logic(start),
-         box("The file \"{user}Berlin\\conquest\\ControlPointTemplates.con\" is a link that leads outside the level "
-             "folder \"{user}Berlin\\\"; it is not read."),
+         box("~The file \"{user}Berlin*Conquest\\ControlPointTemplates.con\" is a link that leads outside the level "
+             "folder \"{user}Berlin*\"; it is not read."),
          {},
          [](Bench& b) {
              noFile(b, b.addon() + "SinglePlayer\\ControlPointTemplates.con");
