@@ -3,13 +3,13 @@
 #include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "platform/HostPath.h"
+#include "platform/TempFiles.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -30,12 +30,11 @@ bool less(const std::string& a, const std::string& b)
     return a < b;
 }
 
+// Short, whatever the target's name; what a killed run left there goes first.
 std::string temporaryBeside(const fs::path& target)
 {
-    static std::mt19937_64 engine{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tvtmp%08llx", static_cast<unsigned long long>(engine() & 0xffffffffULL));
-    return target.string() + suffix;
+    removeStaleTemporaries(target.parent_path());
+    return (target.parent_path() / temporaryName()).string();
 }
 
 // Writes a temporary file with fill, then renames it over target.

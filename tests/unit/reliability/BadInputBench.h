@@ -47,7 +47,7 @@ struct Bench {
 };
 
 // Files a failed write or unpacking left behind: the temporary files of the platform
-// layer and of the archive unpacker.
+// layer and of the archive tools (".tvtmp-...").
 std::vector<std::string> halfWrittenFiles(const std::filesystem::path& root);
 
 }  // namespace tarvelon::testsupport
