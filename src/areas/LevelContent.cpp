@@ -4,15 +4,18 @@
 #include "level/GameModeFolder.h"
 #include "level/SpawnPositions.h"
 #include "platform/Files.h"
+#include "platform/PathChecks.h"
 
 namespace tarvelon::areas {
 
 namespace {
 
-void addSpawns(LevelContent& level, const std::string& script, std::vector<Position>& into)
+void addSpawns(LevelContent& level, const std::string& levelFolder, const std::string& script,
+               std::vector<Position>& into)
 {
     if (!platform::fileExists(script))
         return;
+    platform::checkStaysBelow(script, levelFolder);
     const level::SpawnPositions read = level::readSpawnPositions(script);
     for (const level::SpawnPosition& p : read.positions) {
         Position at;
@@ -34,13 +37,16 @@ LevelContent readLevelContent(const std::string& levelFolder)
         return level;
     }
     level.gameModeFolder = folder->path;
+    // As the generation does: a script linked to a file outside the level is refused.
+    for (const std::string_view script : {level::controlPointScript, level::controlPointTemplateScript})
+        platform::checkStaysBelow(folder->path + std::string(script), levelFolder);
     const level::ControlPoints read = level::readControlPoints(folder->path);
     for (const level::LevelControlPoint& p : read.points)
         level.controlPoints.push_back({p.displayName.empty() ? p.templateName : p.displayName, p.x, p.z, p.team,
                                        p.radius, p.unableToChangeTeam, p.areaValue});
     level.leftOut = read.leftOut;
-    addSpawns(level, folder->path + std::string(level::soldierSpawnScript), level.soldierSpawns);
-    addSpawns(level, folder->path + std::string(level::objectSpawnScript), level.vehicleSpawns);
+    addSpawns(level, levelFolder, folder->path + std::string(level::soldierSpawnScript), level.soldierSpawns);
+    addSpawns(level, levelFolder, folder->path + std::string(level::objectSpawnScript), level.vehicleSpawns);
     if (level.controlPoints.empty())
         level.message = noControlPoints;
     return level;

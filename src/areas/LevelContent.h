@@ -24,7 +24,8 @@ struct LevelContent {
 
 // Reads the control points and the soldier and vehicle spawns of the level in
 // levelFolder (ending with a separator). A level without them gives empty lists and a
-// message; StepError only when a script that exists cannot be read.
+// message; StepError when a script that exists cannot be read or is a link that leads
+// out of the level.
 LevelContent readLevelContent(const std::string& levelFolder);
 
 // The level's control points as proposed areas; the message says why there are none.

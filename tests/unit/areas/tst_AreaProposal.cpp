@@ -278,3 +278,17 @@ TEST(AreaProposal, levelWithoutControlPointsOrGameModeFolder)
     EXPECT_TRUE(p.areas.empty());
     EXPECT_EQ(p.message, areas::noControlPoints);
 }
+
+TEST(AreaProposal, aScriptLinkedOutOfTheLevelIsRefused)
+{
+    testsupport::TempDir dir;
+    const std::filesystem::path level = dir.path() / "level";
+    std::filesystem::copy(std::string(TARVELON_TEST_DATA) + "/level/five-control-points", level,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(dir.path() / "secret.con") << "ObjectTemplate.create ControlPoint AlliedBase_CP\n";
+    const std::filesystem::path templates = level / "conquest/ControlPointTemplates.con";
+    std::filesystem::remove(templates);
+    std::filesystem::create_symlink(dir.path() / "secret.con", templates);
+    const std::string message = testsupport::errorOf([&] { areas::readLevelContent(level.string() + "/"); });
+    EXPECT_NE(message.find("ControlPointTemplates.con"), std::string::npos) << message;
+}
