@@ -15,8 +15,7 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(archive lines spawn_points areas_file batch_line control_points)
 
-TARVELON_EXTRA_PACKAGES="clang libclang-rt-14-dev" "$here/scripts/setup.sh" "$build" \
-  -DTARVELON_FUZZ=ON -DTARVELON_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+TARVELON_EXTRA_PACKAGES="clang libclang-rt-14-dev" "$here/scripts/setup.sh" "$build" --preset fuzz
 
 read -r -a options <<< "${FUZZ_OPTIONS:-}"
 mkdir -p "$build/artifacts"

@@ -6,7 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TARVELON_SANITIZE_BUILD:-$here/build-asan}"
-"$here/scripts/setup.sh" "$build" -DTARVELON_SANITIZE=ON -DTARVELON_WERROR=ON -DTARVELON_BUILD_BENCH=OFF
+"$here/scripts/setup.sh" "$build" --preset asan
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 cd "$build"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), then configures and builds Tarvelon.
 # Usage: [TARVELON_EXTRA_PACKAGES="p q"] scripts/setup.sh [build-dir] [extra cmake arguments...]
+# The scripts pass a preset of CMakePresets.json (--preset test) among the arguments.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,6 +14,7 @@ packages=(
   liblzo2-dev libjpeg-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+  g++-mingw-w64-x86-64
 )
 # Callers that need more (the fuzz script's clang) name them, separated by blanks.
 read -r -a extra <<< "${TARVELON_EXTRA_PACKAGES:-}"
@@ -27,8 +29,9 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # One apt at a time on a machine that several checkouts share.
+    flock /tmp/tarvelon-apt.lock apt-get update -qq
+    flock /tmp/tarvelon-apt.lock apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   else
     echo "These Debian packages are missing; install them as root, then run this again:" >&2
     echo "  apt-get install ${missing[*]}" >&2

@@ -3,6 +3,6 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build-test"
-"$here/scripts/setup.sh" "$build" -DTARVELON_WERROR=ON
+"$here/scripts/setup.sh" "$build" --preset test
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

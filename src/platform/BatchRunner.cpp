@@ -367,8 +367,8 @@ int runBatchLines(const lines::LineList& lines, const std::vector<std::string>& 
 
 int batchRunnerMain(int argc, char** argv)
 {
-    bool terminal = terminalAllowed();
-    bool console = false;
+    [[maybe_unused]] bool terminal = terminalAllowed();  // no terminal of our own on Windows
+    [[maybe_unused]] bool console = false;
     std::string status, folder, batch;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
