@@ -18,7 +18,7 @@ struct WorldSize {
 // nothing trimmed), else 1024 for the 1024 line, else 4096.
 WorldSize decideWorldSize(const lines::LineList& terrain);
 
-// What the window shows once the map is confirmed.
+// What the window shows of a confirmed map.
 struct MapStats {
     std::string levelFolder;    // the final mapFolder
     std::string worldSizeText;  // worldSize as a number
@@ -28,9 +28,9 @@ struct MapStats {
     std::string addonFolder;    // where the addon lies, as the packing tab names it
 };
 
-// "OK": reads mapFolder + "init\terrain.con", settles worldSize and mapScale, drops an
-// archive's ".rfa" from mapName and sets mapFolder for good. Throws StepError, with
-// nothing changed, when the terrain script cannot be read.
+// Confirms the chosen map: worldSize and mapScale from mapFolder + "init\terrain.con";
+// an archive's ".rfa" leaves mapName and mapFolder becomes its folder below the levels.
+// Throws StepError, with nothing changed, when the terrain script cannot be read.
 MapStats inspectMap(project::MapProject& project, SourceKind kind);
 
 }  // namespace tarvelon::intake

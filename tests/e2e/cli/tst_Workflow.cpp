@@ -1,6 +1,6 @@
 // The whole workflow through the installed programs: each test gets a program folder
-// made by "cmake --install" and a user folder with the demo map, and runs tarvelon-cli
-// (which starts the batch runner, rfaunpack and rfaPack) on them.
+// installed as "cmake --install" makes it and a user folder with the demo map, and runs
+// tarvelon-cli (which starts the batch runner, rfaunpack and rfaPack) on them.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +72,9 @@ const TempDir& installation()
 {
     static const auto dir = [] {
         auto made = std::make_unique<TempDir>();
-        const std::string command = shellQuoted(TARVELON_CMAKE) + " --install " + shellQuoted(TARVELON_BUILD_ROOT)
-            + " --prefix " + shellQuoted((made->path() / "program").string()) + " >"
+        const std::string command = shellQuoted(TARVELON_CMAKE) + " -DBUILD=" + shellQuoted(TARVELON_BUILD_ROOT)
+            + " -DPREFIX=" + shellQuoted((made->path() / "program").string())
+            + " -DSCRATCH=" + shellQuoted(made->path().string()) + " -P " + shellQuoted(TARVELON_INSTALL_COPY) + " >"
             + shellQuoted((made->path() / "install.log").string()) + " 2>&1";
         if (exitStatusOf(std::system(command.c_str())) != 0)
             throw std::runtime_error("cmake --install failed:\n" + readFile(made->path() / "install.log"));
