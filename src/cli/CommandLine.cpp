@@ -118,20 +118,39 @@ bool isInitConName(const std::string& path)
     return lines::equalsIgnoringCase(lines::fileName(path), "init.con");
 }
 
-Invocation parseCommandLine(const std::vector<std::string>& args)
-{
-    if (std::find(args.begin(), args.end(), "--help") != args.end()
-        || std::find(args.begin(), args.end(), "-h") != args.end())
-        return only(Command::Help);
-    if (std::find(args.begin(), args.end(), "--version") != args.end())
-        return only(Command::Version);
+namespace {
 
-    Invocation inv;
+// The arguments sorted into the command, its operands and the options given.
+struct Words {
     std::optional<Command> command;
     std::vector<std::string> operands;
     std::map<std::string, std::string> given;  // option -> value ("" for flags)
-    bool optionsEnded = false;
 
+    bool has(const char* option) const { return given.count(option) > 0; }
+    std::optional<std::string> value(const char* option) const
+    {
+        const auto it = given.find(option);
+        return it == given.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+};
+
+Command commandNamed(const std::string& word)
+{
+    if (word == "addon")
+        return Command::Addon;
+    if (word == "propose")
+        return Command::Propose;
+    if (word == "finish")
+        return Command::Finish;
+    if (word == "merge")
+        return Command::Merge;
+    throw UsageError("unknown command " + word + " (commands: addon, propose, finish, merge)");
+}
+
+Words splitWords(const std::vector<std::string>& args)
+{
+    Words words;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
@@ -142,7 +161,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
             const auto rule = optionRules().find(arg);
             if (rule == optionRules().end())
                 throw UsageError("unknown option " + arg);
-            if (given.count(arg))
+            if (words.given.count(arg))
                 throw UsageError(arg + " is given twice");
             std::string value;
             if (rule->second.takes == Takes::Value) {
@@ -150,81 +169,90 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
                     throw UsageError(arg + " needs a value");
                 value = args[++i];
             }
-            given[arg] = value;
+            words.given[arg] = value;
             continue;
         }
-        if (!command) {
-            if (arg == "addon")
-                command = Command::Addon;
-            else if (arg == "propose")
-                command = Command::Propose;
-            else if (arg == "finish")
-                command = Command::Finish;
-            else if (arg == "merge")
-                command = Command::Merge;
-            else
-                throw UsageError("unknown command " + arg + " (commands: addon, propose, finish, merge)");
-            continue;
-        }
-        operands.push_back(arg);
+        if (!words.command)
+            words.command = commandNamed(arg);
+        else
+            words.operands.push_back(arg);
     }
+    return words;
+}
 
-    if (!command)
+// addon and propose: one MAP; addon's own options.
+void takeMapOperands(Invocation& inv, const Words& words)
+{
+    const std::string name = commandName(inv.command);
+    const auto& operands = words.operands;
+    if (operands.size() != 1)
+        throw UsageError(operands.empty()
+                             ? name + " needs MAP, a map archive (.rfa) or a level's init.con"
+                             : name + " takes one MAP, not " + lines::formatInt(std::int64_t(operands.size())));
+    inv.map = operands[0];
+    if (!isArchiveName(inv.map) && !isInitConName(inv.map))
+        throw UsageError("MAP must be a map archive (.rfa) or a level's init.con: " + inv.map);
+    if (inv.command == Command::Propose)
+        return;
+    inv.ships = words.has("--ships");
+    inv.landingCraft = words.has("--landing-craft");
+    inv.areasFile = words.value("--areas");
+    inv.gameFolder = words.value("--game-folder");
+    inv.packTo = words.value("--pack");
+}
+
+void takeMergeOperands(Invocation& inv, const Words& words)
+{
+    if (words.operands.size() != 2)
+        throw UsageError("merge needs MAP.rfa and ADDON.rfa");
+    inv.mapArchive = words.operands[0];
+    inv.addonArchive = words.operands[1];
+    for (const std::string& archive : words.operands)
+        if (!isArchiveName(archive))
+            throw UsageError("merge joins two archives (.rfa): " + archive);
+    inv.fixOld = words.has("--fix-old");
+    if (words.has("--delete-addon") && words.has("--backup"))
+        throw UsageError("--delete-addon and --backup exclude each other");
+    if (words.has("--delete-addon"))
+        inv.addonHandling = AddonHandling::Delete;
+    if (const auto backup = words.value("--backup")) {
+        inv.addonHandling = AddonHandling::Backup;
+        inv.backupPath = *backup;
+    }
+}
+
+}  // namespace
+
+Invocation parseCommandLine(const std::vector<std::string>& args)
+{
+    if (std::find(args.begin(), args.end(), "--help") != args.end()
+        || std::find(args.begin(), args.end(), "-h") != args.end())
+        return only(Command::Help);
+    if (std::find(args.begin(), args.end(), "--version") != args.end())
+        return only(Command::Version);
+
+    const Words words = splitWords(args);
+    if (!words.command)
         throw UsageError("no command given (commands: addon, propose, finish, merge)");
-    inv.command = *command;
-    const std::string name = commandName(*command);
-
-    for (const auto& [option, value] : given) {
+    const Command command = *words.command;
+    const std::string name = commandName(command);
+    for (const auto& [option, value] : words.given) {
         const auto& owners = optionRules().at(option).commands;
-        if (!owners.empty() && std::find(owners.begin(), owners.end(), *command) == owners.end())
+        if (!owners.empty() && std::find(owners.begin(), owners.end(), command) == owners.end())
             throw UsageError(option + " is not an option of " + name);
     }
-    const auto value = [&](const char* option) -> std::optional<std::string> {
-        const auto it = given.find(option);
-        return it == given.end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
-    inv.programFolder = value("--program-folder");
 
-    switch (*command) {
+    Invocation inv;
+    inv.command = command;
+    inv.programFolder = words.value("--program-folder");
+    switch (command) {
     case Command::Addon:
-    case Command::Propose:
-        if (operands.size() != 1)
-            throw UsageError(operands.empty()
-                                 ? name + " needs MAP, a map archive (.rfa) or a level's init.con"
-                                 : name + " takes one MAP, not " + lines::formatInt(std::int64_t(operands.size())));
-        inv.map = operands[0];
-        if (!isArchiveName(inv.map) && !isInitConName(inv.map))
-            throw UsageError("MAP must be a map archive (.rfa) or a level's init.con: " + inv.map);
-        if (*command == Command::Propose)
-            break;
-        inv.ships = given.count("--ships") > 0;
-        inv.landingCraft = given.count("--landing-craft") > 0;
-        inv.areasFile = value("--areas");
-        inv.gameFolder = value("--game-folder");
-        inv.packTo = value("--pack");
-        break;
+    case Command::Propose: takeMapOperands(inv, words); break;
     case Command::Finish:
-        if (!operands.empty())
-            throw UsageError("finish takes no operand: " + operands[0]);
+        if (!words.operands.empty())
+            throw UsageError("finish takes no operand: " + words.operands[0]);
         break;
-    case Command::Merge:
-        if (operands.size() != 2)
-            throw UsageError("merge needs MAP.rfa and ADDON.rfa");
-        inv.mapArchive = operands[0];
-        inv.addonArchive = operands[1];
-        for (const std::string& archive : operands)
-            if (!isArchiveName(archive))
-                throw UsageError("merge joins two archives (.rfa): " + archive);
-        inv.fixOld = given.count("--fix-old") > 0;
-        if (given.count("--delete-addon") && given.count("--backup"))
-            throw UsageError("--delete-addon and --backup exclude each other");
-        if (given.count("--delete-addon"))
-            inv.addonHandling = AddonHandling::Delete;
-        if (const auto backup = value("--backup")) {
-            inv.addonHandling = AddonHandling::Backup;
-            inv.backupPath = *backup;
-        }
-        break;
+    case Command::Merge: takeMergeOperands(inv, words); break;
     default: break;
     }
     return inv;
