@@ -9,6 +9,7 @@
 #include "intake/InspectMap.h"
 #include "intake/SourceSelection.h"
 #include "lines/StepError.h"
+#include "platform/HostPath.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -178,7 +179,7 @@ void Form1::Button1Click()
         showError(e);
         return;
     }
-    m_stats.Label30->setText(fromPath(stats.levelFolder));
+    m_stats.Label30->setText(fromPath(platform::shownPath(stats.levelFolder)));
     m_stats.Label31->setText(fromPath(stats.worldSizeText));
     m_stats.Label33->setText(fromPath(stats.archiveText));
     m_stats.Label32->setText(fromPath(stats.basePath));

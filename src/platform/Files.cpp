@@ -77,10 +77,10 @@ std::string readBytes(const std::string& path)
     const std::string host = hostPath(path);
     std::error_code ec;
     if (!fs::is_regular_file(host, ec))
-        throw StepError("Cannot open file \"" + path + "\".");
+        throw StepError("Cannot open file \"" + shownPath(path) + "\".");
     std::ifstream in(host, std::ios::binary);
     if (!in)
-        throw StepError("Cannot open file \"" + path + "\".");
+        throw StepError("Cannot open file \"" + shownPath(path) + "\".");
     // Read at the file's size in one piece: growing the text chunk by chunk costs many
     // times the read itself on large spawn scripts. The loop takes what a growing file adds.
     const auto size = fs::file_size(host, ec);
@@ -91,7 +91,7 @@ std::string readBytes(const std::string& path)
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
         bytes.append(buffer, std::size_t(in.gcount()));
     if (in.bad())
-        throw StepError("Cannot read file \"" + path + "\".");
+        throw StepError("Cannot read file \"" + shownPath(path) + "\".");
     return bytes;
 }
 
@@ -107,7 +107,7 @@ void writeBytes(const std::string& path, std::string_view bytes)
         return bool(out);
     });
     if (!ok)
-        throw StepError("Cannot create file \"" + path + "\".");
+        throw StepError("Cannot create file \"" + shownPath(path) + "\".");
 }
 
 void writeLines(const std::string& path, const lines::LineList& list)
@@ -150,7 +150,7 @@ void enterFolder(const std::string& path)
     std::error_code ec;
     fs::current_path(hostPath(path), ec);
     if (ec)
-        throw StepError("I/O error: cannot enter folder \"" + path + "\".");
+        throw StepError("I/O error: cannot enter folder \"" + shownPath(path) + "\".");
 }
 
 std::string currentFolder()
@@ -217,7 +217,7 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view m
     std::error_code ec;
     fs::directory_iterator it(hostPath(folder), ec);
     if (ec)
-        throw StepError("I/O error: cannot open folder \"" + folder + "\".");
+        throw StepError("I/O error: cannot open folder \"" + shownPath(folder) + "\".");
     std::vector<std::string> names;
     for (fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec)

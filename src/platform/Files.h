@@ -8,8 +8,8 @@
 #include <vector>
 
 // File operations on paths as the program builds them (see hostPath). Reads and writes
-// that fail throw StepError naming the path as given; the operations that a step may
-// let fail silently (copy, delete, create folder) return whether they worked.
+// that fail throw StepError naming the path as the user is shown it (shownPath: the host
+// path, one separator throughout); the operations that a step may let fail silently (copy, delete, create folder) return whether they worked.
 namespace tarvelon::platform {
 
 std::string readBytes(const std::string& path);  // "Cannot open file "X"."

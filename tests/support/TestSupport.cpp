@@ -3,6 +3,7 @@
 #include "lines/StepError.h"
 #include "project/Settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -116,6 +117,12 @@ std::string rawArchive(const std::vector<std::pair<std::string, std::string>>& e
         data += bytes;
     }
     return u32(std::uint32_t(8 + data.size())) + u32(0) + data + table + u32(0);
+}
+
+std::string slashed(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 std::string errorOf(const std::function<void()>& f)

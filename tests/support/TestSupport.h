@@ -52,6 +52,10 @@ void makeProgramLayout(const std::filesystem::path& root);
 // table last: for names and layouts no packer would write.
 std::string rawArchive(const std::vector<std::pair<std::string, std::string>>& entries);
 
+// A path as messages show it on this system when every folder in it is spelt as on
+// disk: the program's "\\" written as "/".
+std::string slashed(std::string path);
+
 // The message of the StepError that f throws, or "no error".
 std::string errorOf(const std::function<void()>& f);
 

@@ -299,7 +299,7 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
          [](const fs::path&, const fs::path& p) { fs::remove_all(p / "temp"); },
          {"finish"},
          1,
-         {"Cannot open file", "temp\\pathf.tvl"}},
+         {"Cannot open file", "temp/pathf.tvl"}},
         {"missing map",
          [](const fs::path&, const fs::path&) {},
          {"addon", "maps/Nowhere.rfa"},

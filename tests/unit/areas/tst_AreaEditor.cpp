@@ -18,6 +18,7 @@ using areas::PointId;
 using areas::RecordedAreas;
 using areas::Side;
 using testsupport::errorOf;
+using testsupport::slashed;
 using testsupport::TempDir;
 
 namespace {
@@ -535,10 +536,11 @@ TEST(AreaEditor, aFailedScriptWriteIsRepeatedByTheNextStep)
     EXPECT_EQ(errorOf([&] {
                   a.next({true, false});
               }),
-              "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
+              "Cannot create file \"" + slashed(a.p.mapFolder + "AI\\StrategicAreas.con") + "\".");
     EXPECT_EQ(a.e.walk().scriptLines().count(), 22u);  // assembled, not yet cleared
 
-    EXPECT_EQ(errorOf([&] { a.next(); }), "Cannot create file \"" + a.p.mapFolder + "AI\\StrategicAreas.con\".");
+    EXPECT_EQ(errorOf([&] { a.next(); }),
+              "Cannot create file \"" + slashed(a.p.mapFolder + "AI\\StrategicAreas.con") + "\".");
     std::filesystem::create_directories(a.scriptPath().parent_path());
     const auto retry = a.next();
     EXPECT_EQ(retry.next, areas::WalkNext::ScriptWritten);

@@ -13,6 +13,7 @@ using testsupport::errorOf;
 using testsupport::fixturePath;
 using testsupport::GenerateFixture;
 using testsupport::readFile;
+using testsupport::slashed;
 using testsupport::treeOf;
 using testsupport::writeFile;
 
@@ -131,7 +132,7 @@ TEST(GenerateAddon, missingLevelsFolderStopsBeforeAnythingIsWritten)
     const std::string before = treeOf(f.dir.path());
 
     EXPECT_EQ(errorOf([&] { generate::generateAddonScripts(f.p, true, true); }),
-              "I/O error: cannot enter folder \"" + f.p.programFolder + "bf1942\\levels\\\".");
+              "I/O error: cannot enter folder \"" + slashed(f.p.programFolder + "bf1942\\levels\\") + "\".");
     EXPECT_EQ(treeOf(f.dir.path()), before);
     // Steps 1 and 2 come first.
     EXPECT_EQ(f.p.mapFolder, f.addonFolder);
@@ -198,7 +199,7 @@ TEST(GenerateAddon, missingTemplateStopsAndLeavesTheLaterOnesUncopied)
     fs::remove(f.dir / "temp/con files/strategies.con");
 
     EXPECT_EQ(errorOf([&] { generate::generateAddonScripts(f.p, false, false); }),
-              "Cannot open file \"" + f.p.programFolder + "temp\\con files\\strategies.con\".");
+              "Cannot open file \"" + f.p.programFolder + "temp/con files/strategies.con\".");
     EXPECT_TRUE(fs::exists(f.addon() / "AI/conditions.con"));
     EXPECT_FALSE(fs::exists(f.addon() / "AI/prerequisites.con"));
     EXPECT_FALSE(fs::exists(f.addon() / "AIPathFinding.con"));

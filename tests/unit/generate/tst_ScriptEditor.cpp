@@ -11,6 +11,7 @@ using namespace tarvelon;
 using testsupport::errorOf;
 using testsupport::GenerateFixture;
 using testsupport::readFile;
+using testsupport::slashed;
 using testsupport::writeFile;
 
 namespace {
@@ -104,7 +105,7 @@ TEST(ScriptEditor, missingFileThrowsNamingItAndSavingThereCreatesIt)
     const std::string entry = "Singleplayer/ControlpointTemplates.con";
 
     EXPECT_EQ(errorOf([&] { generate::loadScriptText(f.addonFolder, entry); }),
-              "Cannot open file \"" + f.addonFolder + entry + "\".");
+              "Cannot open file \"" + slashed(f.addonFolder) + "SinglePlayer/ControlpointTemplates.con\".");
     // The text box still holds the text loaded before; saving writes it here.
     generate::saveScriptText(f.addonFolder, entry, "kept text\n");
     EXPECT_EQ(readFile(f.addon() / "SinglePlayer/ControlpointTemplates.con"), "kept text\r\n");
@@ -134,6 +135,6 @@ TEST(ScriptEditor, aWriteProtectedFileStaysUnchanged)
     fs::permissions(coop, fs::perms::owner_read);
 
     EXPECT_EQ(errorOf([&] { generate::saveScriptText(a.addonFolder, "COOP.con", "new"); }),
-              "Cannot create file \"" + a.addonFolder + "COOP.con\".");
+              "Cannot create file \"" + slashed(a.addonFolder) + "Coop.con\".");
     EXPECT_EQ(readFile(coop), before);
 }

@@ -31,6 +31,13 @@ TEST(SpawnPoints, pointsAsTheGameReadsThePositionLines)
     EXPECT_TRUE(generate::extractSpawnPointsFromBytes("s.con", "").points.empty());
 }
 
+TEST(SpawnPoints, aMissingScriptIsNamedAsAHostPath)
+{
+    testsupport::TempDir dir;
+    EXPECT_EQ(errorOf([&] { generate::extractSpawnPoints(dir.folder() + "Conquest\\SoldierSpawns.con"); }),
+              "Cannot open file \"" + dir.folder() + "Conquest/SoldierSpawns.con\".");
+}
+
 TEST(SpawnPoints, onlyTheFirstThousandPointsAreUsed)
 {
     std::string bytes;

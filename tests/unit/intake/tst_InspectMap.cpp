@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvelon;
+using testsupport::slashed;
 using testsupport::TempDir;
 
 TEST(InspectMap, worldSizeFromTerrainLines)
@@ -90,7 +91,7 @@ TEST(InspectMap, aFailedAttemptChangesNothingAndTheNameIsShortenedOnce)
     b.p.mapFolder = b.p.programFolder + "bf1942\\levels\\Berlin\\";
     const auto before = b.p.mapFolder;
     EXPECT_EQ(testsupport::errorOf([&] { intake::inspectMap(b.p, intake::SourceKind::Archive); }),
-              "Cannot open file \"" + before + "init\\terrain.con\".");
+              "Cannot open file \"" + slashed(before + "init\\terrain.con") + "\".");
     EXPECT_EQ(b.p.mapName, "Berlin.RFA");
     EXPECT_EQ(b.p.worldSize, 0);
     EXPECT_EQ(b.p.mapScale, 0);

@@ -90,7 +90,8 @@ TEST(ConsoleScript, aScriptThatCannotBeReadIsNamed)
 {
     testsupport::TempDir dir;
     const std::string path = dir.folder() + "Conquest\\ControlPoints.con";
-    EXPECT_EQ(testsupport::errorOf([&] { level::readScript(path); }), "Cannot open file \"" + path + "\".");
+    EXPECT_EQ(testsupport::errorOf([&] { level::readScript(path); }),
+              "Cannot open file \"" + testsupport::slashed(path) + "\".");
 
     testsupport::writeFile(dir / "conquest/controlpoints.con", "Object.create CP_1\r\n");
     const level::Script script = level::readScript(path);

@@ -66,5 +66,5 @@ TEST(SpawnPositions, readFromAFileInAnyLetterCase)
 
     const std::string missing = dir.folder() + "Conquest\\ObjectSpawns.con";
     EXPECT_EQ(testsupport::errorOf([&] { level::readSpawnPositions(missing); }),
-              "Cannot open file \"" + missing + "\".");
+              "Cannot open file \"" + testsupport::slashed(missing) + "\".");
 }

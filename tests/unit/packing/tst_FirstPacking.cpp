@@ -14,6 +14,7 @@ using packing::WaitStatus;
 using testsupport::contains;
 using testsupport::errorOf;
 using testsupport::readFile;
+using testsupport::slashed;
 using testsupport::StubRunner;
 using testsupport::writeFile;
 
@@ -144,5 +145,5 @@ TEST_F(FirstPackingTest, pathmapStateFileHoldsFourLines)
 
     fs::remove_all(dir / "temp");
     EXPECT_EQ(errorOf([&] { packing::writePathmapState(p); }),
-              "Cannot create file \"" + dir.folder() + "temp\\pathf.tvl\".");
+              "Cannot create file \"" + dir.folder() + "temp/pathf.tvl\".");
 }

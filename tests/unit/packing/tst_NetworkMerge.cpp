@@ -15,6 +15,7 @@ using packing::AddonHandling;
 using testsupport::contains;
 using testsupport::errorOf;
 using testsupport::readFile;
+using testsupport::slashed;
 using testsupport::StubRunner;
 using testsupport::writeFile;
 
@@ -87,7 +88,7 @@ TEST_F(NetworkMergeTest, unpackWritesSixLinesAndStartsThem)
     EXPECT_TRUE(fs::exists(dir / "Network/started")) << "started in the Network folder";
 
     fs::remove_all(dir / "Network");
-    EXPECT_EQ(errorOf([&] { packing::unpackForMerge(p); }), "Cannot create file \"" + net + "unpack.bat\".");
+    EXPECT_EQ(errorOf([&] { packing::unpackForMerge(p); }), "Cannot create file \"" + slashed(net) + "unpack.bat\".");
 }
 
 TEST_F(NetworkMergeTest, connectingWhileTheUnpackRunsIsRefused)
@@ -189,7 +190,7 @@ TEST_F(NetworkMergeTest, connectWritesTheFixFilesAndThePackLines)
     EXPECT_EQ(errorOf([&] {
                   packing::connectMapAndAddon(p, {true, AddonHandling::Delete});
               }),
-              "Cannot create file \"" + packing::mergeLevelFolder(p) + "Gametypes\\Coop.con\".");
+              "Cannot create file \"" + slashed(packing::mergeLevelFolder(p)) + "Gametypes/Coop.con\".");
     EXPECT_TRUE(fs::exists(level / "Coop.con"));
     EXPECT_TRUE(fs::exists(addonArchive));
     EXPECT_FALSE(fs::exists(dir / "Network/pack.bat"));

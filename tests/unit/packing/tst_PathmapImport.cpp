@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 using namespace tarvelon;
 using testsupport::errorOf;
 using testsupport::readFile;
+using testsupport::slashed;
 using testsupport::writeFile;
 
 namespace {
@@ -83,14 +84,13 @@ TEST_F(PathmapImportTest, failuresStopWhereTheyHappen)
     // No state file: nothing changes.
     fs::remove(dir / "temp/pathf.tvl");
     p.mapName = "kept";
-    EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }),
-              "Cannot open file \"" + dir.folder() + "temp\\pathf.tvl\".");
+    EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }), "Cannot open file \"" + dir.folder() + "temp/pathf.tvl\".");
     EXPECT_EQ(p.mapName, "kept");
 
     // A state file of two lines and no ai.con: the values read stay set.
     writeFile(dir / "temp/pathf.tvl", addon + "\r\n" + game);
     p.addonArchivePath = "old";
-    EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }), "Cannot open file \"" + addon + "ai.con\".");
+    EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }), "Cannot open file \"" + slashed(addon) + "ai.con\".");
     EXPECT_EQ(p.mapFolder, addon);
     EXPECT_EQ(p.gamePath, game);
     EXPECT_EQ(p.addonArchivePath, "");
@@ -101,7 +101,7 @@ TEST_F(PathmapImportTest, failuresStopWhereTheyHappen)
     writeFile(addonFile("ai.con"), "ai.createallmaps\nrun x");
     fs::remove_all(pathmaps);
     EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }),
-              "I/O error: cannot open folder \"" + game + "bf1942\\levels\\Berlin\\Pathfinding\\\".");
+              "I/O error: cannot open folder \"" + slashed(game + "bf1942\\levels\\Berlin\\Pathfinding\\") + "\".");
     EXPECT_EQ(readFile(addonFile("ai.con")), "run x\r\n");
     EXPECT_TRUE(fs::is_empty(addonFile("Pathfinding")));
 }

@@ -27,15 +27,19 @@ TEST(Files, writesLandInTheExistingFolderWhateverItsCase)
     EXPECT_EQ(platform::readLines(dir.folder() + "gametypes/coop.con"), (lines::LineList{"a", " "}));
 }
 
-TEST(Files, failuresNameThePathAsTheProgramWroteIt)
+TEST(Files, failuresNameThePathAsTheUserFindsIt)
 {
+    // The host path, one separator throughout, existing folders in their own spelling:
+    // not the program's mix of "/" and "\\".
     TempDir dir;
-    const std::string missing = dir.folder() + "nothere\\x.con";
-    EXPECT_EQ(errorOf([&] { platform::readLines(missing); }), "Cannot open file \"" + missing + "\".");
-    EXPECT_EQ(errorOf([&] { platform::writeBytes(missing, "x"); }), "Cannot create file \"" + missing + "\".");
-    EXPECT_EQ(errorOf([&] { platform::enterFolder(missing); }), "I/O error: cannot enter folder \"" + missing + "\".");
+    fs::create_directory(dir / "Levels");
+    const std::string missing = dir.folder() + "levels\\nothere\\x.con";
+    const std::string shown = dir.folder() + "Levels/nothere/x.con";
+    EXPECT_EQ(errorOf([&] { platform::readLines(missing); }), "Cannot open file \"" + shown + "\".");
+    EXPECT_EQ(errorOf([&] { platform::writeBytes(missing, "x"); }), "Cannot create file \"" + shown + "\".");
+    EXPECT_EQ(errorOf([&] { platform::enterFolder(missing); }), "I/O error: cannot enter folder \"" + shown + "\".");
     EXPECT_EQ(errorOf([&] { platform::listFiles(missing, "*.raw"); }),
-              "I/O error: cannot open folder \"" + missing + "\".");
+              "I/O error: cannot open folder \"" + shown + "\".");
     EXPECT_EQ(errorOf([&] { platform::readBytes(dir.folder()); }), "Cannot open file \"" + dir.folder() + "\".");
 }
 

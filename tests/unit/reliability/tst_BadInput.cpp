@@ -53,7 +53,8 @@ struct Expect {
     enum class Kind { Nothing, MessageBox, ExitStatus };
     Kind kind = Kind::Nothing;
     int status = 0;
-    // The message, with {prog}, {user} and {addon} standing for the bench's folders;
+    // The message, with {prog}, {user} and {addon} standing for the bench's folders
+    // ({addon} as messages show it, with "/");
     // in a text starting with "~" each "*" stands for any text, line breaks included.
     std::string text;
 };
@@ -196,7 +197,7 @@ bool messageMatches(const Bench& b, const std::string& expected, const std::stri
     std::string text = pattern ? expected.substr(1) : expected;
     text = replaceAll(text, "{prog}", b.prog);
     text = replaceAll(text, "{user}", b.user);
-    text = replaceAll(text, "{addon}", b.addon());
+    text = replaceAll(text, "{addon}", testsupport::slashed(b.addon()));
     return pattern ? globMatches(text, actual) : text == actual;
 }
 
@@ -348,7 +349,7 @@ std::string deepFolder(Bench& b, std::size_t length)
     return folder;
 }
 
-const std::string terrainBerlin = "Cannot open file \"{prog}bf1942\\levels\\Berlin\\init\\terrain.con\".";
+const std::string terrainBerlin = "Cannot open file \"{prog}bf1942/levels/Berlin/init/terrain.con\".";
 
 void mergeChosen(Bench& b)
 {
@@ -572,7 +573,7 @@ std::vector<Row> rows()
              remember(b);
          },
          logic([](Bench& b) { intake::inspectMap(b.project, SourceKind::Archive); }),
-         box("Cannot open file \"init\\terrain.con\"."),
+         box("Cannot open file \"init/terrain.con\"."),
          {"*"},
          unchanged},
         {"a terrain script without a world size line",
@@ -625,7 +626,7 @@ std::vector<Row> rows()
              fs::remove_all(b.dir / "prog/bf1942");
          },
          logic([](Bench& b) { generate::generateAddonScripts(b.project, true, true); }),
-         box("I/O error: cannot enter folder \"{prog}bf1942\\levels\\\"."),
+         box("I/O error: cannot enter folder \"{prog}bf1942/levels/\"."),
          {"*"}},
         {"a file where the addon's GameTypes folder belongs",
          "Button2Click (Start)",
@@ -634,7 +635,7 @@ std::vector<Row> rows()
              writeFile(b.dir / "prog/bf1942/levels/Berlin_001/GameTypes", "not a folder");
          },
          logic(start),
-         box("Cannot create file \"{addon}Gametypes\\Coop.con\"."),
+         box("Cannot create file \"{addon}GameTypes/Coop.con\"."),
          {"bf1942/levels/Berlin_001/GameTypes"},
          [](Bench& b) {
              hasFile(b, b.addon() + "ai.con");
@@ -685,7 +686,7 @@ std::vector<Row> rows()
              fs::remove(b.dir / "prog/temp/con files/strategies.con");
          },
          logic(start),
-         box("Cannot open file \"{prog}temp\\con files\\strategies.con\"."),
+         box("Cannot open file \"{prog}temp/con files/strategies.con\"."),
          {},
          [](Bench& b) {
              hasFile(b, b.addon() + "AI\\conditions.con");
@@ -732,6 +733,23 @@ std::vector<Row> rows()
          nothing(),
          {},
          [](Bench& b) { hasFile(b, b.addon() + "SinglePlayer\\ControlPoints.con"); }},
+        {"a SoldierSpawns.con that cannot be read",
+         "Button2Click (Start)",
+         [](Bench& b) {
+             b.map();
+             fs::permissions(b.dir / "user/Berlin/conquest/SoldierSpawns.con", fs::perms::none);
+             b.inspected();
+             // The run itself may write its addon and state files.
+             fs::permissions(b.dir / "prog", fs::perms::all, fs::perm_options::add);
+             for (const auto& entry : fs::recursive_directory_iterator(b.dir / "prog"))
+                 fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+         },
+         logic(start),
+         // The level's own file, which the user can mend; not the addon's copy of it.
+         box("Cannot open file \"{user}Berlin/conquest/SoldierSpawns.con\"."),
+         {},
+         {},
+         As::Unprivileged},
         {"a spawn script without position lines",
          "Button2Click (Start)",
          [](Bench& b) {
@@ -822,7 +840,7 @@ std::vector<Row> rows()
              b.generated();
          },
          logic([](Bench& b) { generate::loadScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 11); }),
-         box("Cannot open file \"{addon}Singleplayer/ControlPoints.con\"."),
+         box("Cannot open file \"{addon}SinglePlayer/ControlPoints.con\"."),
          {"*"}},
         {"no entry selected",
          "Button3Click (save)",
@@ -845,7 +863,7 @@ std::vector<Row> rows()
          },
          logic(
              [](Bench& b) { generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 2, "x"); }),
-         box("Cannot create file \"{addon}COOP.con\"."),
+         box("Cannot create file \"{addon}Coop.con\"."),
          {"*"}},
         {"full disk (failing write)",
          "Button3Click (save)",
@@ -854,7 +872,7 @@ std::vector<Row> rows()
              platform::testing::setWritesFail(true);
              generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 0, "changed");
          }),
-         box("Cannot create file \"{addon}AI.con\"."),
+         box("Cannot create file \"{addon}ai.con\"."),
          {"*"}},
 
         // The area editor.
@@ -928,7 +946,7 @@ std::vector<Row> rows()
              b.editor.openNeighbourWalk();
          },
          logic([](Bench& b) { b.editor.nextNeighbour(b.project, {false}); }),
-         box("Cannot create file \"{addon}AI\\StrategicAreas.con\"."),
+         box("Cannot create file \"{addon}AI/StrategicAreas.con\"."),
          {"*"},
          [](Bench& b) {
              // Nothing is lost: once the folder is back, "Next one" writes the script.
@@ -1021,7 +1039,7 @@ std::vector<Row> rows()
              fs::remove_all(b.dir / "prog/temp");
          },
          logic([](Bench& b) { packing::writePathmapState(b.project); }),
-         box("Cannot create file \"{prog}temp\\pathf.tvl\"."),
+         box("Cannot create file \"{prog}temp/pathf.tvl\"."),
          {"*"}},
         {"a level name with a command-interpreter special character",
          "Label42Click (pack.bat)",
@@ -1035,7 +1053,7 @@ std::vector<Row> rows()
          "Button6Click (import)",
          [](Bench& b) { remember(b); },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
-         box("Cannot open file \"{prog}temp\\pathf.tvl\"."),
+         box("Cannot open file \"{prog}temp/pathf.tvl\"."),
          {"*"},
          unchanged},
         {"no ai.con in the addon",
@@ -1061,7 +1079,7 @@ std::vector<Row> rows()
              pathmapState(b);
          },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
-         box("I/O error: cannot open folder \"{user}game\\bf1942\\levels\\Berlin\\Pathfinding\\\"."),
+         box("I/O error: cannot open folder \"{user}game/bf1942/levels/Berlin/Pathfinding/\"."),
          {},
          [](Bench& b) {
              const std::string ai = readFile(b.host(b.addon() + "ai.con"));
@@ -1075,7 +1093,7 @@ std::vector<Row> rows()
              b.enterEmptyFolder();
          },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
-         box("I/O error: cannot open folder \"bf1942\\levels\\\\Pathfinding\\\"."),
+         box("I/O error: cannot open folder \"bf1942/levels//Pathfinding/\"."),
          {},
          [](Bench& b) {
              EXPECT_EQ(b.project.mapFolder, b.addon());
@@ -1122,13 +1140,13 @@ std::vector<Row> rows()
              fs::remove_all(b.dir / "prog/Network");
          },
          logic([](Bench& b) { packing::unpackForMerge(b.project); }),
-         box("Cannot create file \"{prog}Network\\unpack.bat\"."),
+         box("Cannot create file \"{prog}Network/unpack.bat\"."),
          {"*"}},
         {"fix option before the unpacking (no level folder), Delete it",
          "Button8Click (Connect)",
          [](Bench& b) { mergeChosen(b); },
          logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(true, H::Delete)); }),
-         box("Cannot create file \"{prog}Network\\bf1942\\levels\\Berlin\\Coop.con\"."),
+         box("Cannot create file \"{prog}Network/bf1942/levels/Berlin/Coop.con\"."),
          {"*"}},
         {"fix option with the Gametypes folder missing, Delete it",
          "Button8Click (Connect)",
@@ -1137,7 +1155,7 @@ std::vector<Row> rows()
              fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
          },
          logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(true, H::Delete)); }),
-         box("Cannot create file \"{prog}Network\\bf1942\\levels\\Berlin\\Gametypes\\Coop.con\"."),
+         box("Cannot create file \"{prog}Network/bf1942/levels/Berlin/Gametypes/Coop.con\"."),
          {},
          [](Bench& b) {
              hasFile(b, b.prog + "Network\\bf1942\\levels\\Berlin\\Coop.con");

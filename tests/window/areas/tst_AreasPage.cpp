@@ -498,7 +498,7 @@ void TestAreasPage::aFailedScriptWriteIsWrittenAgainByNextOne()
     w.click("Image2z");
     w.click("Label16z");
     QCOMPARE(w.prompts.errors.size(), 1);
-    QVERIFY2(w.prompts.errors[0].contains("AI\\StrategicAreas.con"), qPrintable(w.prompts.errors[0]));
+    QVERIFY2(w.prompts.errors[0].contains("AI/StrategicAreas.con"), qPrintable(w.prompts.errors[0]));
     QCOMPARE(w.prompts.messages, QStringList());
     QVERIFY(w.prompts.opened.empty());
     QCOMPARE(w.tabs()->currentWidget(), w.get("t3"));

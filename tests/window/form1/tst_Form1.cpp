@@ -439,8 +439,7 @@ void TestForm1::archiveFromStartToAddon()
 
     w.click("Button1");
     QCOMPARE(w.prompts.errors, QStringList());
-    const QString levelFolder = QString::fromStdString(w.dir.folder()) + "bf1942\\levels\\Berlin\\";
-    QCOMPARE(w.text("Label30"), levelFolder);
+    QCOMPARE(w.text("Label30"), QString::fromStdString(w.dir.folder()) + "bf1942/levels/Berlin/");
     QCOMPARE(w.text("Label31"), "2048");
     QCOMPARE(w.text("Label32"), "bf1942/levels/Berlin");
     QCOMPARE(w.text("Edit5"), "bf1942/levels/Berlin");
@@ -466,7 +465,7 @@ void TestForm1::cancelledRefusedAndFailedSteps()
     QCOMPARE(w.text("Edit3"), "Path");
     w.click("Button1");
     QCOMPARE(w.prompts.errors.size(), 1);
-    QVERIFY(w.prompts.errors[0].contains("init\\terrain.con"));
+    QVERIFY(w.prompts.errors[0].contains("init/terrain.con"));
     QVERIFY(w.enabled("GroupBox7") && w.enabled("Button1") && !w.enabled("GroupBox8"));
     QCOMPARE(w.text("Label31"), "-");
 

@@ -275,7 +275,7 @@ void TestPackingTab::networkMergeOptionsAndGating()
     fs::remove_all(w.dir / "Network");
     w.click("Button10");
     QCOMPARE(w.prompts.errors,
-             QStringList{QString::fromStdString("Cannot create file \"" + w.dir.folder() + "Network\\unpack.bat\".")});
+             QStringList{QString::fromStdString("Cannot create file \"" + w.dir.folder() + "Network/unpack.bat\".")});
     QVERIFY(!w.enabled("Button8"));
 
     // "Unpack" enables it, and connecting while the unpacking runs is refused.
