@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace fs = std::filesystem;
@@ -19,8 +21,11 @@ using fuzz::require;
 
 namespace {
 
-void readEveryEntry(const fs::path& archive)
+// Returns the file names the archive itself holds, so an entry that happens to be
+// named like a temporary file is not taken for one.
+std::set<std::string> readEveryEntry(const fs::path& archive)
 {
+    std::set<std::string> names;
     try {
         rfa::ArchiveReader reader(archive);
         for (std::size_t i = 0; i < reader.entries().size(); ++i) {
@@ -28,16 +33,22 @@ void readEveryEntry(const fs::path& archive)
             reader.read(i, [&](const std::uint8_t*, std::size_t n) { size += n; });
             require(size == reader.entries()[i].ucsize, "an entry reads back at its stated size");
         }
+        for (const auto& entry : reader.entries()) {
+            const auto slash = entry.name.find_last_of("/\\");
+            names.insert(slash == std::string::npos ? entry.name : entry.name.substr(slash + 1));
+        }
     } catch (const StepError&) {}
+    return names;
 }
 
 // The temporary files of the archive tools: ".tvtmp-" + process id + "-" + 8 hex digits.
-bool isTemporary(const fs::path& file)
+bool isTemporary(const fs::path& file, const std::set<std::string>& entryNames)
 {
-    return file.filename().string().starts_with(".tvtmp-");
+    const std::string name = file.filename().string();
+    return name.starts_with(".tvtmp-") && !entryNames.contains(name);
 }
 
-void unpack(const fuzz::Scratch& scratch, const fs::path& archive)
+void unpack(const fuzz::Scratch& scratch, const fs::path& archive, const std::set<std::string>& entryNames)
 {
     const fs::path target = scratch.path() / "target";
     fs::remove_all(target);
@@ -56,7 +67,7 @@ void unpack(const fuzz::Scratch& scratch, const fs::path& archive)
         require(entry.path() == archive || entry.path() == target, "nothing lands beside the target folder");
     for (const auto& entry : fs::recursive_directory_iterator(target)) {
         require(!entry.is_symlink(), "unpacking makes no links");
-        require(!isTemporary(entry.path()), "no temporary file stays behind");
+        require(!isTemporary(entry.path(), entryNames), "no temporary file stays behind");
     }
 }
 
@@ -70,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(archive, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    readEveryEntry(archive);
-    unpack(scratch, archive);
+    unpack(scratch, archive, readEveryEntry(archive));
     return 0;
 }
