@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvelon::app {
@@ -131,6 +132,36 @@ void Form1::applyGate(Gate gate)
 void Form1::showError(const std::exception& failure)
 {
     m_prompts.error(this, fromPath(failure.what()));
+}
+
+bool Form1::lockStep(std::optional<platform::ProgramLock>& lock)
+{
+    try {
+        lock.emplace(m_project.programFolder, "Tarvelon");
+    } catch (const StepError& e) {
+        showError(e);
+        return false;
+    }
+    return true;
+}
+
+void Form1::holdWhileBatchesRun()
+{
+    if (!m_unpackBatch.running() && !m_mergeUnpackBatch.running())
+        return;
+    if (!m_batchLock)
+        m_batchLock.emplace(m_project.programFolder, "Tarvelon");
+    if (!m_batchLockTimer) {
+        m_batchLockTimer = new QTimer(this);
+        m_batchLockTimer->setInterval(200);
+        connect(m_batchLockTimer, &QTimer::timeout, this, [this] {
+            if (m_unpackBatch.running() || m_mergeUnpackBatch.running())
+                return;
+            m_batchLockTimer->stop();
+            m_batchLock.reset();
+        });
+    }
+    m_batchLockTimer->start();
 }
 
 void Form1::showEvent(QShowEvent* event)

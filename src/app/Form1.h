@@ -3,10 +3,12 @@
 #include "app/Gating.h"
 #include "packing/Wait.h"
 #include "platform/BatchFile.h"
+#include "platform/ProgramLock.h"
 #include "project/MapProject.h"
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 
 namespace tarvelon::app {
 
@@ -104,6 +107,11 @@ private:
     void showError(const std::exception& failure);
     // The addon handling check boxes of the network merge: at most one is ticked.
     void tickAddonHandling(QCheckBox* clicked);
+    // One run at a time per program folder: a step that writes there holds the lock for
+    // its length. False, with the reason shown, when another run holds it.
+    bool lockStep(std::optional<platform::ProgramLock>& lock);
+    // Keeps the lock while an unpacking that a step started runs on after it.
+    void holdWhileBatchesRun();
 
     project::MapProject m_project;
     Prompts& m_prompts;
@@ -113,6 +121,8 @@ private:
     packing::WaitPolicy m_waitPolicy;
     // The last "Network\unpack.bat" that Button10Click started.
     platform::BatchProcess m_mergeUnpackBatch;
+    std::optional<platform::ProgramLock> m_batchLock;
+    QTimer* m_batchLockTimer = nullptr;
     // The script editor's entries as the generation run gave them.
     std::vector<std::string> m_editorEntries;
 

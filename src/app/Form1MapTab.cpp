@@ -10,6 +10,8 @@
 #include "intake/SourceSelection.h"
 #include "lines/StepError.h"
 #include "platform/HostPath.h"
+#include "platform/BatchFile.h"
+#include "project/ProgramLayout.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,6 +26,8 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tarvelon::app {
 
@@ -145,6 +149,9 @@ void Form1::Image12Click()
                                 : m_prompts.openFile(this, "mapInit", {"Main Init.con (init.con)", "init.con"});
     if (picked) {
         const std::string path = toPath(*picked);
+        std::optional<platform::ProgramLock> lock;
+        if (archive && !lockStep(lock))
+            return;
         try {
             if (archive) {
                 // A refused name or archive changes nothing; a batch file that cannot
@@ -152,6 +159,7 @@ void Form1::Image12Click()
                 intake::checkArchive(path);
                 m_map.Edit3->setText(*picked);
                 m_unpackBatch = intake::chooseArchive(m_project, path);
+                holdWhileBatchesRun();
             } else {
                 m_map.Edit3->setText(fromPath(intake::chooseUnpackedMap(m_project, path)));
             }
@@ -174,6 +182,9 @@ void Form1::Button1Click()
     const auto kind = m_map.pack->isChecked() ? intake::SourceKind::Archive : intake::SourceKind::Unpacked;
     intake::MapStats stats;
     try {
+        // The terrain script of a level the unpacking left half-done would be trusted.
+        if (kind == intake::SourceKind::Archive)
+            platform::checkBatchEnded(m_unpackBatch, m_project.programFolder + project::layout::unpackBatch);
         stats = intake::inspectMap(m_project, kind);
     } catch (const StepError& e) {
         showError(e);
@@ -191,6 +202,9 @@ void Form1::Button1Click()
 
 void Form1::Button2Click()
 {
+    std::optional<platform::ProgramLock> lock;
+    if (!lockStep(lock))
+        return;
     generate::GenerationResult result;
     try {
         result = generate::generateAddonScripts(m_project, m_map.shipp->isChecked(), m_map.landp->isChecked());

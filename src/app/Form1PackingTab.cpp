@@ -306,6 +306,9 @@ void Form1::Label42Click()
                                            fromPath(m_project.mapName + "_001"));
     if (!chosen)
         return;
+    std::optional<platform::ProgramLock> lock;
+    if (!lockStep(lock))
+        return;
     const auto progress = [this](int value) {
         if (value == 20)
             applyGate(Gate::FirstPackingTargetChosen);
@@ -333,9 +336,14 @@ void Form1::Label42Click()
 
 void Form1::Button6Click()
 {
+    std::optional<platform::ProgramLock> lock;
+    if (!lockStep(lock))
+        return;
     try {
-        packing::importPathmaps(m_project);
+        const packing::PathmapImport import = packing::importPathmaps(m_project);
         m_packing.FileListBox2->setFolder(packing::pathmapFolder(m_project));
+        if (const std::string failed = packing::failedPathmapsMessage(m_project, import); !failed.empty())
+            m_prompts.error(this, fromPath(failed));
     } catch (const StepError& e) {
         showError(e);
     }
@@ -343,6 +351,9 @@ void Form1::Button6Click()
 
 void Form1::Button7Click()
 {
+    std::optional<platform::ProgramLock> lock;
+    if (!lockStep(lock))
+        return;
     std::optional<packing::FinalPacking> finalPacking;
     try {
         finalPacking.emplace(m_project);
@@ -425,8 +436,12 @@ void Form1::fix3Click()
 
 void Form1::Button10Click()
 {
+    std::optional<platform::ProgramLock> lock;
+    if (!lockStep(lock))
+        return;
     try {
         m_mergeUnpackBatch = packing::unpackForMerge(m_project);
+        holdWhileBatchesRun();
     } catch (const StepError& e) {
         showError(e);
         return;
@@ -442,14 +457,22 @@ void Form1::Button8Click()
         options.handling = packing::AddonHandling::Delete;
     else if (m_packing.fix2->isChecked())
         options.handling = packing::AddonHandling::Backup;
+    std::optional<platform::ProgramLock> lock;
+    if (!lockStep(lock))
+        return;
+    std::optional<packing::MergePacking> merge;
     try {
         packing::checkUnpackEnded(m_mergeUnpackBatch);
-        packing::connectMapAndAddon(m_project, options);
+        merge.emplace(m_project, options);
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    // At once: the packing batch runs on in its own console window.
+    const auto end = waitWithProgressDialog(this, *merge, m_waitPolicy, "Connecting map and addon...");
+    if (end.state != packing::WaitStatus::State::Done) {
+        m_prompts.error(this, fromPath(end.message));
+        return;
+    }
     m_prompts.message(this, "Done");
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ChildOutput.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
+#include "platform/ProgramLock.h"
 #include "project/GameFolder.h"
 #include "project/MapProject.h"
 #include "project/ProgramLayout.h"
@@ -64,7 +65,7 @@ void requireFolder(const std::string& path, const std::string& what)
         throw UsageError(what + " is not a folder: " + path);
 }
 
-void waitUntilEnded(platform::BatchProcess batch)
+void waitUntilEnded(platform::BatchProcess& batch)
 {
     while (batch.running())
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -172,9 +173,11 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
     editor.mainWindowShown();
 
     // Picking the map; the window's user waits for the unpacking window to close.
-    if (in.archive)
-        waitUntilEnded(startQuietly([&] { return intake::chooseArchive(project, in.map); }));
-    else
+    if (in.archive) {
+        platform::BatchProcess unpack = startQuietly([&] { return intake::chooseArchive(project, in.map); });
+        waitUntilEnded(unpack);
+        platform::checkBatchEnded(unpack, programFolder + project::layout::unpackBatch);
+    } else
         intake::chooseUnpackedMap(project, in.map);
 
     // "OK"
@@ -254,7 +257,10 @@ int runFinish(const std::string& programFolder, std::ostream& out, std::ostream&
     project.programFolder = programFolder;
     startUp(project, err);
 
-    packing::importPathmaps(project);
+    // A pathmap that could not be copied is named, and the rest goes on.
+    const std::string failed = packing::failedPathmapsMessage(project, packing::importPathmaps(project));
+    if (!failed.empty())
+        err << failed << std::endl;
     std::optional<packing::FinalPacking> finalPacking;
     {
         const platform::ChildOutputToErrors toErrors;
@@ -262,7 +268,7 @@ int runFinish(const std::string& programFolder, std::ostream& out, std::ostream&
     }
     waitFor(*finalPacking);
     line(out, "addonArchive", finalPacking->copiedArchive());
-    return exitDone;
+    return failed.empty() ? exitDone : exitStepFailed;
 }
 
 packing::AddonHandling handlingFor(AddonHandling handling)
@@ -304,8 +310,12 @@ int runMerge(const Invocation& inv, const std::string& programFolder, std::ostre
     packing::MergeOptions options;
     options.fixOldAddon = inv.fixOld;
     options.handling = handlingFor(inv.addonHandling);
-    platform::BatchProcess pack = startQuietly([&] { return packing::connectMapAndAddon(project, options); });
-    waitForEnd(pack, network + project::layout::packBatch);
+    std::optional<packing::MergePacking> merge;
+    {
+        const platform::ChildOutputToErrors toErrors;
+        merge.emplace(project, options);
+    }
+    waitFor(*merge);
     return exitDone;
 }
 
@@ -316,6 +326,8 @@ int runCommand(const Invocation& inv, const std::string& executableFolder, std::
     try {
         const std::string programFolder = inv.programFolder ? folderPath(*inv.programFolder) : executableFolder;
         requireFolder(programFolder, "The program folder");
+        // One run at a time per program folder, for the whole command.
+        const platform::ProgramLock lock(programFolder, "tarvelon-cli");
         // A batch runs in the console tarvelon-cli was started from, not in a window.
         platform::setBatchTerminal(false);
         switch (inv.command) {

@@ -53,19 +53,10 @@ lines::LineList mergeUnpackLines(const std::string& networkFolder, const std::st
     return lines;
 }
 
-lines::LineList mergePackLines(const std::string& networkFolder, const std::string& mapName,
-                               const std::string& mapArchive)
+lines::LineList mergePackLines(const std::string& mapName, const std::string& joinedName)
 {
-    const std::string packed = networkFolder + mapName + ".rfa";
-    lines::LineList lines{"rfaPack.exe " + argument("bf1942\\levels\\" + mapName) + " "
-                          + argument("bf1942/levels/" + mapName) + " " + quoted(mapName + ".rfa")};
-    // A map archive in the folder itself is what the tool writes: copying it onto
-    // itself would fail and the delete would take the joined archive with it.
-    if (!platform::sameFile(packed, mapArchive)) {
-        lines.append("copy " + quoted(packed) + " " + quoted(mapArchive));
-        lines.append("del " + quoted(packed));
-    }
-    return lines;
+    return {"rfaPack.exe " + argument("bf1942\\levels\\" + mapName) + " " + argument("bf1942/levels/" + mapName) + " "
+            + quoted(joinedName)};
 }
 
 }  // namespace tarvelon::packing

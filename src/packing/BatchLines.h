@@ -25,10 +25,9 @@ lines::LineList mergeUnpackLines(const std::string& networkFolder, const std::st
                                  const std::string& mapName, const std::string& addonArchive,
                                  const std::string& addonName);
 
-// "Network\pack.bat", three lines: pack the merged level (single blanks), copy the
-// archive over the map archive, delete the temporary archive. When the map archive lies
-// in the network folder itself, the tool's archive replaces it and the line stands alone.
-lines::LineList mergePackLines(const std::string& networkFolder, const std::string& mapName,
-                               const std::string& mapArchive);
+// "Network\pack.bat", one line: pack the merged level (single blanks) into joinedName
+// in the network folder. The program itself puts the archive in the map archive's
+// place, once it has read it back and found every file of both archives in it.
+lines::LineList mergePackLines(const std::string& mapName, const std::string& joinedName);
 
 }  // namespace tarvelon::packing

@@ -20,8 +20,8 @@ FinalPacking::FinalPacking(const project::MapProject& project)
     m_copied = project.addonArchivePath + ".rfa";
     // A file's time only moves on when it is written again, so a time past these marks
     // a file written since the start, whatever the clock's resolution.
-    m_packedBefore = platform::fileTime(m_packed);
-    m_copiedBefore = platform::fileTime(m_copied);
+    m_packedBefore = fileTimeBefore(m_packed);
+    m_copiedBefore = fileTimeBefore(m_copied);
     m_batch = platform::startExistingBatchFile(project.programFolder, project::layout::packBatch);
     if (!m_batch.started())
         throw StepError(notStartedMessage(m_batchFile));
@@ -31,11 +31,16 @@ WaitStatus FinalPacking::poll()
 {
     if (m_batch.running())
         return WaitStatus::waiting();
-    if (!platform::fileExists(m_packed) || platform::fileTime(m_packed) <= m_packedBefore)
+    try {
+        platform::checkBatchEnded(m_batch, m_batchFile);
+    } catch (const StepError& e) {
+        return WaitStatus::failed(e.what());
+    }
+    if (!writtenSince(m_packed, m_packedBefore))
         return WaitStatus::failed(endedWithoutMessage(m_batchFile, "a new archive \"" + m_packed + "\""));
     // The batch's own copy line has run; copying again makes sure of the destination.
     platform::copyFile(m_packed, m_copied);
-    if (!platform::fileExists(m_copied) || platform::fileTime(m_copied) <= m_copiedBefore)
+    if (!writtenSince(m_copied, m_copiedBefore))
         return WaitStatus::failed("The new archive \"" + m_packed + "\" could not be copied to \"" + m_copied + "\".");
     return WaitStatus::done();
 }

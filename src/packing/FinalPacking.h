@@ -32,8 +32,8 @@ private:
     std::string m_batchFile;
     std::string m_packed;
     std::string m_copied;
-    long long m_packedBefore = 0;
-    long long m_copiedBefore = 0;
+    std::optional<long long> m_packedBefore;
+    std::optional<long long> m_copiedBefore;
     platform::BatchProcess m_batch;
 };
 

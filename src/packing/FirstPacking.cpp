@@ -1,5 +1,6 @@
 #include "packing/FirstPacking.h"
 
+#include "lines/StepError.h"
 #include "lines/Text.h"
 #include "packing/BatchLines.h"
 #include "platform/Files.h"
@@ -29,6 +30,10 @@ FirstPacking::FirstPacking(project::MapProject& project, const std::string& chos
     report(progress, 20);
     platform::writeBytes(m_batchFile, batch.toBytesWithoutFinalBreak());
     report(progress, 50);
+    // Archives of an earlier run may lie in both places: only files written since the
+    // start count (a file's time moves on only when it is written again).
+    m_packedBefore = fileTimeBefore(m_packed);
+    m_copiedBefore = fileTimeBefore(m_copied);
     m_batch = platform::startExistingBatchFile(project.programFolder, project::layout::packBatch);
     report(progress, 66);
 }
@@ -37,24 +42,26 @@ WaitStatus FirstPacking::poll()
 {
     // Whether it had ended before the files are tested: what it produced is there by then.
     const bool ended = !m_batch.running();
-    if (platform::fileExists(m_packed)) {
-        if (platform::fileExists(m_copied))
-            return WaitStatus::done(100);
-        if (!ended)
-            return WaitStatus::waiting(78);
-    }
+    const bool packed = writtenSince(m_packed, m_packedBefore);
     if (!ended)
-        return WaitStatus::waiting();
+        return packed ? WaitStatus::waiting(78) : WaitStatus::waiting();
     if (!m_batch.started())
         return WaitStatus::failed(notStartedMessage(m_batchFile));
+    try {
+        platform::checkBatchEnded(m_batch, m_batchFile);
+    } catch (const StepError& e) {
+        return WaitStatus::failed(e.what());
+    }
+    if (packed && writtenSince(m_copied, m_copiedBefore))
+        return WaitStatus::done(100);
     return WaitStatus::failed(endedWithoutMessage(m_batchFile, awaited()));
 }
 
 std::string FirstPacking::awaited() const
 {
-    if (platform::fileExists(m_packed))
-        return "the archive \"" + m_copied + "\"";
-    return "the archive \"" + m_packed + "\"";
+    if (writtenSince(m_packed, m_packedBefore))
+        return "a new archive \"" + m_copied + "\"";
+    return "a new archive \"" + m_packed + "\"";
 }
 
 void writePathmapState(const project::MapProject& project)

@@ -5,6 +5,7 @@
 #include "project/MapProject.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tarvelon::packing {
@@ -22,9 +23,9 @@ public:
     FirstPacking(project::MapProject& project, const std::string& chosenPath,
                  const std::function<void(int)>& progress = {});
 
-    // Waiting (78 once the archive lies in the program folder), Done (100) once its
-    // copy lies at the chosen place too, Failed once the batch has ended without them.
-    // Archives of an earlier run in both places end the wait at once.
+    // Waiting (78 once a new archive lies in the program folder) until the batch has
+    // ended; then Done (100) when it ended well and the archive was written anew in
+    // both places, else Failed. Archives of an earlier run never count.
     WaitStatus poll() override;
     std::string awaited() const override;
 
@@ -36,6 +37,8 @@ private:
     std::string m_batchFile;
     std::string m_packed;
     std::string m_copied;
+    std::optional<long long> m_packedBefore;
+    std::optional<long long> m_copiedBefore;
     platform::BatchProcess m_batch;
 };
 

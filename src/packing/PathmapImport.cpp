@@ -1,6 +1,9 @@
 #include "packing/PathmapImport.h"
 
 #include "lines/LineList.h"
+#include "lines/StepError.h"
+#include "packing/BatchLines.h"
+#include "packing/NetworkMerge.h"
 #include "platform/Files.h"
 #include "project/ProgramLayout.h"
 
@@ -29,13 +32,66 @@ bool isExcludedPathmap(std::string_view name)
     return std::find(excludedPathmaps.begin(), excludedPathmaps.end(), name) != excludedPathmaps.end();
 }
 
+void checkPathmapState(const project::MapProject& restored)
+{
+    const std::string& program = restored.programFolder;
+    const std::string& name = restored.mapName;
+    const std::string state = program + project::layout::pathmapStateFile;
+    const std::string refused = "The pathmap state file \"" + state + "\" ";
+    const std::string again = " Pack the addon for the first time again.";
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/") != std::string::npos)
+        throw StepError(refused + "names no level (\"" + name + "\")." + again);
+    const std::string addon = project::layout::addonFolder(program, name);
+    if (restored.mapFolder != addon)
+        throw StepError(refused + "names the folder \"" + restored.mapFolder + "\", not the addon folder \"" + addon
+                        + "\"." + again);
+    const std::string batch = program + project::layout::packBatch;
+    std::string expected;
+    try {
+        expected = firstPackLines(program, name, restored.addonArchivePath).toBytesWithoutFinalBreak();
+    } catch (const StepError& e) {
+        throw StepError(refused + "cannot be used: " + e.what() + again);
+    }
+    if (!platform::fileExists(batch) || platform::readBytes(batch) != expected)
+        throw StepError(refused + "does not belong to the first packing that wrote \"" + batch + "\"." + again);
+    const std::string archive = restored.addonArchivePath + ".rfa";
+    if (platform::fileExists(archive)) {
+        try {
+            archiveLevelFiles(archive, name);
+        } catch (const StepError& e) {
+            throw StepError(refused + "names \"" + archive + "\", which is no addon archive of \"" + name
+                            + "\": " + e.what());
+        }
+    } else if (platform::folderExists(archive)) {
+        throw StepError(refused + "names \"" + archive + "\", which is a folder." + again);
+    }
+}
+
+std::string failedPathmapsMessage(const project::MapProject& project, const PathmapImport& import)
+{
+    if (import.failed.empty())
+        return {};
+    std::string names;
+    for (const std::string& name : import.failed)
+        names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    return "Could not copy " + names + " from \"" + pathmapFolder(project) + "\" into \"" + project.mapFolder
+        + "Pathfinding\\\" (the disk may be full). Copy the pathmaps again.";
+}
+
 PathmapImport importPathmaps(project::MapProject& project)
 {
     const lines::LineList state = platform::readLines(project.programFolder + project::layout::pathmapStateFile);
-    project.mapFolder = state.at(0);
-    project.gamePath = state.at(1);
-    project.addonArchivePath = state.at(2);
-    project.mapName = state.at(3);
+    project::MapProject restored;
+    restored.programFolder = project.programFolder;
+    restored.mapFolder = state.at(0);
+    restored.gamePath = state.at(1);
+    restored.addonArchivePath = state.at(2);
+    restored.mapName = state.at(3);
+    checkPathmapState(restored);
+    project.mapFolder = restored.mapFolder;
+    project.gamePath = restored.gamePath;
+    project.addonArchivePath = restored.addonArchivePath;
+    project.mapName = restored.mapName;
 
     const std::string aiCon = project.mapFolder + "ai.con";
     lines::LineList script = platform::readLines(aiCon);
@@ -47,9 +103,11 @@ PathmapImport importPathmaps(project::MapProject& project)
     const std::string to = project.mapFolder + "Pathfinding\\";
     PathmapImport result;
     result.listed = platform::listFiles(from, "*.raw");
-    for (const std::string& name : result.listed)
-        if (!isExcludedPathmap(name) && platform::copyFile(from + name, to + name))
-            result.copied.push_back(name);
+    for (const std::string& name : result.listed) {
+        if (isExcludedPathmap(name))
+            continue;
+        (platform::copyFile(from + name, to + name) ? result.copied : result.failed).push_back(name);
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "packing/Wait.h"
 
 #include "lines/Text.h"
+#include "platform/Files.h"
 
 #include <thread>
 
@@ -67,6 +68,19 @@ WaitStatus waitBlocking(ArchiveWait& wait, const WaitPolicy& policy, const std::
             return status;
         std::this_thread::sleep_for(policy.interval);
     }
+}
+
+std::optional<long long> fileTimeBefore(const std::string& path)
+{
+    if (!platform::fileExists(path))
+        return std::nullopt;
+    return platform::fileTime(path);
+}
+
+bool writtenSince(const std::string& path, const std::optional<long long>& before)
+{
+    const auto now = fileTimeBefore(path);
+    return now && (!before || *now > *before);
 }
 
 BatchEnd::BatchEnd(platform::BatchProcess& batch, std::string batchFile)

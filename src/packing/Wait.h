@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 // Waiting for what a batch file produces. The batch runs as a process of its own; a
@@ -71,6 +72,12 @@ private:
 // progress value. Returns the last status (never Waiting).
 WaitStatus waitBlocking(ArchiveWait& wait, const WaitPolicy& policy = {},
                         const std::function<void(int)>& onProgress = {});
+
+// A file's modification time, or nothing when there is no such file. Taken when a step
+// starts, so that its wait accepts only what the batch writes (a file's time moves on
+// only when it is written again, whatever the clock's resolution).
+std::optional<long long> fileTimeBefore(const std::string& path);
+bool writtenSince(const std::string& path, const std::optional<long long>& before);
 
 // A wait for nothing but the end of a batch, for steps that test no file (the network
 // merge's batches).

@@ -79,6 +79,15 @@ void setBatchTerminal(bool allowed)
     g_terminal = allowed;
 }
 
+void checkBatchEnded(BatchProcess& batch, const std::string& batchFile)
+{
+    if (batch.running())
+        throw StepError("The batch file \"" + batchFile + "\" is still running. Let it end first.");
+    if (const auto status = batch.exitStatus(); status && *status != 0)
+        throw StepError("The batch file \"" + batchFile
+                        + "\" ended with a failure; its console window shows which line failed.");
+}
+
 BatchProcess startBatchFile(const std::string& folder, const std::string& name, const lines::LineList& lines,
                             bool finalLineBreak)
 {

@@ -40,6 +40,11 @@ private:
     Process m_process;
 };
 
+// For a step that goes on from what a batch did: StepError naming batchFile while the
+// batch still runs, or when it ended with a failure (a line refused or a tool that
+// failed). Nothing for a batch that ended well or was never started.
+void checkBatchEnded(BatchProcess& batch, const std::string& batchFile);
+
 // Saves lines as folder + name (folder ends with a separator) with CR LF between the
 // lines and after the last one only if finalLineBreak, replacing an earlier file;
 // throws StepError "Cannot create file "X"." when it cannot be written, and then starts

@@ -10,7 +10,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -37,8 +45,34 @@ std::string temporaryBeside(const fs::path& target)
     return (target.parent_path() / temporaryName()).string();
 }
 
-// Writes a temporary file with fill, then renames it over target.
-bool replaceWhole(const fs::path& target, const std::function<bool(std::ofstream&)>& fill)
+// Forces a written file, or a folder's list of names, out to the disk.
+bool syncToDisk(const fs::path& path, bool folder)
+{
+#ifdef _WIN32
+    // Windows cannot flush a folder; its renames are journaled by NTFS.
+    if (folder)
+        return true;
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = FlushFileBuffers(handle) != 0;
+    CloseHandle(handle);
+    return ok;
+#else
+    const int fd = open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_WRONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+#endif
+}
+
+// Writes a temporary file with fill, then renames it over target. Durable: the file
+// reaches the disk before the rename, and the rename before the return, so a crash or
+// power loss leaves either the old file or the whole new one.
+bool replaceWhole(const fs::path& target, const std::function<bool(std::ofstream&)>& fill, bool durable = false)
 {
     // A write-protected file stays as it is, as on Windows, although the rename
     // below would get past its permissions.
@@ -61,11 +95,17 @@ bool replaceWhole(const fs::path& target, const std::function<bool(std::ofstream
     if (ok && replacing)
         fs::permissions(temp, existing.permissions(), ec);
     ec.clear();
+    if (ok && durable)
+        ok = syncToDisk(temp, false);
     if (ok)
         fs::rename(temp, target, ec);
     if (!ok || ec) {
         fs::remove(temp, ec);
         return false;
+    }
+    if (durable) {
+        const fs::path parent = target.parent_path();
+        return syncToDisk(parent.empty() ? fs::path(".") : parent, true);
     }
     return true;
 }
@@ -115,18 +155,35 @@ void writeLines(const std::string& path, const lines::LineList& list)
     writeBytes(path, list.toBytes());
 }
 
-bool copyFile(const std::string& from, const std::string& to)
+namespace {
+
+bool copyWhole(const std::string& from, const std::string& to, bool durable)
 {
     std::ifstream in(hostPath(from), std::ios::binary);
     if (!in)
         return false;
-    return replaceWhole(hostPath(to), [&](std::ofstream& out) {
-        char buffer[1 << 16];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-            if (!out.write(buffer, in.gcount()))
-                return false;
-        return !in.bad();
-    });
+    return replaceWhole(
+        hostPath(to),
+        [&](std::ofstream& out) {
+            char buffer[1 << 16];
+            while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+                if (!out.write(buffer, in.gcount()))
+                    return false;
+            return !in.bad();
+        },
+        durable);
+}
+
+}  // namespace
+
+bool copyFile(const std::string& from, const std::string& to)
+{
+    return copyWhole(from, to, false);
+}
+
+bool copyFileDurably(const std::string& from, const std::string& to)
+{
+    return copyWhole(from, to, true);
 }
 
 bool deleteFile(const std::string& path)
@@ -231,6 +288,56 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view m
     }
     std::sort(names.begin(), names.end(), less);
     return names;
+}
+
+bool sameContents(const std::string& a, const std::string& b)
+{
+    const std::string hostA = hostPath(a), hostB = hostPath(b);
+    std::error_code ec;
+    if (!fs::is_regular_file(hostA, ec) || !fs::is_regular_file(hostB, ec))
+        return false;
+    const auto size = fs::file_size(hostA, ec);
+    if (ec || fs::file_size(hostB, ec) != size || ec)
+        return false;
+    std::ifstream inA(hostA, std::ios::binary), inB(hostB, std::ios::binary);
+    char bufferA[1 << 16], bufferB[1 << 16];
+    while (inA && inB) {
+        inA.read(bufferA, sizeof bufferA);
+        inB.read(bufferB, sizeof bufferB);
+        if (inA.gcount() != inB.gcount() || !std::equal(bufferA, bufferA + inA.gcount(), bufferB))
+            return false;
+    }
+    return !inA.bad() && !inB.bad() && inA.eof() && inB.eof();
+}
+
+bool liesBelow(const std::string& path, const std::string& folder)
+{
+    std::error_code ec;
+    const fs::path inner = fs::weakly_canonical(hostPath(path), ec);
+    if (ec)
+        return false;
+    const fs::path outer = fs::weakly_canonical(hostPath(folder), ec);
+    if (ec)
+        return false;
+    const auto [end, rest] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    // A final separator leaves an empty last element in outer.
+    return (end == outer.end() || (end->empty() && std::next(end) == outer.end())) && rest != inner.end();
+}
+
+bool removeFolder(const std::string& path)
+{
+    std::error_code ec;
+    const std::string host = hostPath(path);
+    const auto status = fs::symlink_status(host, ec);
+    if (!fs::exists(status))
+        return true;
+    if (fs::is_directory(status))
+        fs::remove_all(host, ec);
+    else if (fs::is_symlink(status))
+        fs::remove(host, ec);
+    else
+        return false;
+    return !ec;
 }
 
 namespace testing {

@@ -21,6 +21,10 @@ void writeBytes(const std::string& path, std::string_view bytes);
 void writeLines(const std::string& path, const lines::LineList& list);  // CR LF after every line
 
 bool copyFile(const std::string& from, const std::string& to);  // replaces the target
+// copyFile for a file the user cannot lose (an archive of theirs replaced or backed
+// up): the new file is forced to the disk before it is renamed over the target and the
+// folder after, so a crash or power loss leaves either the old file or the new one.
+bool copyFileDurably(const std::string& from, const std::string& to);
 bool deleteFile(const std::string& path);
 bool createFolder(const std::string& path);  // false if it exists or fails
 void enterFolder(const std::string& path);   // current folder; "I/O error: cannot enter folder "X"."
@@ -40,6 +44,14 @@ long long fileTime(const std::string& path);
 std::vector<std::string> listFiles(const std::string& folder, std::string_view mask);
 
 bool matchesMask(std::string_view name, std::string_view mask);
+
+// Whether both name plain files of the same bytes.
+bool sameContents(const std::string& a, const std::string& b);
+// Whether path lies inside folder (not folder itself), links resolved.
+bool liesBelow(const std::string& path, const std::string& folder);
+// Removes a folder with everything in it; a link in it is removed, never followed.
+// True when nothing of that name is left (also when there was none).
+bool removeFolder(const std::string& path);
 
 namespace testing {
 // Makes every following writeBytes fail after creating its temporary file, as on a

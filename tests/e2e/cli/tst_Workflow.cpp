@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -47,10 +48,11 @@ int exitStatusOf(int systemResult)
 }
 
 // Runs program with args in folder, standard output and error captured.
+// shell: commands run before it in the same shell ("ulimit -f 2").
 Outcome runProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
-                   const fs::path& scratch)
+                   const fs::path& scratch, const std::string& shell = {})
 {
-    std::string command = "cd " + shellQuoted(folder.string()) + " && " + shellQuoted(program.string());
+    std::string command = "cd " + shellQuoted(folder.string()) + " && " + shell + shellQuoted(program.string());
     for (const std::string& arg : args)
         command += " " + shellQuoted(arg);
     const fs::path out = scratch / "stdout.txt";
@@ -103,9 +105,20 @@ protected:
     std::string programFolder() const { return program().string() + "/"; }
 
     // tarvelon-cli of the program folder, started in the user folder.
-    Outcome cli(const std::vector<std::string>& args) const
+    Outcome cli(const std::vector<std::string>& args, const std::string& shell = {}) const
     {
-        return runProgram(program() / "tarvelon-cli", args, user(), m_dir.path());
+        return runProgram(program() / "tarvelon-cli", args, user(), m_dir.path(), shell);
+    }
+
+    // Puts a script in the place of an installed archive tool: body, then the tool itself
+    // (kept beside it as "<tool>.real") unless body ends first.
+    void wrapTool(const std::string& tool, const std::string& body) const
+    {
+        const fs::path installed = program() / tool;
+        if (!fs::exists(program() / (tool + ".real")))
+            fs::rename(installed, program() / (tool + ".real"));
+        writeFile(installed, "#!/bin/sh\n" + body + "\nexec \"$0.real\" \"$@\"\n");
+        fs::permissions(installed, fs::perms::owner_all);
     }
 
     // The files (no folders) of an archive, unpacked with the installed rfaunpack.
@@ -438,9 +451,9 @@ TEST_F(Workflow, mergeWithEachAddonHandling)
                       + network + "Demo.rfa\"\r\ncopy \"" + u + "/out/Demo_001.rfa\" \"" + network
                       + "Demo_001.rfa\"\r\nrfaunpack.exe Demo_001.rfa\r\ndel \"" + network + "Demo_001.rfa\"\r\n");
         EXPECT_EQ(readFile(program() / "Network/pack.bat"),
-                  "rfaPack.exe bf1942\\levels\\Demo bf1942/levels/Demo \"Demo.rfa\"\r\ncopy \"" + network
-                      + "Demo.rfa\" \"" + u + "/out/Demo.rfa\"\r\ndel \"" + network + "Demo.rfa\"\r\n");
+                  "rfaPack.exe bf1942\\levels\\Demo bf1942/levels/Demo \"Demo.joined.rfa\"\r\n");
         EXPECT_FALSE(fs::exists(program() / "Network/Demo.rfa"));
+        EXPECT_FALSE(fs::exists(program() / "Network/Demo.joined.rfa"));
 
         // The map archive now holds the map with the addon over it.
         if (c.fixed) {
@@ -478,4 +491,84 @@ TEST_F(Workflow, windowLoadsNoPluginFromTheProgramFolder)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("imageformats"), std::string::npos) << "Qt printed no plugin search:\n" << run.err;
     EXPECT_EQ(run.err.find(program().string()), std::string::npos) << run.err;
+}
+
+// Every way the merge can fail ends with status 1 and leaves both archives byte for
+// byte, "--delete-addon" or not.
+TEST_F(Workflow, aFailedMergeLeavesBothArchives)
+{
+    struct Case {
+        const char* why;
+        std::function<void()> prepare;
+        std::string shell;
+        bool sameArchiveTwice;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a map archive that is cut short",
+         [this] { fs::resize_file(user() / "out/Demo.rfa", fs::file_size(user() / "out/Demo.rfa") / 2); }, "", false,
+         "Demo.rfa"},
+        {"a killed unpacking", [this] { wrapTool("rfaunpack", "\"$0.real\" \"$@\"; kill -9 $$"); }, "", false,
+         "unpack.bat\" ended with a failure"},
+        {"a full disk", [] {}, "ulimit -f 8 && ", false, "ended with a failure"},
+        {"a failing packer", [this] { wrapTool("rfaPack", "exit 1"); }, "", false, "pack.bat\" ended with a failure"},
+        {"a packer killed half-way", [this] { wrapTool("rfaPack", "printf half > Demo.joined.rfa; kill -9 $$"); }, "",
+         false, "pack.bat\" ended with a failure"},
+        {"the same archive twice", [] {}, "", true, "are one file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(m_dir.path());
+        fs::create_directories(m_dir.path());
+        SetUp();
+        fs::copy_file(user() / "maps/Demo.rfa", user() / "out/Demo.rfa");
+        const Outcome made = cli({"addon", "maps/Demo.rfa", "--pack", "out/Demo_001"});
+        ASSERT_EQ(made.status, 0) << made.err;
+        c.prepare();
+        const auto before = snapshot(user() / "out");
+
+        const Outcome run
+            = cli({"merge", "out/Demo.rfa", c.sameArchiveTwice ? "out/Demo.rfa" : "out/Demo_001.rfa", "--delete-addon"},
+                  c.shell);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(snapshot(user() / "out"), before);
+        EXPECT_FALSE(fs::exists(program() / "Network/Demo.joined.rfa"));
+    }
+}
+
+// A second "addon --pack" whose packer fails does not report the archive of the first.
+TEST_F(Workflow, aFailedPackingNeverReportsAnEarlierArchive)
+{
+    addonPacked();
+    wrapTool("rfaPack", "exit 1");
+    const Outcome run = cli({"addon", "maps/Demo.rfa", "--areas", "areas.json", "--pack", "out/Demo_001"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out.find("addonArchive"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("pack.bat\" ended with a failure"), std::string::npos) << run.err;
+}
+
+// A second run on the program folder waits briefly, then refuses, naming the first.
+TEST_F(Workflow, twoRunsAtOnceOnOneProgramFolder)
+{
+    wrapTool("rfaunpack", "sleep 6");
+    const std::string background = "(cd " + shellQuoted(user().string()) + " && "
+        + shellQuoted((program() / "tarvelon-cli").string()) + " addon maps/Demo.rfa >"
+        + shellQuoted((m_dir.path() / "first.txt").string()) + " 2>&1; echo $? >"
+        + shellQuoted((m_dir.path() / "first.status").string()) + ") &";
+    ASSERT_EQ(std::system(background.c_str()), 0);
+    for (int i = 0; i < 100 && !fs::exists(program() / "tarvelon.lock"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(program() / "tarvelon.lock"));
+
+    const Outcome second = cli({"addon", "Demo/init.con"});
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_NE(second.err.find("Another run of Tarvelon works in the program folder"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("(tarvelon-cli, process "), std::string::npos) << second.err;
+
+    for (int i = 0; i < 400 && !fs::exists(m_dir.path() / "first.status"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(readFile(m_dir.path() / "first.status"), "0\n") << readFile(m_dir.path() / "first.txt");
+    EXPECT_FALSE(fs::exists(program() / "tarvelon.lock"));
+    EXPECT_EQ(cli({"addon", "Demo/init.con"}).status, 0);
 }

@@ -76,9 +76,8 @@ TEST(NetworkMergeWorkflow, mapAndAddonBecomeOneArchiveForEveryOption)
             auto unpack = packing::unpackForMerge(p);
             packing::BatchEnd unpacked(unpack, "unpack.bat");
             ASSERT_EQ(testsupport::waitFor(unpacked).message, "");
-            auto pack = packing::connectMapAndAddon(p, {fix, handling});
-            packing::BatchEnd packed(pack, "pack.bat");
-            ASSERT_EQ(testsupport::waitFor(packed).message, "");
+            packing::MergePacking merge(p, {fix, handling});
+            ASSERT_EQ(testsupport::waitFor(merge).message, "");
 
             // The map's files with the addon's over them.
             Contents expected = underLevel(mapFiles);
@@ -98,6 +97,7 @@ TEST(NetworkMergeWorkflow, mapAndAddonBecomeOneArchiveForEveryOption)
             // The temporary archives are gone; the unpacked files stay.
             EXPECT_FALSE(fs::exists(dir / "Network/Berlin.rfa"));
             EXPECT_FALSE(fs::exists(dir / "Network/Berlin_001.rfa"));
+            EXPECT_FALSE(fs::exists(dir / "Network/Berlin.joined.rfa"));
             EXPECT_TRUE(fs::exists(dir / "Network/bf1942/levels/Berlin/init.con"));
         }
     }

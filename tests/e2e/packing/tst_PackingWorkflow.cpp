@@ -117,8 +117,7 @@ TEST_F(PackingWorkflow, aMissingToolEndsBothWaitsWithAMessage)
     packing::FirstPacking first(p, dir.folder() + "out/small_001");
     const auto firstEnd = testsupport::waitFor(first);
     EXPECT_EQ(firstEnd.state, WaitStatus::State::Failed);
-    EXPECT_NE(firstEnd.message.find("ended without producing the archive \"" + dir.folder() + "small_001.rfa\""),
-              std::string::npos)
+    EXPECT_NE(firstEnd.message.find("\"" + dir.folder() + "pack.bat\" ended with a failure"), std::string::npos)
         << firstEnd.message;
 
     // The archives of an earlier run lie in both places: still no "Done".
@@ -128,6 +127,6 @@ TEST_F(PackingWorkflow, aMissingToolEndsBothWaitsWithAMessage)
     packing::FinalPacking final(p);
     const auto finalEnd = testsupport::waitFor(final);
     EXPECT_EQ(finalEnd.state, WaitStatus::State::Failed);
-    EXPECT_NE(finalEnd.message.find("ended without producing a new archive"), std::string::npos) << finalEnd.message;
+    EXPECT_NE(finalEnd.message.find("ended with a failure"), std::string::npos) << finalEnd.message;
     EXPECT_EQ(readFile(dir / "out/small_001.rfa"), "old");
 }

@@ -56,20 +56,17 @@ TEST(BatchLines, networkMergeLinesUseSingleBlanks)
                   "rfaunpack.exe Berlin_001.rfa",
                   "del \"C:\\T\\Network\\Berlin_001.rfa\"",
               }));
-    EXPECT_EQ(packing::mergePackLines("C:\\T\\Network\\", "Berlin", "D:\\Maps\\Berlin.rfa"),
-              (lines::LineList{
-                  "rfaPack.exe bf1942\\levels\\Berlin bf1942/levels/Berlin \"Berlin.rfa\"",
-                  "copy \"C:\\T\\Network\\Berlin.rfa\" \"D:\\Maps\\Berlin.rfa\"",
-                  "del \"C:\\T\\Network\\Berlin.rfa\"",
-              }));
+    // Packing only: the program itself puts the joined archive in the map archive's place.
+    EXPECT_EQ(packing::mergePackLines("Berlin", "Berlin.joined.rfa"),
+              (lines::LineList{"rfaPack.exe bf1942\\levels\\Berlin bf1942/levels/Berlin \"Berlin.joined.rfa\""}));
 
     // Names with blanks: the bare tool arguments are quoted, nothing else changes.
     const auto unpack = packing::mergeUnpackLines("C:\\T\\Network\\", "D:\\El Alamein.rfa", "El Alamein",
                                                   "D:\\El Alamein_001.rfa", "El Alamein_001");
     EXPECT_EQ(unpack.at(1), "rfaunpack.exe \"El Alamein.rfa\"");
     EXPECT_EQ(unpack.at(4), "rfaunpack.exe \"El Alamein_001.rfa\"");
-    EXPECT_EQ(packing::mergePackLines("C:\\T\\Network\\", "El Alamein", "D:\\El Alamein.rfa").at(0),
-              "rfaPack.exe \"bf1942\\levels\\El Alamein\" \"bf1942/levels/El Alamein\" \"El Alamein.rfa\"");
+    EXPECT_EQ(packing::mergePackLines("El Alamein", "El Alamein.joined.rfa").at(0),
+              "rfaPack.exe \"bf1942\\levels\\El Alamein\" \"bf1942/levels/El Alamein\" \"El Alamein.joined.rfa\"");
 }
 
 TEST(BatchLines, everyValueWithASpecialCharacterIsRefused)
@@ -84,9 +81,8 @@ TEST(BatchLines, everyValueWithASpecialCharacterIsRefused)
         {"map name", [&] { packing::mergeUnpackLines("N\\", "a.rfa", bad, "b.rfa", "b"); }},
         {"addon archive", [&] { packing::mergeUnpackLines("N\\", "a.rfa", "a", bad + ".rfa", "b"); }},
         {"addon name", [&] { packing::mergeUnpackLines("N\\", "a.rfa", "a", "b.rfa", bad); }},
-        {"network folder", [&] { packing::mergePackLines(bad + "\\", "a", "a.rfa"); }},
-        {"merged map name", [&] { packing::mergePackLines("N\\", bad, "a.rfa"); }},
-        {"merged map archive", [&] { packing::mergePackLines("N\\", "a", bad + ".rfa"); }},
+        {"merged map name", [&] { packing::mergePackLines(bad, "a.joined.rfa"); }},
+        {"joined archive", [&] { packing::mergePackLines("a", bad + ".rfa"); }},
     };
     for (const auto& [why, build] : cases) {
         SCOPED_TRACE(why);

@@ -76,8 +76,9 @@ TEST_F(FirstPackingTest, aBatchThatEndsWithoutTheArchivesEndsTheWaitWithAMessage
         const char* message;
     };
     const Case cases[] = {
-        {"tool missing", "exit 1", "ended without producing the archive \"{dir}Berlin_001.rfa\"."},
-        {"copy failed", "printf packed > Berlin_001.rfa", "ended without producing the archive \"{chosen}.rfa\"."},
+        {"tool missing", "exit 1", "\"{dir}pack.bat\" ended with a failure"},
+        {"nothing written", "true", "ended without producing a new archive \"{dir}Berlin_001.rfa\"."},
+        {"copy failed", "printf packed > Berlin_001.rfa", "ended without producing a new archive \"{chosen}.rfa\"."},
         {"runner missing", "", "Cannot start the batch file \"{dir}pack.bat\"."},
     };
     for (const auto& c : cases) {
@@ -101,15 +102,21 @@ TEST_F(FirstPackingTest, aBatchThatEndsWithoutTheArchivesEndsTheWaitWithAMessage
     }
 }
 
-TEST_F(FirstPackingTest, archivesOfAnEarlierRunInBothPlacesEndTheWaitAtOnce)
+TEST_F(FirstPackingTest, archivesOfAnEarlierRunNeverEndTheWait)
 {
-    writeFile(dir / "Berlin_001.rfa", "old");
-    writeFile(dir / "out/Berlin_001.rfa", "old");
-    StubRunner runner(dir, "sleep 5");
-    packing::FirstPacking packing(p, chosen);
-    const auto first = packing.poll();
-    EXPECT_EQ(first.state, WaitStatus::State::Done);
-    EXPECT_EQ(first.progress, 100);
+    // The packer fails (or its batch ends without writing): the archives of an earlier
+    // run in both places are no result of this one.
+    for (const char* body : {"exit 1", "true", "sleep 0.3"}) {
+        SCOPED_TRACE(body);
+        writeFile(dir / "Berlin_001.rfa", "old");
+        writeFile(dir / "out/Berlin_001.rfa", "old");
+        StubRunner runner(dir, body);
+        packing::FirstPacking packing(p, chosen);
+        const auto end = testsupport::pollToEnd(packing);
+        EXPECT_EQ(end.state, WaitStatus::State::Failed);
+        EXPECT_TRUE(contains(end.message, std::string(body) == "exit 1" ? "ended with a failure" : "a new archive"))
+            << end.message;
+    }
 }
 
 TEST_F(FirstPackingTest, refusalsAndAFailedWriteStartNothing)

@@ -1,12 +1,16 @@
 #include "packing/NetworkMerge.h"
 
 #include "generate/WiringScripts.h"
+#include "rfa/ArchiveWriter.h"
+#include "rfa/Extract.h"
 
 #include "PackingTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -21,6 +25,8 @@ using testsupport::writeFile;
 
 namespace {
 
+// A map archive and its addon archive, packed under the map's level path as the first
+// packing packs an addon.
 struct NetworkMergeTest : testsupport::ProgramFolderTest {
     std::string mapArchive;
     std::string addonArchive;
@@ -30,15 +36,36 @@ struct NetworkMergeTest : testsupport::ProgramFolderTest {
     {
         mapArchive = dir.folder() + "maps/Berlin.rfa";
         addonArchive = dir.folder() + "addons/Berlin_001.rfa";
-        writeFile(mapArchive, "map");
-        writeFile(addonArchive, "addon");
+        pack("map", {{"init.con", "map init"}, {"GameTypes/Conquest.con", "map conquest"}, {"ai.con", "map ai"}},
+             mapArchive);
+        pack("addon", {{"ai.con", "addon ai"}, {"Pathfinding/Tank.raw", "pathmap"}}, addonArchive);
         level = dir / "Network/bf1942/levels/Berlin";
+    }
+
+    void pack(const std::string& source, const std::map<std::string, std::string>& files, const std::string& archive)
+    {
+        for (const auto& [name, bytes] : files)
+            writeFile(dir / "src" / source / name, bytes);
+        fs::create_directories(fs::path(archive).parent_path());
+        rfa::packFolder(dir / "src" / source, "bf1942/levels/Berlin", archive);
     }
 
     void chooseBoth()
     {
         packing::chooseMergeMapArchive(p, mapArchive);
         packing::chooseMergeAddonArchive(p, addonArchive);
+    }
+
+    // What "Unpack" leaves when it ends well.
+    void unpackBoth()
+    {
+        for (const std::string& archive : {mapArchive, addonArchive})
+            rfa::extractArchive(archive, dir / "Network");
+    }
+
+    std::map<std::string, std::string> archives() const
+    {
+        return {{"map", readFile(mapArchive)}, {"addon", readFile(addonArchive)}};
     }
 };
 
@@ -91,80 +118,92 @@ TEST_F(NetworkMergeTest, unpackWritesSixLinesAndStartsThem)
     EXPECT_EQ(errorOf([&] { packing::unpackForMerge(p); }), "Cannot create file \"" + slashed(net) + "unpack.bat\".");
 }
 
-TEST_F(NetworkMergeTest, connectingWhileTheUnpackRunsIsRefused)
+TEST_F(NetworkMergeTest, unpackFailuresAndARunningUnpackStopTheConnect)
 {
     chooseBoth();
-    StubRunner runner(dir, "sleep 0.5");
-    auto unpack = packing::unpackForMerge(p);
-    EXPECT_TRUE(contains(errorOf([&] { packing::checkUnpackEnded(unpack); }), "is still running"));
-    ASSERT_TRUE(testsupport::waitUntilEnded(unpack));
-    EXPECT_EQ(errorOf([&] { packing::checkUnpackEnded(unpack); }), "no error");
-}
-
-TEST_F(NetworkMergeTest, addonHandlingTouchesTheArchiveOnlyWhenItIsSafe)
-{
-    struct Case {
-        const char* why;
-        bool fix;
-        AddonHandling handling;
-        bool unpacked;       // the merged level folder exists (with GameTypes)
-        const char* backup;  // below dir; "=" the addon archive itself
-        const char* error;   // part of the message, or nullptr
-        bool addonStays;
-        const char* backupHolds;  // nullptr: no backup file
-    };
-    const Case cases[] = {
-        {"let it be, nothing unpacked", false, AddonHandling::LetItBe, false, "", nullptr, true, nullptr},
-        {"delete", false, AddonHandling::Delete, true, "", nullptr, false, nullptr},
-        {"delete before unpacking", false, AddonHandling::Delete, false, "", "unpacked map and addon are missing", true,
-         nullptr},
-        {"backup", false, AddonHandling::Backup, true, "safe/Berlin_001.rfa", nullptr, false, "addon"},
-        {"backup without a path", false, AddonHandling::Backup, true, "", "No place for the backup", true, nullptr},
-        {"backup onto the archive itself", false, AddonHandling::Backup, true, "=", "would be the addon archive itself",
-         true, nullptr},
-        {"backup that cannot be written", false, AddonHandling::Backup, true, "missing/Berlin_001.rfa",
-         "Cannot copy the addon archive", true, nullptr},
-        {"backup before unpacking", false, AddonHandling::Backup, false, "safe/Berlin_001.rfa",
-         "unpacked map and addon are missing", true, nullptr},
-        {"fix before unpacking", true, AddonHandling::Delete, false, "", "Cannot create file", true, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        writeFile(addonArchive, "addon");
-        fs::remove_all(dir / "safe");
-        fs::remove_all(dir / "Network");
-        fs::create_directories(dir / "Network/bf1942/levels");
-        fs::create_directories(dir / "safe");
-        if (c.unpacked)
-            fs::create_directories(level / "GameTypes");
-        chooseBoth();
-        p.addonBackupPath = std::string(c.backup) == "=" ? addonArchive : *c.backup ? dir.folder() + c.backup : "";
-        StubRunner runner(dir, "true");
-        std::optional<platform::BatchProcess> batch;
-        const std::string message = errorOf([&] { batch = packing::connectMapAndAddon(p, {c.fix, c.handling}); });
-        if (c.error) {
-            EXPECT_TRUE(contains(message, c.error)) << message;
-            EXPECT_FALSE(fs::exists(dir / "Network/pack.bat")) << "packed after a failure";
-        } else {
-            EXPECT_EQ(message, "no error");
-            EXPECT_TRUE(fs::exists(dir / "Network/pack.bat"));
-        }
-        EXPECT_EQ(fs::exists(addonArchive), c.addonStays);
-        if (c.backupHolds) {
-            EXPECT_EQ(readFile(p.addonBackupPath), c.backupHolds);
-        }
-        if (batch)
-            testsupport::waitUntilEnded(*batch);
+    {
+        StubRunner runner(dir, "sleep 0.5");
+        auto unpack = packing::unpackForMerge(p);
+        EXPECT_TRUE(contains(errorOf([&] { packing::checkUnpackEnded(unpack); }), "is still running"));
+        ASSERT_TRUE(testsupport::waitUntilEnded(unpack));
+        EXPECT_EQ(errorOf([&] { packing::checkUnpackEnded(unpack); }), "no error");
+    }
+    // A line that failed (the runner exits 1), or a runner killed on the way.
+    for (const char* body : {"exit 1", "kill -9 $$"}) {
+        StubRunner runner(dir, body);
+        auto unpack = packing::unpackForMerge(p);
+        ASSERT_TRUE(testsupport::waitUntilEnded(unpack));
+        EXPECT_TRUE(contains(errorOf([&] { packing::checkUnpackEnded(unpack); }), "ended with a failure")) << body;
     }
 }
 
-TEST_F(NetworkMergeTest, connectWritesTheFixFilesAndThePackLines)
+TEST_F(NetworkMergeTest, unpackStartsFromAnEmptyLevelFolder)
 {
     chooseBoth();
-    writeFile(level / "Coop.con", "unpacked");
-    writeFile(level / "GameTypes/Coop.con", "unpacked");
+    writeFile(level / "planted.con", "from an earlier merge");
     StubRunner runner(dir, "true");
-    auto batch = packing::connectMapAndAddon(p, {true, AddonHandling::LetItBe});
+    auto unpack = packing::unpackForMerge(p);
+    ASSERT_TRUE(testsupport::waitUntilEnded(unpack));
+    EXPECT_FALSE(fs::exists(level));
+}
+
+TEST_F(NetworkMergeTest, connectRefusesBeforeTouchingEitherArchive)
+{
+    struct Case {
+        const char* why;
+        std::function<void()> prepare;
+        AddonHandling handling;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"not unpacked", [] {}, AddonHandling::Delete, "The unpacked map and addon are missing"},
+        {"a map file missing", [&] { fs::remove(level / "init.con"); }, AddonHandling::Delete, "lacks \"init.con\""},
+        {"the addon's file not over the map's", [&] { writeFile(level / "ai.con", "map ai"); }, AddonHandling::Delete,
+         "lacks \"ai.con\""},
+        {"a link in place of a file",
+         [&] {
+             fs::remove(level / "init.con");
+             fs::create_symlink(dir / "src/map/init.con", level / "init.con");
+         },
+         AddonHandling::Delete, "lacks \"init.con\""},
+        {"the same file twice", [&] { packing::chooseMergeAddonArchive(p, mapArchive); }, AddonHandling::Delete,
+         "are one file"},
+        {"backup without a path", [&] { p.addonBackupPath.clear(); }, AddonHandling::Backup, "No place for the backup"},
+        {"backup onto the addon archive", [&] { p.addonBackupPath = addonArchive; }, AddonHandling::Backup,
+         "would be the addon archive itself"},
+        {"backup onto the map archive", [&] { p.addonBackupPath = mapArchive; }, AddonHandling::Backup,
+         "would replace the map archive"},
+        {"backup into a missing folder", [&] { p.addonBackupPath = dir.folder() + "missing/Berlin_001.rfa"; },
+         AddonHandling::Backup, "Cannot copy the addon archive"},
+    };
+    const auto before = archives();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(dir / "Network");
+        fs::create_directories(dir / "Network");
+        if (std::string(c.why) != "not unpacked")
+            unpackBoth();
+        chooseBoth();
+        p.addonBackupPath = dir.folder() + "Berlin_001.rfa";
+        c.prepare();
+        StubRunner runner(dir, "true");
+        const std::string message = errorOf([&] { packing::MergePacking merge(p, {true, c.handling}); });
+        EXPECT_TRUE(contains(message, c.error)) << message;
+        EXPECT_FALSE(fs::exists(dir / "Network/pack.bat")) << "packed after a failure";
+        EXPECT_FALSE(fs::exists(level / "Coop.con")) << "fixed after a failure";
+        EXPECT_EQ(archives(), before);
+    }
+}
+
+TEST_F(NetworkMergeTest, connectWritesTheFixFilesAndPacksOnlyTheLevel)
+{
+    chooseBoth();
+    unpackBoth();
+    p.addonBackupPath = dir.folder() + "Berlin_001.rfa";
+    const auto before = archives();
+    // The packer ends without an archive: nothing of the user's changes.
+    StubRunner runner(dir, "true");
+    packing::MergePacking merge(p, {true, AddonHandling::Backup});
 
     // Into the folder the unpacking made, whatever its letter case.
     EXPECT_EQ(readFile(level / "Coop.con"), generate::coopScript(false).toBytes());
@@ -172,26 +211,13 @@ TEST_F(NetworkMergeTest, connectWritesTheFixFilesAndThePackLines)
     EXPECT_EQ(fs::file_size(level / "Coop.con"), 480u);
     EXPECT_EQ(fs::file_size(level / "GameTypes/Coop.con"), 493u);
     EXPECT_FALSE(fs::exists(level / "Gametypes"));
-
-    const std::string net = dir.folder() + "Network\\";
     EXPECT_EQ(readFile(dir / "Network/pack.bat"),
-              "rfaPack.exe bf1942\\levels\\Berlin bf1942/levels/Berlin \"Berlin.rfa\"\r\n"
-              "copy \""
-                  + net + "Berlin.rfa\" \"" + mapArchive
-                  + "\"\r\n"
-                    "del \""
-                  + net + "Berlin.rfa\"\r\n");
-    ASSERT_TRUE(testsupport::waitUntilEnded(batch));
+              "rfaPack.exe bf1942\\levels\\Berlin bf1942/levels/Berlin \"Berlin.joined.rfa\"\r\n");
 
-    // Only "Gametypes" missing: the first file is written, the second fails.
-    fs::remove_all(level / "GameTypes");
-    fs::remove(level / "Coop.con");
-    fs::remove(dir / "Network/pack.bat");
-    EXPECT_EQ(errorOf([&] {
-                  packing::connectMapAndAddon(p, {true, AddonHandling::Delete});
-              }),
-              "Cannot create file \"" + slashed(packing::mergeLevelFolder(p)) + "Gametypes/Coop.con\".");
-    EXPECT_TRUE(fs::exists(level / "Coop.con"));
-    EXPECT_TRUE(fs::exists(addonArchive));
-    EXPECT_FALSE(fs::exists(dir / "Network/pack.bat"));
+    const auto end = testsupport::pollToEnd(merge);
+    EXPECT_EQ(end.state, packing::WaitStatus::State::Failed);
+    EXPECT_TRUE(contains(end.message, "ended without producing")) << end.message;
+    EXPECT_TRUE(contains(end.message, "stay as they were")) << end.message;
+    EXPECT_EQ(archives(), before);
+    EXPECT_FALSE(fs::exists(dir / "Berlin_001.rfa"));
 }

@@ -1,5 +1,7 @@
 #include "packing/PathmapImport.h"
 
+#include "packing/BatchLines.h"
+
 #include "PackingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,14 @@ struct PathmapImportTest : testsupport::ProgramFolderTest {
         fs::create_directories(dir / "bf1942/levels/Berlin_001/Pathfinding");
         fs::create_directories(pathmaps);
         writeFile(dir / "temp/pathf.tvl", addon + "\r\n" + game + "\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
+        firstPacking("D:\\Addons\\Berlin_001");
+    }
+
+    // The "pack.bat" that the first packing to archivePath leaves.
+    void firstPacking(const std::string& archivePath, const std::string& mapName = "Berlin")
+    {
+        writeFile(dir / "pack.bat",
+                  packing::firstPackLines(dir.folder(), mapName, archivePath).toBytesWithoutFinalBreak());
     }
 
     fs::path addonFile(const std::string& relative) const { return dir / "bf1942/levels/Berlin_001" / relative; }
@@ -87,14 +97,14 @@ TEST_F(PathmapImportTest, failuresStopWhereTheyHappen)
     EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }), "Cannot open file \"" + dir.folder() + "temp/pathf.tvl\".");
     EXPECT_EQ(p.mapName, "kept");
 
-    // A state file of two lines and no ai.con: the values read stay set.
-    writeFile(dir / "temp/pathf.tvl", addon + "\r\n" + game);
+    // No ai.con: the values read stay set.
+    writeFile(dir / "temp/pathf.tvl", addon + "\r\n" + game + "\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
     p.addonArchivePath = "old";
     EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }), "Cannot open file \"" + slashed(addon) + "ai.con\".");
     EXPECT_EQ(p.mapFolder, addon);
     EXPECT_EQ(p.gamePath, game);
-    EXPECT_EQ(p.addonArchivePath, "");
-    EXPECT_EQ(p.mapName, "");
+    EXPECT_EQ(p.addonArchivePath, "D:\\Addons\\Berlin_001");
+    EXPECT_EQ(p.mapName, "Berlin");
 
     // No pathmap folder: ai.con is already written, nothing is copied.
     writeFile(dir / "temp/pathf.tvl", addon + "\r\n" + game + "\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
@@ -104,4 +114,62 @@ TEST_F(PathmapImportTest, failuresStopWhereTheyHappen)
               "I/O error: cannot open folder \"" + slashed(game + "bf1942\\levels\\Berlin\\Pathfinding\\") + "\".");
     EXPECT_EQ(readFile(addonFile("ai.con")), "run x\r\n");
     EXPECT_TRUE(fs::is_empty(addonFile("Pathfinding")));
+}
+
+TEST_F(PathmapImportTest, aStateFileIsTakenOnlyAsTheFirstPackingLeftIt)
+{
+    writeFile(addonFile("ai.con"), "ai.createallmaps\r\n");
+    writeFile(dir / "user/id_rsa", "secret");
+    writeFile(dir / "user/notes.rfa", "not an archive");
+    const std::string user = dir.folder() + "user\\";
+    struct Case {
+        const char* why;
+        std::string state;
+        std::string packedTo;  // what "pack.bat" copies to; empty: no pack.bat
+    };
+    const Case cases[] = {
+        {"two lines", addon + "\r\n" + game, "D:\\Addons\\Berlin_001"},
+        {"a folder outside the levels", user + "\r\n" + game + "\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n",
+         "D:\\Addons\\Berlin_001"},
+        {"another level's folder",
+         dir.folder() + "bf1942\\levels\\Paris_001\\\r\n" + game + "\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n",
+         "D:\\Addons\\Berlin_001"},
+        {"a level name leaving the folder",
+         dir.folder() + "bf1942\\levels\\..\\..\\user_001\\\r\n" + game + "\r\nD:\\x\r\n..\\..\\user\r\n", "D:\\x"},
+        {"no pack.bat", addon + "\r\n" + game + "\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n", ""},
+        {"an archive the first packing did not write", addon + "\r\n" + game + "\r\n" + user + "id_rsa\r\nBerlin\r\n",
+         "D:\\Addons\\Berlin_001"},
+        {"a file of the user's that is no archive, pack.bat planted too",
+         addon + "\r\n" + game + "\r\n" + user + "notes\r\nBerlin\r\n", user + "notes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeFile(dir / "temp/pathf.tvl", c.state);
+        fs::remove(dir / "pack.bat");
+        if (!c.packedTo.empty())
+            firstPacking(c.packedTo);
+        p.mapName = "kept";
+        const std::string message = errorOf([&] { packing::importPathmaps(p); });
+        EXPECT_TRUE(testsupport::contains(message, "The pathmap state file")) << message;
+        EXPECT_EQ(p.mapName, "kept");
+        EXPECT_EQ(readFile(addonFile("ai.con")), "ai.createallmaps\r\n");
+        EXPECT_EQ(readFile(dir / "user/id_rsa"), "secret");
+        EXPECT_EQ(readFile(dir / "user/notes.rfa"), "not an archive");
+    }
+}
+
+TEST_F(PathmapImportTest, aPathmapThatCannotBeCopiedIsNamed)
+{
+    writeFile(addonFile("ai.con"), "ai.createallmaps\r\n");
+    writeFile(pathmaps / "Tank1Level0Map.raw", "tank");
+    writeFile(pathmaps / "Boat1Level0Map.raw", "boat");
+    // Where the copy would go, a folder: the copy fails as on a full disk.
+    fs::create_directories(addonFile("Pathfinding/Tank1Level0Map.raw"));
+    const auto result = packing::importPathmaps(p);
+    EXPECT_EQ(result.copied, (std::vector<std::string>{"Boat1Level0Map.raw"}));
+    EXPECT_EQ(result.failed, (std::vector<std::string>{"Tank1Level0Map.raw"}));
+    EXPECT_EQ(packing::failedPathmapsMessage(p, result),
+              "Could not copy \"Tank1Level0Map.raw\" from \"" + game + "bf1942\\levels\\Berlin\\Pathfinding\\\" into \""
+                  + addon + "Pathfinding\\\" (the disk may be full). Copy the pathmaps again.");
+    EXPECT_EQ(packing::failedPathmapsMessage(p, {}), "");
 }

@@ -15,6 +15,7 @@
 #include "intake/InspectMap.h"
 #include "intake/SourceSelection.h"
 #include "lines/StepError.h"
+#include "packing/BatchLines.h"
 #include "packing/FinalPacking.h"
 #include "packing/FirstPacking.h"
 #include "packing/NetworkMerge.h"
@@ -364,6 +365,31 @@ void inNetwork(Bench& b, const std::string& file)
     fs::rename(b.dir / "user" / file, b.dir / "prog/Network" / file);
 }
 
+// The batches run through a script that runs body (with $batch, the batch file's name)
+// and then this build's runner, unless body ends first.
+void runnerScript(Bench& b, const std::string& body)
+{
+    const fs::path script = b.dir / "runner.sh";
+    writeFile(script,
+              "#!/bin/sh\nfor a; do batch=$a; done\n" + body
+                  + "\nexec " TARVELON_BUILD_ROOT "/tarvelon-batch \"$@\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    platform::setBatchRunner(script.string());
+}
+
+// "Connect map and addon" with its wait.
+void connect(Bench& b, packing::MergeOptions options)
+{
+    packing::MergePacking merge(b.project, options);
+    waitFor(merge);
+}
+
+// "Unpack" as it ends well.
+void unpacked(Bench& b)
+{
+    waitUntilEnded(packing::unpackForMerge(b.project));
+}
+
 packing::MergeOptions options(bool fix, packing::AddonHandling handling)
 {
     packing::MergeOptions o;
@@ -403,11 +429,13 @@ void readOnly(const fs::path& folder)
 }
 
 // The state file of a first packing into the user's "out" folder, with the game folder
-// "game" beside it.
+// "game" beside it, and the "pack.bat" of that first packing.
 void pathmapState(Bench& b)
 {
     writeFile(b.dir / "prog/temp/pathf.tvl",
               b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "out\\Berlin_001\r\nBerlin\r\n");
+    writeFile(b.dir / "prog/pack.bat",
+              packing::firstPackLines(b.prog, "Berlin", b.user + "out\\Berlin_001").toBytesWithoutFinalBreak());
 }
 
 // A 2048 map in the area editor with its first point at (100, 50) and its second at
@@ -1028,7 +1056,7 @@ std::vector<Row> rows()
              packing::FirstPacking packing(b.project, b.user + "out\\Berlin_001");
              waitFor(packing);
          }),
-         box("~The batch file \"{prog}pack.bat\" ended without producing the archive \"{prog}Berlin_001.rfa\"*"),
+         box("~The batch file \"{prog}pack.bat\" ended with a failure*"),
          {},
          [](Bench& b) { noFile(b, b.prog + "temp\\pathf.tvl"); }},
         {"no temp folder in the program folder",
@@ -1090,17 +1118,13 @@ std::vector<Row> rows()
          [](Bench& b) {
              b.generated();
              writeFile(b.dir / "prog/temp/pathf.tvl", b.addon() + "\r\n");
-             b.enterEmptyFolder();
+             remember(b);
          },
          logic([](Bench& b) { packing::importPathmaps(b.project); }),
-         box("I/O error: cannot open folder \"bf1942/levels//Pathfinding/\"."),
-         {},
-         [](Bench& b) {
-             EXPECT_EQ(b.project.mapFolder, b.addon());
-             EXPECT_EQ(b.project.gamePath, "");
-             EXPECT_EQ(b.project.mapName, "");
-             EXPECT_EQ(b.project.addonArchivePath, "");
-         }},
+         box("The pathmap state file \"{prog}temp\\pathf.tvl\" names no level (\"\"). Pack the addon for the first "
+             "time again."),
+         {"*"},
+         unchanged},
         {"an addon without its Pathfinding folder (copies fail)",
          "Button6Click (import)",
          [](Bench& b) {
@@ -1109,10 +1133,19 @@ std::vector<Row> rows()
              writeFile(b.dir / "user/game/bf1942/levels/Berlin/Pathfinding/Tank0Level0Map.raw", "map");
              pathmapState(b);
          },
-         logic([](Bench& b) { packing::importPathmaps(b.project); }),
-         nothing(),
+         logic([](Bench& b) {
+             // As the window shows it once the import has done the rest.
+             const std::string failed = packing::failedPathmapsMessage(b.project, packing::importPathmaps(b.project));
+             if (!failed.empty())
+                 throw StepError(failed);
+         }),
+         box("Could not copy \"Tank0Level0Map.raw\" from \"{user}game\\bf1942\\levels\\Berlin\\Pathfinding\\\" into "
+             "\"{addon}Pathfinding\\\" (the disk may be full). Copy the pathmaps again."),
          {},
-         [](Bench& b) { noFile(b, b.addon() + "Pathfinding\\Tank0Level0Map.raw"); }},
+         [](Bench& b) {
+             noFile(b, b.addon() + "Pathfinding\\Tank0Level0Map.raw");
+             EXPECT_EQ(readFile(b.host(b.addon() + "ai.con")).find("ai.createallmaps"), std::string::npos);
+         }},
         {"no addon archive known (final packing before any import)",
          "Button7Click (Pack)",
          [](Bench&) {},
@@ -1145,28 +1178,35 @@ std::vector<Row> rows()
         {"fix option before the unpacking (no level folder), Delete it",
          "Button8Click (Connect)",
          [](Bench& b) { mergeChosen(b); },
-         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(true, H::Delete)); }),
-         box("Cannot create file \"{prog}Network/bf1942/levels/Berlin/Coop.con\"."),
+         logic([](Bench& b) { connect(b, options(true, H::Delete)); }),
+         box("~The unpacked map and addon are missing (\"{prog}Network\\bf1942\\levels\\Berlin\\\")*stay as they "
+             "were."),
          {"*"}},
-        {"fix option with the Gametypes folder missing, Delete it",
+        {"fix option with an empty level folder, Delete it",
          "Button8Click (Connect)",
          [](Bench& b) {
              mergeChosen(b);
              fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
          },
-         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(true, H::Delete)); }),
-         box("Cannot create file \"{prog}Network/bf1942/levels/Berlin/Gametypes/Coop.con\"."),
-         {},
+         logic([](Bench& b) { connect(b, options(true, H::Delete)); }),
+         box("~The unpacked level \"{prog}Network\\bf1942\\levels\\Berlin\\\" lacks *stay as they were."),
+         {"*"}},
+        {"a half-unpacked level (a file cut short), Delete it",
+         "Button8Click (Connect)",
          [](Bench& b) {
-             hasFile(b, b.prog + "Network\\bf1942\\levels\\Berlin\\Coop.con");
-             noFile(b, b.prog + "Network\\pack.bat");
-         }},
+             mergeChosen(b);
+             unpacked(b);
+             fs::resize_file(b.dir / "prog/Network/bf1942/levels/Berlin/init/terrain.con", 3);
+         },
+         logic([](Bench& b) { connect(b, options(false, H::Delete)); }),
+         box("~The unpacked level * lacks \"init/terrain.con\" as the archives hold it*stay as they were."),
+         {"*"}},
         {"Delete it before the unpacking",
          "Button8Click (Connect)",
          [](Bench& b) { mergeChosen(b); },
-         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Delete)); }),
-         box("~The unpacked map and addon are missing (\"{prog}Network\\bf1942\\levels\\Berlin\\\")*stays where it "
-             "is."),
+         logic([](Bench& b) { connect(b, options(false, H::Delete)); }),
+         box("~The unpacked map and addon are missing (\"{prog}Network\\bf1942\\levels\\Berlin\\\")*stay as they "
+             "were."),
          {"*"}},
         {"Create a backup without a backup path",
          "Button8Click (Connect)",
@@ -1174,7 +1214,7 @@ std::vector<Row> rows()
              mergeChosen(b);
              fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
          },
-         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Backup)); }),
+         logic([](Bench& b) { connect(b, options(false, H::Backup)); }),
          box("~No place for the backup has been chosen (\"Path\"). The addon archive \"{user}Berlin_001.rfa\" stays "
              "where it is."),
          {"*"}},
@@ -1185,7 +1225,7 @@ std::vector<Row> rows()
              fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
              b.project.addonBackupPath = b.user + "no-such-folder\\Berlin_001.rfa";
          },
-         logic([](Bench& b) { packing::connectMapAndAddon(b.project, options(false, H::Backup)); }),
+         logic([](Bench& b) { connect(b, options(false, H::Backup)); }),
          box("~Cannot copy the addon archive \"{user}Berlin_001.rfa\" to *. The addon archive stays where it is."),
          {"*"}},
         {"a map archive picked in the program's Network folder",
@@ -1207,8 +1247,8 @@ std::vector<Row> rows()
              packing::chooseMergeAddonArchive(b.project, b.archive("Berlin_001.rfa"));
          },
          logic([](Bench& b) {
-             waitUntilEnded(packing::unpackForMerge(b.project));
-             waitUntilEnded(packing::connectMapAndAddon(b.project, options(false, H::LetItBe)));
+             unpacked(b);
+             connect(b, options(false, H::LetItBe));
          }),
          nothing(),
          {},
@@ -1240,11 +1280,147 @@ std::vector<Row> rows()
          "Button8Click (Connect)",
          [](Bench& b) {
              mergeChosen(b);
-             fs::create_directories(b.dir / "prog/Network/bf1942/levels/Berlin");
+             unpacked(b);
              writeFile(b.dir / "prog/Network/Berlin.rfa", "someone else's archive");
          },
-         logic([](Bench& b) { waitUntilEnded(packing::connectMapAndAddon(b.project, options(false, H::Delete))); }),
-         box("~A file named \"Berlin.rfa\" already lies in the folder \"{prog}Network\\\"*"),
+         logic([](Bench& b) { connect(b, options(false, H::LetItBe)); }),
+         nothing(),
+         {"Network/Berlin.rfa"}},
+        {"a copy of the map archive that a killed unpacking left in the Network folder",
+         "Button10Click (Unpack)",
+         [](Bench& b) {
+             mergeChosen(b);
+             fs::copy_file(b.dir / "user/Berlin.rfa", b.dir / "prog/Network/Berlin.rfa");
+             writeFile(b.dir / "prog/Network/bf1942/levels/Berlin/half.con", "half");
+         },
+         logic([](Bench& b) { unpacked(b); }),
+         nothing(),
+         {},
+         [](Bench& b) {
+             noFile(b, b.prog + "Network\\Berlin.rfa");
+             noFile(b, b.prog + "Network\\bf1942\\levels\\Berlin\\half.con");
+             hasFile(b, b.prog + "Network\\bf1942\\levels\\Berlin\\init.con");
+         }},
+
+        // The whole merge from the command line with --delete-addon: every failure ends with
+        // exit status 1 and both of the user's archives as they were.
+        {"a map archive with a damaged table",
+         "tarvelon-cli merge --delete-addon",
+         [](Bench& b) {
+             b.archive("Berlin_001.rfa");
+             b.archive("Berlin.rfa");
+             fs::resize_file(b.dir / "user/Berlin.rfa", fs::file_size(b.dir / "user/Berlin.rfa") - 5);
+         },
+         [](Bench& b) {
+             return cli(b, {"merge", b.user + "Berlin.rfa", b.user + "Berlin_001.rfa", "--delete-addon"});
+         },
+         exitWith(1, "~*Berlin.rfa*"),
+         {"*"}},
+        {"a map archive with files of another level",
+         "tarvelon-cli merge --delete-addon",
+         [](Bench& b) {
+             b.archive("Berlin_001.rfa");
+             b.rawArchive("Berlin.rfa",
+                          {{"bf1942/levels/Berlin/init.con", "ok"}, {"bf1942/levels/Paris/init.con", "x"}});
+         },
+         [](Bench& b) {
+             return cli(b, {"merge", b.user + "Berlin.rfa", b.user + "Berlin_001.rfa", "--delete-addon"});
+         },
+         exitWith(1,
+                  "~The archive *Berlin.rfa\" holds \"bf1942/levels/Paris/init.con\", which does not lie below "
+                  "\"bf1942/levels/Berlin/\".\n"),
+         {"*"}},
+        {"the same archive as map and addon",
+         "tarvelon-cli merge --delete-addon",
+         [](Bench& b) { b.archive("Berlin.rfa"); },
+         [](Bench& b) {
+             return cli(b, {"merge", b.user + "Berlin.rfa", b.user + "Berlin.rfa", "--delete-addon"});
+         },
+         exitWith(1, "~The map archive and the addon archive are one file*"),
+         {"*"}},
+        {"a killed unpacking",
+         "tarvelon-cli merge --delete-addon",
+         [](Bench& b) {
+             mergeChosen(b);
+             runnerScript(b,
+                          "[ \"$batch\" = unpack.bat ] && mkdir -p bf1942/levels/Berlin && echo x > "
+                          "bf1942/levels/Berlin/init.con && kill -9 $$");
+         },
+         [](Bench& b) {
+             return cli(b, {"merge", b.user + "Berlin.rfa", b.user + "Berlin_001.rfa", "--delete-addon"});
+         },
+         exitWith(1, "~The batch file \"Network\\unpack.bat\" ended with a failure*both archives stay as they were.\n"),
+         {}},
+        {"an unpacking that ended early without a failure",
+         "tarvelon-cli merge --delete-addon",
+         [](Bench& b) {
+             mergeChosen(b);
+             runnerScript(b,
+                          "[ \"$batch\" = unpack.bat ] && mkdir -p bf1942/levels/Berlin && echo x > "
+                          "bf1942/levels/Berlin/init.con && exit 0");
+         },
+         [](Bench& b) {
+             return cli(b, {"merge", b.user + "Berlin.rfa", b.user + "Berlin_001.rfa", "--delete-addon"});
+         },
+         exitWith(1, "~The unpacked level * lacks *stay as they were.\n"),
+         {}},
+        {"full disk (files limited to 1000 bytes)",
+         "tarvelon-cli merge --delete-addon",
+         [](Bench& b) { mergeChosen(b); },
+         [](Bench& b) {
+             return cli(b, {"merge", b.user + "Berlin.rfa", b.user + "Berlin_001.rfa", "--delete-addon"});
+         },
+         exitWith(1, "~*unpack.bat\" ended with a failure*"),
+         {},
+         {},
+         As::FullDisk},
+        {"a failing packer",
+         "tarvelon-cli merge --delete-addon",
+         [](Bench& b) {
+             mergeChosen(b);
+             runnerScript(b, "[ \"$batch\" = pack.bat ] && exit 1");
+         },
+         [](Bench& b) {
+             return cli(b, {"merge", b.user + "Berlin.rfa", b.user + "Berlin_001.rfa", "--delete-addon"});
+         },
+         exitWith(1, "~The batch file \"{prog}Network\\pack.bat\" ended with a failure*stay as they were.\n"),
+         {}},
+        {"a packer that leaves a file out",
+         "tarvelon-cli merge --delete-addon",
+         [](Bench& b) {
+             mergeChosen(b);
+             runnerScript(b, "[ \"$batch\" = pack.bat ] && rm bf1942/levels/Berlin/init.con");
+         },
+         [](Bench& b) {
+             return cli(b, {"merge", b.user + "Berlin.rfa", b.user + "Berlin_001.rfa", "--delete-addon"});
+         },
+         exitWith(1, "~The joined archive * lacks \"init.con\".*stay as they were.\n"),
+         {},
+         [](Bench& b) { noFile(b, b.prog + "Network\\Berlin.joined.rfa"); }},
+
+        // The pathmap state file that a later run trusts.
+        {"a planted pathmap state file (no first packing)",
+         "tarvelon-cli finish",
+         [](Bench& b) {
+             b.generated();
+             pathmapState(b);
+             fs::remove(b.dir / "prog/pack.bat");
+         },
+         [](Bench& b) { return cli(b, {"finish"}); },
+         exitWith(1, "~The pathmap state file \"{prog}temp\\pathf.tvl\" does not belong to the first packing*"),
+         {"*"}},
+        {"a planted pathmap state file and pack.bat naming a file of the user's",
+         "tarvelon-cli finish",
+         [](Bench& b) {
+             b.generated();
+             writeFile(b.dir / "user/notes.rfa", "the user's notes");
+             writeFile(b.dir / "prog/temp/pathf.tvl",
+                       b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "notes\r\nBerlin\r\n");
+             writeFile(b.dir / "prog/pack.bat",
+                       packing::firstPackLines(b.prog, "Berlin", b.user + "notes").toBytesWithoutFinalBreak());
+         },
+         [](Bench& b) { return cli(b, {"finish"}); },
+         exitWith(1, "~The pathmap state file * names \"{user}notes.rfa\", which is no addon archive of \"Berlin\"*"),
          {"*"}},
         {"a map archive name with a command-interpreter special character",
          "Image13Click (map archive)",

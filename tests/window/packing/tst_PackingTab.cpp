@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "packing/BatchLines.h"
 #include "platform/Files.h"
 #include "rfa/ArchiveWriter.h"
 
@@ -56,6 +57,17 @@ struct Window : testsupport::MainWindow {
     bool checked(const char* name) const { return get<QAbstractButton>(name)->isChecked(); }
     int packbar() const { return get<QProgressBar>("packbar")->value(); }
 };
+
+// A map archive and the window's addon packed as its addon archive.
+void packArchives(const Window& w)
+{
+    writeFile(w.dir / "src/map/init.con", "map init");
+    writeFile(w.dir / "src/map/ai.con", "map ai");
+    fs::create_directories(w.dir / "maps");
+    fs::create_directories(w.dir / "addons");
+    rfa::packFolder(w.dir / "src/map", "bf1942/levels/Berlin", w.dir / "maps/Berlin.rfa");
+    rfa::packFolder(w.dir / "bf1942/levels/Berlin_001", "bf1942/levels/Berlin", w.dir / "addons/Berlin_001.rfa");
+}
 
 }  // namespace
 
@@ -128,11 +140,11 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing tool") << "missing tool"
-                                  << "ended without producing the archive";
+                                  << "pack.bat\" ended with a failure";
     QTest::newRow("time limit") << "time limit"
                                 << "after 0.5 seconds. The batch file may still be running.";
     QTest::newRow("cancel") << "cancel"
-                            << "Stopped waiting for the archive";
+                            << "Stopped waiting for a new archive";
 }
 
 void TestPackingTab::firstPackingWaitEndsWithAMessage()
@@ -212,13 +224,23 @@ void TestPackingTab::finalPackingWithoutAnArchiveIsRefusedAtOnce()
     QVERIFY(w.prompts.errors.front().startsWith("No addon archive is known yet."));
     QVERIFY(w.prompts.messages.isEmpty());
 
-    // An import without pathmaps: reported; the state file's values are taken.
+    // A state file that the first packing did not leave: refused, nothing changes.
     writeFile(w.dir / "temp/pathf.tvl",
-              w.dir.folder() + "bf1942\\levels\\Berlin_001\\\r\nC:\\Nowhere\\\r\nD:\\A\\B_001\r\nB\r\n");
+              w.dir.folder() + "bf1942\\levels\\Berlin_001\\\r\nC:\\Nowhere\\\r\nD:\\A\\Berlin_001\r\nBerlin\r\n");
     w.click("Button6");
     QCOMPARE(w.prompts.errors.size(), 2);
+    QVERIFY2(w.prompts.errors.back().startsWith("The pathmap state file"), qPrintable(w.prompts.errors.back()));
+    QCOMPARE(w.form->project().addonArchivePath, "");
+    QCOMPARE(readFile(w.dir / "bf1942/levels/Berlin_001/ai.con"), "rem ai\r\nai.createallmaps\r\nrun x\r\n");
+
+    // With the first packing's pack.bat, an import without pathmaps: reported; the state
+    // file's values are taken.
+    writeFile(w.dir / "pack.bat",
+              packing::firstPackLines(w.dir.folder(), "Berlin", "D:\\A\\Berlin_001").toBytesWithoutFinalBreak());
+    w.click("Button6");
+    QCOMPARE(w.prompts.errors.size(), 3);
     QVERIFY2(w.prompts.errors.back().startsWith("I/O error: cannot open folder"), qPrintable(w.prompts.errors.back()));
-    QCOMPARE(w.form->project().addonArchivePath, "D:\\A\\B_001");
+    QCOMPARE(w.form->project().addonArchivePath, "D:\\A\\Berlin_001");
     QCOMPARE(readFile(w.dir / "bf1942/levels/Berlin_001/ai.con"), "rem ai\r\nrun x\r\n");
 }
 
@@ -249,12 +271,14 @@ void TestPackingTab::networkMergeOptionsAndGating()
     QVERIFY(w.checked("oldfix"));
 
     // Both archive dialogs, then the backup path proposes the addon archive's name.
-    w.prompts.answers
-        = {QString("/maps/Berlin.rfa"), QString("/addons/Berlin_001.rfa"), QString("/safe/copy.rfa"), std::nullopt};
+    const QString map = QString::fromStdString(w.dir.folder() + "maps/Berlin.rfa");
+    const QString addon = QString::fromStdString(w.dir.folder() + "addons/Berlin_001.rfa");
+    packArchives(w);
+    w.prompts.answers = {map, addon, QString("/safe/copy.rfa"), std::nullopt};
     w.click("Image13");
     w.click("Image14");
-    QCOMPARE(w.get<QLineEdit>("Edit6")->text(), "/maps/Berlin.rfa");
-    QCOMPARE(w.get<QLineEdit>("Edit7")->text(), "/addons/Berlin_001.rfa");
+    QCOMPARE(w.get<QLineEdit>("Edit6")->text(), map);
+    QCOMPARE(w.get<QLineEdit>("Edit7")->text(), addon);
     QCOMPARE(w.prompts.asked[0].dialog, "fixen1dlg");
     QCOMPARE(w.prompts.asked[0].filter.description, "Refractor Archive");
     QCOMPARE(w.prompts.asked[1].dialog, "fixen2dlg");
@@ -293,12 +317,8 @@ void TestPackingTab::networkMergeJoinsBothArchives()
 {
     BuiltTools tools;
     Window w;
-    writeFile(w.dir / "src/map/init.con", "map init");
-    writeFile(w.dir / "src/map/ai.con", "map ai");
-    fs::create_directories(w.dir / "maps");
-    fs::create_directories(w.dir / "addons");
-    rfa::packFolder(w.dir / "src/map", "bf1942/levels/Berlin", w.dir / "maps/Berlin.rfa");
-    rfa::packFolder(w.dir / "bf1942/levels/Berlin_001", "bf1942/levels/Berlin", w.dir / "addons/Berlin_001.rfa");
+    packArchives(w);
+    const auto before = std::make_pair(readFile(w.dir / "maps/Berlin.rfa"), readFile(w.dir / "addons/Berlin_001.rfa"));
 
     w.prompts.answers = {QString::fromStdString((w.dir / "maps/Berlin.rfa").string()),
                          QString::fromStdString((w.dir / "addons/Berlin_001.rfa").string())};
@@ -308,15 +328,25 @@ void TestPackingTab::networkMergeJoinsBothArchives()
     w.click("oldfix");
     w.click("Button10");
     QTRY_VERIFY_WITH_TIMEOUT(!w.form->mergeUnpackRunning(), 30000);
+
+    // The packer fails: reported, and "Delete it" does not happen.
+    {
+        RunnerWithoutTools runnerAlone(w.dir / "runner-alone");
+        w.click("Button8");
+    }
+    QCOMPARE(w.prompts.errors.size(), 1);
+    QVERIFY2(w.prompts.errors.back().contains("ended with a failure"), qPrintable(w.prompts.errors.back()));
+    QVERIFY(w.prompts.messages.isEmpty());
+    QVERIFY(std::make_pair(readFile(w.dir / "maps/Berlin.rfa"), readFile(w.dir / "addons/Berlin_001.rfa")) == before);
+
+    // "Done" once the joined archive has taken the map archive's place.
+    w.prompts.errors.clear();
+    BuiltTools toolsAgain;
     w.click("Button8");
-    QCOMPARE(w.prompts.errors, QStringList());
+    QVERIFY2(w.prompts.errors.isEmpty(), qPrintable(w.prompts.errors.join("\n")));
     QCOMPARE(w.prompts.messages, QStringList{"Done"});
     QVERIFY(!fs::exists(w.dir / "addons/Berlin_001.rfa"));
-
-    // "Done" comes at once; the joined archive replaces the map archive when the batch ends.
-    QTRY_VERIFY_WITH_TIMEOUT(!fs::exists(w.dir / "Network/Berlin.rfa")
-                                 && archiveContents(w.dir / "maps/Berlin.rfa").count("bf1942/levels/Berlin/Coop.con"),
-                             30000);
+    QVERIFY(!fs::exists(w.dir / "Network/Berlin.joined.rfa"));
     const auto merged = archiveContents(w.dir / "maps/Berlin.rfa");
     QCOMPARE(merged.at("bf1942/levels/Berlin/init.con"), "map init");
     QCOMPARE(merged.at("bf1942/levels/Berlin/ai.con"), "rem ai\r\nai.createallmaps\r\nrun x\r\n");
