@@ -114,8 +114,10 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const std::st
     const std::string name = lines::fileName(pickedArchive);
     // The batch copies over programFolder + name and deletes it afterwards: a different
     // file of that name that the user keeps there would be lost.
+    // A copy of the same bytes, as a killed unpacking leaves it, loses nothing.
     if (!sameFolder(lines::folderPart(pickedArchive), project.programFolder)
-        && platform::fileExists(project.programFolder + name))
+        && platform::fileExists(project.programFolder + name)
+        && !platform::sameContents(pickedArchive, project.programFolder + name))
         throw StepError("A file named \"" + name + "\" already lies in the program folder \"" + project.programFolder
                         + "\"; unpacking would overwrite and then delete it. Move it away or pick that one.");
     project.mapName = name;

@@ -162,6 +162,15 @@ TEST(SourceSelection, archiveFailuresStopBeforeTheFolderFields)
     EXPECT_EQ(f.p.mapName, "");
     EXPECT_FALSE(std::filesystem::exists(f.dir / "unpack.bat"));
     EXPECT_EQ(testsupport::readFile(f.dir / "Berlin.rfa"), "the user's own");
+
+    // The same bytes as the archive picked, as a killed unpacking leaves its copy: the
+    // copy loses nothing, so the unpacking goes ahead.
+    testsupport::writeFile(f.dir / "maps/Berlin.rfa", "the user's own");
+    EXPECT_NO_THROW(intake::chooseArchive(f.p, f.dir.folder() + "maps/Berlin.rfa"));
+    EXPECT_EQ(f.p.mapName, "Berlin.rfa");
+    f.p.mapName.clear();
+    f.p.mapFolder = "earlier\\";
+    f.p.archiveBaseName = "earlier";
     std::filesystem::remove(f.dir / "Berlin.rfa");
 
     // An archive that would fill more than its level folder: nothing changes.
