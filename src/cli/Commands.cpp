@@ -80,6 +80,15 @@ platform::BatchProcess startQuietly(Start start)
     return start();
 }
 
+// Picking an archive: "unpack.bat" copies and unpacks it next to the program; a batch
+// that ended with a failure stops the command.
+void unpackArchive(project::MapProject& project, const std::string& archive)
+{
+    platform::BatchProcess unpack = startQuietly([&] { return intake::chooseArchive(project, archive); });
+    waitUntilEnded(unpack);
+    platform::checkBatchEnded(unpack, project.programFolder + project::layout::unpackBatch);
+}
+
 // The window's wait, without the window: polls until done, failed or out of time.
 void waitFor(packing::ArchiveWait& wait)
 {
@@ -173,11 +182,9 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
     editor.mainWindowShown();
 
     // Picking the map; the window's user waits for the unpacking window to close.
-    if (in.archive) {
-        platform::BatchProcess unpack = startQuietly([&] { return intake::chooseArchive(project, in.map); });
-        waitUntilEnded(unpack);
-        platform::checkBatchEnded(unpack, programFolder + project::layout::unpackBatch);
-    } else
+    if (in.archive)
+        unpackArchive(project, in.map);
+    else
         intake::chooseUnpackedMap(project, in.map);
 
     // "OK"
@@ -236,7 +243,7 @@ int runPropose(const Invocation& inv, const std::string& programFolder, std::ost
     project.programFolder = programFolder;
     startUp(project, err);
     if (archive)
-        waitUntilEnded(startQuietly([&] { return intake::chooseArchive(project, map); }));
+        unpackArchive(project, map);
     else
         intake::chooseUnpackedMap(project, map);
     intake::inspectMap(project, archive ? intake::SourceKind::Archive : intake::SourceKind::Unpacked);
