@@ -1,6 +1,7 @@
 #include "packing/NetworkMerge.h"
 
 #include "generate/WiringScripts.h"
+#include "intake/SourceSelection.h"
 #include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "lines/Text.h"
@@ -215,8 +216,13 @@ platform::BatchProcess unpackForMerge(const project::MapProject& project)
     checkChosen(project);
     const std::string folder = networkFolder(project);
     const std::string level = mergeLevelFolder(project);
-    archiveLevelFiles(project.mergeMapArchive, project.mergeMapName);
-    archiveLevelFiles(project.mergeAddonArchive, project.mergeMapName);
+    // A downloaded archive may only fill its level folder, as when a map is taken in;
+    // the addon lies under the map's level path, where the first packing put it.
+    for (const std::string* archive : {&project.mergeMapArchive, &project.mergeAddonArchive}) {
+        if (!platform::fileExists(*archive))
+            throw StepError("Cannot open file \"" + *archive + "\".");
+        intake::checkMapArchive(*archive, project.mergeMapName);
+    }
     for (const std::string* archive : {&project.mergeMapArchive, &project.mergeAddonArchive})
         if (platform::liesBelow(*archive, level))
             throw StepError("The archive \"" + *archive + "\" lies in the folder \"" + level

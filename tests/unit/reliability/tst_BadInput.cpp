@@ -1326,9 +1326,7 @@ std::vector<Row> rows()
          [](Bench& b) {
              return cli(b, {"merge", b.user + "Berlin.rfa", b.user + "Berlin_001.rfa", "--delete-addon"});
          },
-         exitWith(1,
-                  "~The archive *Berlin.rfa\" holds \"bf1942/levels/Paris/init.con\", which does not lie below "
-                  "\"bf1942/levels/Berlin/\".\n"),
+         exitWith(1, "~The archive *Berlin.rfa\" is refused: its entry \"bf1942/levels/Paris/init.con\" lies outside*"),
          {"*"}},
         {"the same archive as map and addon",
          "tarvelon-cli merge --delete-addon",
