@@ -165,7 +165,8 @@ TEST(SourceSelection, archiveFailuresStopBeforeTheFolderFields)
 
     // The same bytes as the archive picked, as a killed unpacking leaves its copy: the
     // copy loses nothing, so the unpacking goes ahead.
-    testsupport::writeFile(f.dir / "maps/Berlin.rfa", "the user's own");
+    testsupport::writeFile(f.dir / "Berlin.rfa", level("Berlin"));
+    testsupport::writeFile(f.dir / "maps/Berlin.rfa", level("Berlin"));
     EXPECT_NO_THROW(intake::chooseArchive(f.p, f.dir.folder() + "maps/Berlin.rfa"));
     EXPECT_EQ(f.p.mapName, "Berlin.rfa");
     f.p.mapName.clear();
