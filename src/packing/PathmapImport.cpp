@@ -5,6 +5,7 @@
 #include "packing/BatchLines.h"
 #include "packing/NetworkMerge.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "project/ProgramLayout.h"
 
 #include <algorithm>
@@ -74,8 +75,9 @@ std::string failedPathmapsMessage(const project::MapProject& project, const Path
     std::string names;
     for (const std::string& name : import.failed)
         names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    return "Could not copy " + names + " from \"" + pathmapFolder(project) + "\" into \"" + project.mapFolder
-        + "Pathfinding\\\" (the disk may be full). Copy the pathmaps again.";
+    return "Could not copy " + names + " from \"" + platform::shownPath(pathmapFolder(project)) + "\" into \""
+        + platform::shownPath(project.mapFolder + "Pathfinding\\")
+        + "\" (the disk may be full). Copy the pathmaps again.";
 }
 
 PathmapImport importPathmaps(project::MapProject& project)

@@ -173,6 +173,7 @@ TEST(SourceSelection, archiveFailuresStopBeforeTheFolderFields)
     f.p.mapFolder = "earlier\\";
     f.p.archiveBaseName = "earlier";
     std::filesystem::remove(f.dir / "Berlin.rfa");
+    std::filesystem::remove(f.dir / "unpack.bat");
 
     // An archive that would fill more than its level folder: nothing changes.
     TempDir maps;

@@ -169,7 +169,8 @@ TEST_F(PathmapImportTest, aPathmapThatCannotBeCopiedIsNamed)
     EXPECT_EQ(result.copied, (std::vector<std::string>{"Boat1Level0Map.raw"}));
     EXPECT_EQ(result.failed, (std::vector<std::string>{"Tank1Level0Map.raw"}));
     EXPECT_EQ(packing::failedPathmapsMessage(p, result),
-              "Could not copy \"Tank1Level0Map.raw\" from \"" + game + "bf1942\\levels\\Berlin\\Pathfinding\\\" into \""
-                  + addon + "Pathfinding\\\" (the disk may be full). Copy the pathmaps again.");
+              "Could not copy \"Tank1Level0Map.raw\" from \"" + slashed(game)
+                  + "bf1942/levels/Berlin/Pathfinding/\" into \"" + slashed(addon)
+                  + "Pathfinding/\" (the disk may be full). Copy the pathmaps again.");
     EXPECT_EQ(packing::failedPathmapsMessage(p, {}), "");
 }

@@ -1139,8 +1139,8 @@ std::vector<Row> rows()
              if (!failed.empty())
                  throw StepError(failed);
          }),
-         box("Could not copy \"Tank0Level0Map.raw\" from \"{user}game\\bf1942\\levels\\Berlin\\Pathfinding\\\" into "
-             "\"{addon}Pathfinding\\\" (the disk may be full). Copy the pathmaps again."),
+         box("Could not copy \"Tank0Level0Map.raw\" from \"{user}game/bf1942/levels/Berlin/Pathfinding/\" into "
+             "\"{addon}Pathfinding/\" (the disk may be full). Copy the pathmaps again."),
          {},
          [](Bench& b) {
              noFile(b, b.addon() + "Pathfinding\\Tank0Level0Map.raw");
