@@ -39,5 +39,10 @@ if ((${#missing[@]})); then
   fi
 fi
 
+# The Windows build's own libraries (scripts/windows.sh names their folder).
+if [ -n "${TARVELON_MINGW_PREFIX:-}" ]; then
+  "$here/scripts/mingw-libraries.sh" "$TARVELON_MINGW_PREFIX"
+fi
+
 cmake -S "$here" -B "$build" -G Ninja "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
