@@ -7,6 +7,7 @@
 #include "app/Prompts.h"
 #include "lines/StepError.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -89,6 +90,7 @@ AreasPage::AreasPage(project::MapProject& project, Prompts& prompts, QWidget* pa
     m_e->move(0, 0);
     m_layers = new MapLayers(this);
     m_layers->move(0, 0);
+    m_e->setAccessibleName("Map picture");
     const QColor green(0, 255, 0);
     m_oben = makeSwatch(this, "oben", green, {});
     m_unten = makeSwatch(this, "unten", green, {});
@@ -123,6 +125,8 @@ AreasPage::AreasPage(project::MapProject& project, Prompts& prompts, QWidget* pa
     for (const auto& key : keys) {
         QPushButton* button = makeButton(this, key.name, key.caption);
         button->setGeometry(704, key.y, 75, 25);
+        // Out of sight, so out of the Tab order too.
+        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, key.click);
     }
 
@@ -141,6 +145,7 @@ void AreasPage::buildPointOptions()
     auto* label7z = new LinkLabel("Label7z", "Down", box);
     m_Edit1z = makeEdit(box, "Edit1z", "1");
     m_Edit1z->setFixedWidth(33);
+    m_Edit1z->setAccessibleName("Step");
     for (QWidget* w : std::initializer_list<QWidget*>{label6z, label4z, label5z, label7z, m_Edit1z})
         w->setEnabled(false);
 
@@ -197,6 +202,7 @@ void AreasPage::buildAreaList()
     box->setGeometry(519, 251, 226, 269);
     m_ListBox1z = new QListWidget(box);
     m_ListBox1z->setObjectName("ListBox1z");
+    m_ListBox1z->setAccessibleName("Areas");
     column(box)->addWidget(m_ListBox1z);
 }
 
@@ -219,8 +225,10 @@ void AreasPage::buildAreaPanel()
 
     m_Edit2z = makeEdit(panel, "Edit2z", "Your area - name here");
     m_Edit2z->setToolTip("Wie heißt deine Area ?");
+    m_Edit2z->setAccessibleName("Area name");
     m_Edit3z = makeEdit(panel, "Edit3z", "Priority (from 1 - 200)");
     m_Edit3z->setToolTip("Wie wichtig ist das viech ? (Orientierung: unwichtig 10, wichtig 150)");
+    m_Edit3z->setAccessibleName("Priority");
     m_leicht = makeCheckBox(panel, "leicht", "light vehicles");
     m_leicht->setToolTip("Jeeps, Boote, etc.");
     m_schwer = makeCheckBox(panel, "schwer", "heavy vehicles");
@@ -269,7 +277,8 @@ void AreasPage::buildAreaPanel()
 void AreasPage::buildNeighbourPanel()
 {
     m_GroupBox5z = makeGroupBox(this, "GroupBox5z", "Nachbarn");
-    m_GroupBox5z->setGeometry(136, 1, 393, 208);
+    // Beside "Current Point - Options", not under it.
+    m_GroupBox5z->setGeometry(136, 1, 380, 208);
     m_GroupBox5z->setAutoFillBackground(true);
     QGroupBox* panel = m_GroupBox5z;
 
@@ -287,6 +296,7 @@ void AreasPage::buildNeighbourPanel()
     m_Label13z->setFont(bold);
     m_CheckListBox1 = new QListWidget(panel);
     m_CheckListBox1->setObjectName("CheckListBox1");
+    m_CheckListBox1->setAccessibleName("Neighbours");
     m_CheckListBox1->setFixedSize(121, 81);
     auto* label16z = new LinkLabel("Label16z", "Next one", panel);
 
@@ -299,9 +309,6 @@ void AreasPage::buildNeighbourPanel()
     grid->addWidget(label16z, 2, 1, Qt::AlignLeft | Qt::AlignBottom);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
-    // Its right edge reaches under "Current Point - Options" and "Options", whose
-    // captions stay readable.
-    m_GroupBox5z->stackUnder(findChild<QGroupBox*>("GroupBox3z"));
     m_GroupBox5z->hide();
 
     connect(label16z, &LinkLabel::clicked, this, &AreasPage::Label16zClick);
@@ -327,38 +334,71 @@ void AreasPage::showEditor()
     const auto showBar = [&](QWidget* bar, const areas::Bar& at, bool horizontal) {
         const int thick = areas::barThickness;
         bar->setGeometry(at.pos.x, at.pos.y, horizontal ? at.length : thick, horizontal ? thick : at.length);
-        bar->setVisible(capture.barsShown());
+        bar->setVisible(capture.barsShown() && !m_barsStale);
     };
     showBar(m_oben, capture.bars().top, true);
     showBar(m_unten, capture.bars().bottom, true);
     showBar(m_links, capture.bars().left, false);
     showBar(m_rechts, capture.bars().right, false);
 
-    m_Label1z->setEnabled(capture.canBeginArea());
-    m_Label2z->setEnabled(capture.canApplyFirstPoint());
-    m_Label8z->setEnabled(capture.canApplyArea());
+    // A control that is disabled or hidden while it has the focus hands it on along the
+    // Tab order, which ends in the area list: the list would then swallow the keys 4, 6,
+    // 8 and 5. So the links are enabled before others are disabled, and focus that would
+    // drift goes to the area command the user needs next.
+    QWidget* const focused = QApplication::focusWidget();
+    const bool focusHere = focused && isAncestorOf(focused);
+    for (const bool enable : {true, false}) {
+        const auto set = [&](QWidget* link, bool enabled) {
+            if (enabled == enable)
+                link->setEnabled(enabled);
+        };
+        set(m_Label1z, capture.canBeginArea());
+        set(m_Label2z, capture.canApplyFirstPoint());
+        set(m_Label8z, capture.canApplyArea());
+    }
     m_areafert->setVisible(capture.propertiesShown());
     m_GroupBox5z->setVisible(m_editor.walk().shown());
+    if (focusHere && !(focused->isVisible() && focused->isEnabled()))
+        focusNextCommand();
 
     // Entries keep their place and selection; a changed area changes its entry, a
     // removed one takes the last entry away.
     const auto& entries = m_editor.recorded().entries();
+    // Entries may be longer than the list is wide: the tooltip shows the whole text.
     while (std::size_t(m_ListBox1z->count()) > entries.size())
         delete m_ListBox1z->takeItem(m_ListBox1z->count() - 1);
-    for (int i = 0; i < m_ListBox1z->count(); ++i)
-        if (m_ListBox1z->item(i)->text() != fromPath(entries[std::size_t(i)]))
-            m_ListBox1z->item(i)->setText(fromPath(entries[std::size_t(i)]));
-    for (auto i = std::size_t(m_ListBox1z->count()); i < entries.size(); ++i)
-        m_ListBox1z->addItem(fromPath(entries[i]));
+    for (int i = 0; i < m_ListBox1z->count(); ++i) {
+        const QString text = fromPath(entries[std::size_t(i)]);
+        if (m_ListBox1z->item(i)->text() != text) {
+            m_ListBox1z->item(i)->setText(text);
+            m_ListBox1z->item(i)->setToolTip(text);
+        }
+    }
+    for (auto i = std::size_t(m_ListBox1z->count()); i < entries.size(); ++i) {
+        auto* item = new QListWidgetItem(fromPath(entries[i]), m_ListBox1z);
+        item->setToolTip(item->text());
+    }
     const auto& candidates = m_editor.walk().candidates();
     for (auto i = std::size_t(m_CheckListBox1->count()); i < candidates.size(); ++i) {
         auto* item = new QListWidgetItem(fromPath(candidates[i].text), m_CheckListBox1);
+        item->setToolTip(item->text());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     }
     for (std::size_t i = 0; i < candidates.size(); ++i)
         m_CheckListBox1->item(int(i))->setCheckState(candidates[i].ticked ? Qt::Checked : Qt::Unchecked);
     m_Label13z->setText(fromPath(m_editor.walk().heading()));
     showLayers();
+}
+
+void AreasPage::focusNextCommand()
+{
+    for (QWidget* link : {m_Label1z, m_Label2z, m_Label8z}) {
+        if (link->isEnabled()) {
+            link->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void AreasPage::Label10zClick()
@@ -388,11 +428,40 @@ void AreasPage::Label2zClick()
 
 void AreasPage::Label8zClick()
 {
-    if (const auto rect = m_editor.applyArea(m_project)) {
+    const bool usable = m_Label8z->isEnabled();
+    const auto rect = m_editor.applyArea(m_project);
+    if (rect) {
         m_surfaceRect = rect;
+        m_barsStale = false;
         window()->update();
+    } else if (usable && !m_editor.capture().propertiesShown()) {
+        // The bars would still frame the last area (or nothing): they stay hidden until
+        // an area is framed.
+        m_barsStale = true;
     }
     showEditor();
+    if (rect) {
+        placeAreaPanel(*rect);
+    } else if (usable) {
+        m_prompts.message(this,
+                          "The two points lie in one row or column, so they mark no area. Move the red point, "
+                          "then apply the area again.");
+    }
+}
+
+void AreasPage::placeAreaPanel(const areas::SurfaceRect& area)
+{
+    // On the side of the picture away from the area, so the panel does not hide it.
+    const QRect framed = QRect(QPoint(area.corner1.x, area.corner1.y), QPoint(area.corner2.x, area.corner2.y))
+                             .normalized()
+                             .adjusted(0, 0, areas::barThickness, areas::barThickness);
+    const QRect left(QPoint(10, 4), m_areafert->size());
+    const QRect right(QPoint(mapFrame.width() - m_areafert->width() - 10, 4), m_areafert->size());
+    const auto covered = [&](const QRect& panel) {
+        const QRect both = panel.intersected(framed);
+        return both.isEmpty() ? 0 : both.width() * both.height();
+    };
+    m_areafert->move(covered(left) <= covered(right) ? left.topLeft() : right.topLeft());
 }
 
 areas::AreaProperties AreasPage::areaProperties() const

@@ -94,6 +94,13 @@ private:
     void move(areas::Direction direction);
     // Shows the editor's points, flags, frame, enabling, panels, lists and texts.
     void showEditor();
+    // Gives the focus to the enabled area command ("New Strategic - Area", "Apply the
+    // current point" or "Apply the current area"), else to the page itself, where the
+    // keys 4, 6, 8 and 5 move the point.
+    void focusNextCommand();
+    // Moves the panel "Area fertigstellen" to the side of the picture where it covers
+    // less of the area just framed.
+    void placeAreaPanel(const areas::SurfaceRect& area);
     areas::AreaProperties areaProperties() const;
     // The keys of the hidden buttons BitBtn1..4; false for any other key.
     bool keyMove(const QKeyEvent* event);
@@ -105,6 +112,8 @@ private:
     // Drawn on the main window's surface at its next repaint, then forgotten.
     std::optional<areas::SurfaceRect> m_surfaceRect;
     bool m_watchingWindow = false;
+    // The bars still frame an earlier area (or nothing) after an apply that framed none.
+    bool m_barsStale = false;
 
     PictureFrame* m_e = nullptr;
     MapLayers* m_layers = nullptr;

@@ -1,13 +1,16 @@
 #include "app/Form1.h"
 
 #include "app/AreasPage.h"
+#include "app/BatchConsole.h"
 #include "app/Form2.h"
 #include "app/Prompts.h"
 #include "app/Widgets.h"
 #include "lines/StepError.h"
 #include "project/GameFolder.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTabBar>
@@ -43,6 +46,7 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
       m_project(std::move(project)), m_prompts(prompts)
 {
     setObjectName("Form1");
+    installAccessibility();
     setWindowTitle("Tarvelon by Kestrano");
 
     QFont font;
@@ -83,9 +87,57 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
 
     setFixedSize(760, 621);
     move(204, 121);
+
+    // Over the foot of the page, shown for a moment after a step that ends silently.
+    m_statusLine = makeLabel(this, "StatusLine", QString());
+    m_statusLine->setAccessibleName("Status");
+    m_statusLine->setAutoFillBackground(true);
+    m_statusLine->setContentsMargins(6, 2, 6, 2);
+    m_statusLine->setFrameShape(QFrame::Panel);
+    m_statusLine->setFrameShadow(QFrame::Sunken);
+    QPalette note = m_statusLine->palette();
+    note.setColor(QPalette::Window, QColor(255, 255, 225));
+    note.setColor(QPalette::WindowText, Qt::black);
+    m_statusLine->setPalette(note);
+    m_statusLine->hide();
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setSingleShot(true);
+    m_statusTimer->setInterval(5000);
+    connect(m_statusTimer, &QTimer::timeout, m_statusLine, &QWidget::hide);
+
+    // Without a terminal window a batch's output would go nowhere: the window shows it.
+    platform::setBatchOutputCaptured(true);
+    platform::setBatchStartedHandler([this](const std::string& batchFile, const platform::BatchProcess& batch) {
+        showBatchOutput(batchFile, batch);
+    });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    platform::setBatchStartedHandler({});
+}
+
+void Form1::showStatus(const QString& text)
+{
+    m_statusLine->setText(text);
+    m_statusLine->adjustSize();
+    m_statusLine->move(4, height() - m_statusLine->height() - 4);
+    m_statusLine->raise();
+    m_statusLine->show();
+    m_statusTimer->start();
+    QAccessibleEvent changed(m_statusLine, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void Form1::showBatchOutput(const std::string& batchFile, const platform::BatchProcess& batch)
+{
+    auto* console = new BatchConsole(batchFile, batch, this);
+    // Beside the window's controls, at its lower right, and without taking the keyboard
+    // from the main window.
+    console->setAttribute(Qt::WA_ShowWithoutActivating);
+    console->move(geometry().topLeft() + QPoint(width() - console->width() - 16, height() - console->height() - 16));
+    console->show();
+}
 
 void Form1::setSplash(Form2* splash)
 {

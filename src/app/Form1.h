@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Gating.h"
+#include "packing/FirstPacking.h"
 #include "packing/Wait.h"
 #include "platform/BatchFile.h"
 #include "platform/ProgramLock.h"
@@ -59,6 +60,9 @@ public:
     // Whether the last "Network\unpack.bat" that Button10Click started is still running.
     bool mergeUnpackRunning() { return m_mergeUnpackBatch.running(); }
 
+    // Whether the "pack.bat" of the last first packing is still running.
+    bool firstPackingRunning() { return m_firstPacking && m_firstPacking->batchRunning(); }
+
     // How the packing steps wait for their archives (tests shorten the time limit).
     void setWaitPolicy(const packing::WaitPolicy& policy) { m_waitPolicy = policy; }
 
@@ -103,6 +107,10 @@ private:
     QWidget* buildStatsTab();
     QWidget* control(const char* name) const;
     int selectedEntryIndex() const;
+    // A batch started without a window of its own: its output in a window "Batch output".
+    void showBatchOutput(const std::string& batchFile, const platform::BatchProcess& batch);
+    // A short confirmation at the foot of the window, gone after a few seconds.
+    void showStatus(const QString& text);
     // Shows a step's failure; the step ends there.
     void showError(const std::exception& failure);
     // The addon handling check boxes of the network merge: at most one is ticked.
@@ -119,6 +127,8 @@ private:
     bool m_formShown = false;
     platform::BatchProcess m_unpackBatch;
     packing::WaitPolicy m_waitPolicy;
+    // The last first packing that Label42Click started; its batch may outlive the wait.
+    std::optional<packing::FirstPacking> m_firstPacking;
     // The last "Network\unpack.bat" that Button10Click started.
     platform::BatchProcess m_mergeUnpackBatch;
     std::optional<platform::ProgramLock> m_batchLock;
@@ -127,6 +137,8 @@ private:
     std::vector<std::string> m_editorEntries;
 
     QTabWidget* m_PageControl1 = nullptr;
+    QLabel* m_statusLine = nullptr;
+    QTimer* m_statusTimer = nullptr;
     AreasPage* m_areas = nullptr;
 
     // "(1) Map + Confiles"

@@ -58,6 +58,7 @@ QWidget* Form1::buildMapTab()
     t.unpack = makeRadioButton(t.GroupBox7, "unpack", "unpacked Map");
     t.pack->setChecked(true);
     t.Edit3 = makeEdit(t.GroupBox7, "Edit3", "Path");
+    t.Edit3->setAccessibleName("Map");
     t.Button1 = makeButton(t.GroupBox7, "Button1", "OK");
     t.Button1->setEnabled(false);
     {
@@ -106,6 +107,7 @@ QWidget* Form1::buildMapTab()
     setTextColor(label34, Qt::red);
     t.ListBox1 = new QListWidget(t.GroupBox9);
     t.ListBox1->setObjectName("ListBox1");
+    t.ListBox1->setAccessibleName("Scripts");
     t.ListBox1->setEnabled(false);
     makeDark(t.ListBox1);
     t.Button3 = makeButton(t.GroupBox9, "Button3", "Safe changings on the right side");
@@ -117,6 +119,7 @@ QWidget* Form1::buildMapTab()
     }
     t.Memo6 = new QPlainTextEdit(page);
     t.Memo6->setObjectName("Memo6");
+    t.Memo6->setAccessibleName("Script editor");
     t.Memo6->setEnabled(false);
     t.Memo6->setLineWrapMode(QPlainTextEdit::NoWrap);
     t.Memo6->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -179,6 +182,13 @@ bool Form1::unpackRunning()
 
 void Form1::Button1Click()
 {
+    // Before the unpacking has ended, "init\terrain.con" is missing or half written.
+    if (m_unpackBatch.running()) {
+        m_prompts.message(this,
+                          fromPath("The map archive is still being unpacked. Press \"OK\" again once "
+                                   + platform::batchOutputPlace() + " says that \"unpack.bat\" has ended."));
+        return;
+    }
     const auto kind = m_map.pack->isChecked() ? intake::SourceKind::Archive : intake::SourceKind::Unpacked;
     intake::MapStats stats;
     try {
@@ -245,16 +255,25 @@ void Form1::ListBox1Click()
 
 void Form1::Button3Click()
 {
+    const int index = selectedEntryIndex();
+    if (index < 0) {
+        m_prompts.message(this,
+                          "Pick the script in the list first: the text on the right is saved into the file "
+                          "selected there.");
+        return;
+    }
     try {
         // The raw text: toPlainText() would turn non-breaking spaces into blanks.
         QString raw = m_map.Memo6->document()->toRawText();
         raw.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
         const QByteArray text = raw.toLatin1();
-        generate::saveScriptText(m_project.mapFolder, m_editorEntries, selectedEntryIndex(),
+        generate::saveScriptText(m_project.mapFolder, m_editorEntries, index,
                                  std::string_view(text.constData(), std::size_t(text.size())));
     } catch (const StepError& e) {
         showError(e);
+        return;
     }
+    showStatus("Saved \"" + fromPath(m_editorEntries[std::size_t(index)]) + "\".");
 }
 
 }  // namespace tarvelon::app

@@ -12,6 +12,7 @@
 #include "packing/NetworkMerge.h"
 #include "packing/PathmapImport.h"
 #include "platform/Files.h"
+#include "platform/HostPath.h"
 #include "project/GameFolder.h"
 #include "project/Settings.h"
 
@@ -25,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -33,6 +35,7 @@ namespace tarvelon::app {
 
 namespace {
 
+const char* const gameFolderPlaceholder = "BF Pfad";
 const char* const label41Text
     = "With one click you can change to the path you used the last time or browse to select a new one";
 const char* const label40Text
@@ -83,7 +86,8 @@ QWidget* Form1::buildPackingTab()
     auto* groupBox14 = makeGroupBox(groupBox12, "GroupBox14", "Battlefield 1942");
     groupBox14->setEnabled(false);
     auto* image9 = new PictureButton("Image9", ":/pictures/choose-game.png", "Choose the game program", groupBox14);
-    t.Edit4 = makeEdit(groupBox14, "Edit4", "BF Pfad");
+    t.Edit4 = makeEdit(groupBox14, "Edit4", gameFolderPlaceholder);
+    t.Edit4->setAccessibleName("Game folder");
     auto* button5 = makeButton(groupBox14, "Button5", "This path is ok | Apply the new one");
     {
         auto* grid = new QGridLayout(groupBox14);
@@ -97,6 +101,7 @@ QWidget* Form1::buildPackingTab()
     groupBox13->setEnabled(false);
     t.Label39 = makeLabel(groupBox13, "Label39", "--------------");
     t.Edit5 = makeEdit(groupBox13, "Edit5", QString());
+    t.Edit5->setAccessibleName("Basepath");
     auto* button4 = makeButton(groupBox13, "Button4", "Apply");
     button4->setEnabled(false);
     button4->setMaximumWidth(60);
@@ -153,6 +158,7 @@ QWidget* Form1::buildPackingTab()
     // "Part 2": pathmap import and final packing.
     auto* groupBox17 = makeGroupBox(page, "GroupBox17", "Part 2");
     t.FileListBox2 = new FileListBox("FileListBox2", "*.raw", groupBox17);
+    t.FileListBox2->setAccessibleName("Pathmaps");
     // As tall as the text and button beside it, not as tall as a list likes to be.
     t.FileListBox2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     t.FileListBox2->setMinimumHeight(60);
@@ -185,6 +191,8 @@ QWidget* Form1::buildPackingTab()
         = new PictureButton("Image14", ":/pictures/choose-archive.png", "Choose the addon archive", groupBox19);
     t.Edit6 = makeEdit(groupBox19, "Edit6", "Map");
     t.Edit7 = makeEdit(groupBox19, "Edit7", "Addon (_00x)");
+    t.Edit6->setAccessibleName("Map archive");
+    t.Edit7->setAccessibleName("Addon archive");
     t.oldfix = makeRadioButton(groupBox19, "oldfix", oldfixText);
     // The only button of an exclusive group: once on, a click does not switch it off.
     (new QButtonGroup(groupBox19))->addButton(t.oldfix);
@@ -286,6 +294,14 @@ void Form1::Image9Click()
 
 void Form1::Button5Click()
 {
+    // The field's first text is no folder; remembered, it would come back at every start.
+    const QString typed = m_packing.Edit4->text().trimmed();
+    if (typed.isEmpty() || typed == gameFolderPlaceholder) {
+        m_prompts.message(this,
+                          "Choose the game folder first: click the picture beside the field and pick "
+                          "BF1942.exe, or type the folder that holds it.");
+        return;
+    }
     try {
         project::confirmGameFolder(m_project, toPath(m_packing.Edit4->text()));
     } catch (const StepError& e) {
@@ -302,8 +318,20 @@ void Form1::Image15Click()
 
 void Form1::Label42Click()
 {
+    // A cancelled packing may still be running; a second one would write the same files.
+    if (m_firstPacking && m_firstPacking->batchRunning()) {
+        m_prompts.message(this,
+                          "The packing you stopped waiting for is still running. Try again when it has "
+                          "ended; its batch window shows how far it is.");
+        return;
+    }
+    // Outside the addon folder: an archive in the folder being packed would be packed
+    // into every later archive.
+    QString folder = fromPath(platform::hostPath(packing::archiveDialogFolder(m_project)));
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const auto chosen = m_prompts.saveFile(this, "rfapacks", {"Refractor Archive Levels (*.rfa)", "*.rfa"},
-                                           fromPath(m_project.mapName + "_001"));
+                                           fromPath(m_project.mapName + "_001"), folder);
     if (!chosen)
         return;
     std::optional<platform::ProgramLock> lock;
@@ -314,15 +342,23 @@ void Form1::Label42Click()
             applyGate(Gate::FirstPackingTargetChosen);
         m_packing.packbar->setValue(value);
     };
-    std::optional<packing::FirstPacking> firstPacking;
+    // A packing that failed or was cancelled can be started again.
+    const auto retryable = [this] {
+        applyGate(Gate::FirstPackingFailed);
+        m_packing.packbar->setValue(0);
+    };
+    m_firstPacking.reset();
     try {
-        firstPacking.emplace(m_project, toPath(*chosen), progress);
+        m_firstPacking.emplace(m_project, toPath(*chosen), progress);
     } catch (const StepError& e) {
+        if (m_packing.packbar->isVisibleTo(this))
+            retryable();
         showError(e);
         return;
     }
-    const auto end = waitWithProgressDialog(this, *firstPacking, m_waitPolicy, "Packing your addon...", progress);
+    const auto end = waitWithProgressDialog(this, *m_firstPacking, m_waitPolicy, "Packing your addon...", progress);
     if (end.state != packing::WaitStatus::State::Done) {
+        retryable();
         m_prompts.error(this, fromPath(end.message));
         return;
     }
@@ -339,14 +375,19 @@ void Form1::Button6Click()
     std::optional<platform::ProgramLock> lock;
     if (!lockStep(lock))
         return;
+    packing::PathmapImport result;
     try {
-        const packing::PathmapImport import = packing::importPathmaps(m_project);
+        result = packing::importPathmaps(m_project);
         m_packing.FileListBox2->setFolder(packing::pathmapFolder(m_project));
-        if (const std::string failed = packing::failedPathmapsMessage(m_project, import); !failed.empty())
+        if (const std::string failed = packing::failedPathmapsMessage(m_project, result); !failed.empty())
             m_prompts.error(this, fromPath(failed));
     } catch (const StepError& e) {
         showError(e);
+        return;
     }
+    showStatus(QString("Copied %1 of %2 pathmaps into the addon. Next: \"Pack\".")
+                   .arg(result.copied.size())
+                   .arg(result.listed.size()));
 }
 
 void Form1::Button7Click()
@@ -404,7 +445,7 @@ void Form1::Button9Click()
     tickAddonHandling(m_packing.fix2);
     // The backup dialog proposes the addon archive's own file name.
     const auto picked = m_prompts.saveFile(this, "fixenpath", {"Refractor Archives", "*.rfa"},
-                                           fromPath(lines::fileName(m_project.mergeAddonArchive)));
+                                           fromPath(lines::fileName(m_project.mergeAddonArchive)), {});
     if (picked)
         m_project.addonBackupPath = toPath(*picked);
 }

@@ -12,7 +12,8 @@ constexpr Change BringToFront = Change::BringToFront;
 
 // The workflow gating: the only place where the window's controls become usable or
 // unusable, shown or hidden after start-up. Nothing here leads back: no step disables
-// a tab page, re-enables "Deine Map" or "Start", or shows the packing link again.
+// a tab page or re-enables "Deine Map" or "Start"; the packing link comes back only
+// after a first packing that failed or was cancelled, so that it can be tried again.
 // Rows marked "already enabled" change nothing visible but are kept as the workflow
 // states them.
 constexpr Effect formShow[] = {{Show, "Form2"}};
@@ -36,6 +37,7 @@ constexpr Effect gameFolderConfirmed[] = {
     {Enable, "GroupBox13"}, {Enable, "GroupBox16"},  // already enabled
 };
 constexpr Effect firstPackingTargetChosen[] = {{Show, "packbar"}, {Hide, "Label42"}};
+constexpr Effect firstPackingFailed[] = {{Hide, "packbar"}, {Show, "Label42"}};
 constexpr Effect firstPackingArchiveAppeared[] = {{Enable, "GroupBox17"}};  // already enabled
 constexpr Effect networkUnpacked[] = {{Enable, "Button8"}};
 
@@ -61,6 +63,7 @@ std::span<const Effect> gateEffects(Gate gate)
     case Gate::GameFolderConfirmed: return gameFolderConfirmed;
     case Gate::FirstPackingTargetChosen: return firstPackingTargetChosen;
     case Gate::FirstPackingArchiveAppeared: return firstPackingArchiveAppeared;
+    case Gate::FirstPackingFailed: return firstPackingFailed;
     case Gate::NetworkUnpacked: return networkUnpacked;
     }
     return {};

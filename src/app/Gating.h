@@ -18,6 +18,7 @@ enum class Gate {
     AreasFinished,                // Label16zClick, after the last area's neighbours
     GameFolderPicked,             // Image9Click, a file was picked
     GameFolderConfirmed,          // Button5Click, "memory.tvl" was written
+    FirstPackingFailed,           // Label42Click, failed or cancelled: the link is back for a new try
     FirstPackingTargetChosen,     // Label42Click, a target was chosen
     FirstPackingArchiveAppeared,  // Label42Click, the archive has appeared
     NetworkUnpacked,              // Button10Click

@@ -25,10 +25,11 @@ public:
     // dialog names the dialog (its role in the window); an empty optional means the
     // user cancelled.
     virtual std::optional<QString> openFile(QWidget* parent, const QString& dialog, const FileFilter& filter) = 0;
-    // proposedName is the file name put into the dialog; no extension is added and
-    // replacing an existing file is not questioned.
+    // proposedName is the file name put into the dialog, in folder (empty: wherever the
+    // dialog opens by itself); no extension is added and replacing an existing file is
+    // not questioned.
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& dialog, const FileFilter& filter,
-                                            const QString& proposedName)
+                                            const QString& proposedName, const QString& folder)
         = 0;
     virtual std::optional<QString> openPicture(QWidget* parent, const QString& dialog) = 0;
 

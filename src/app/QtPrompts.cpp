@@ -4,6 +4,7 @@
 #include "platform/Shell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QImageReader>
@@ -39,9 +40,10 @@ std::optional<QString> QtPrompts::openFile(QWidget* parent, const QString& /*dia
 }
 
 std::optional<QString> QtPrompts::saveFile(QWidget* parent, const QString& /*dialog*/, const FileFilter& filter,
-                                           const QString& proposedName)
+                                           const QString& proposedName, const QString& folder)
 {
-    return picked(QFileDialog::getSaveFileName(parent, QString(), proposedName, qtFilter(filter), nullptr,
+    const QString start = folder.isEmpty() ? proposedName : QDir(folder).filePath(proposedName);
+    return picked(QFileDialog::getSaveFileName(parent, QString(), start, qtFilter(filter), nullptr,
                                                QFileDialog::DontConfirmOverwrite));
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/Files.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileIconProvider>
@@ -11,10 +13,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QTabBar>
 
 namespace tarvelon::app {
 
@@ -42,7 +46,146 @@ Control* named(QWidget* parent, const char* name, const QString& text)
     return control;
 }
 
+// A link label as a link with a Press action: as a label it would only be read out.
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty())
+            return static_cast<LinkLabel*>(widget())->text();
+        return own;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<LinkLabel*>(widget())->press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+// One tab of a tab bar. Qt's own reports every tab as enabled as the bar, so a screen
+// reader would offer tabs that do not respond.
+class TabAccessible : public QAccessibleInterface {
+public:
+    TabAccessible(QTabBar* bar, int index) : m_bar(bar), m_index(index) {}
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_bar.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return QString(m_bar->tabText(m_index)).remove(u'&');
+        if (t == QAccessible::Description)
+            return m_bar->tabToolTip(m_index);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = m_bar->tabRect(m_index);
+        return QRect(m_bar->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.disabled = !m_bar->isEnabled() || !m_bar->isTabEnabled(m_index);
+        s.selectable = !s.disabled;
+        s.selected = m_index == m_bar->currentIndex();
+        s.focusable = !s.disabled;
+        s.focused = s.selected && m_bar->hasFocus();
+        s.invisible = !m_bar->isVisible() || !m_bar->isTabVisible(m_index);
+        return s;
+    }
+
+private:
+    QPointer<QTabBar> m_bar;
+    int m_index;
+};
+
+// The tab bar with its tabs as children, each asked about its own state.
+class TabBarAccessible : public QAccessibleWidget {
+public:
+    explicit TabBarAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TabBarAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return bar()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        if (const auto found = m_tabs.constFind(index); found != m_tabs.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto* tab = new TabAccessible(bar(), index);
+        m_tabs.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto it = m_tabs.constBegin(); it != m_tabs.constEnd(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const int index = bar()->tabAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return index >= 0 ? child(index) : nullptr;
+    }
+
+private:
+    QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+    mutable QHash<int, QAccessible::Id> m_tabs;
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(LinkLabel::staticMetaObject.className()))
+        return new LinkAccessible(static_cast<LinkLabel*>(object));
+    if (className == QLatin1String("QTabBar"))
+        return new TabBarAccessible(static_cast<QTabBar*>(object));
+    return nullptr;
+}
+
 }  // namespace
+
+void installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 PictureButton::PictureButton(const QString& objectName, const QString& picture, const QString& whatItDoes,
                              QWidget* parent)
@@ -109,6 +252,12 @@ LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* pa
     setAccessibleName(text);
 }
 
+void LinkLabel::press()
+{
+    if (isEnabled())
+        emit clicked();
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -119,7 +268,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 void LinkLabel::keyPressEvent(QKeyEvent* event)
 {
     if (isActivationKey(event)) {
-        emit clicked();
+        press();
         return;
     }
     QLabel::keyPressEvent(event);
@@ -136,6 +285,12 @@ FileListBox::FileListBox(const QString& objectName, const QString& mask, QWidget
     : QListWidget(parent), m_mask(mask)
 {
     setObjectName(objectName);
+    // A plain list of names, one a line, with small file icons; long names scroll.
+    setViewMode(QListView::ListMode);
+    setIconSize(QSize(16, 16));
+    setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void FileListBox::setFolder(const std::string& folder)
@@ -145,8 +300,11 @@ void FileListBox::setFolder(const std::string& folder)
     clear();
     static const QFileIconProvider icons;
     const QIcon fileIcon = icons.icon(QAbstractFileIconProvider::File);
-    for (const std::string& name : names)
-        addItem(new QListWidgetItem(fileIcon, fromPath(name)));
+    for (const std::string& name : names) {
+        auto* item = new QListWidgetItem(fileIcon, fromPath(name));
+        item->setToolTip(item->text());
+        addItem(item);
+    }
 }
 
 TabPage::TabPage(const char* objectName)

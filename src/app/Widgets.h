@@ -41,6 +41,10 @@ class LinkLabel : public QLabel {
 public:
     LinkLabel(const QString& objectName, const QString& text, QWidget* parent = nullptr);
 
+    // What a click does, for keyboard and assistive technology alike; nothing while
+    // the link is disabled.
+    void press();
+
 signals:
     void clicked();
 
@@ -75,6 +79,10 @@ public:
     QSize minimumSizeHint() const override { return {}; }
     bool hasHeightForWidth() const override { return false; }
 };
+
+// Makes links pressable and tabs report their own enabled state for assistive
+// technology (screen readers, AT-SPI). Called once, before the first window is shown.
+void installAccessibility();
 
 // Controls with their object name and caption; texts are plain, never rich text.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, bool wordWrap = false);

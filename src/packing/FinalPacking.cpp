@@ -2,6 +2,7 @@
 
 #include "lines/StepError.h"
 #include "lines/Text.h"
+#include "packing/FirstPacking.h"
 #include "platform/Files.h"
 #include "project/ProgramLayout.h"
 
@@ -13,6 +14,8 @@ FinalPacking::FinalPacking(const project::MapProject& project)
         throw StepError("No addon archive is known yet. Pack the addon for the first time, or copy the pathmaps "
                         "into it, which reads the archive's place from \""
                         + project.programFolder + project::layout::pathmapStateFile + "\".");
+    // A state file from before this check may name a place inside the addon folder.
+    checkArchiveOutsideAddon(project, project.addonArchivePath);
     m_batchFile = project.programFolder + project::layout::packBatch;
     if (!platform::fileExists(m_batchFile))
         throw StepError("Cannot open file \"" + m_batchFile + "\". The first packing writes it.");

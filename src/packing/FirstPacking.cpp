@@ -22,6 +22,7 @@ FirstPacking::FirstPacking(project::MapProject& project, const std::string& chos
                            const std::function<void(int)>& progress)
 {
     const lines::LineList batch = firstPackLines(project.programFolder, project.mapName, chosenPath);
+    checkArchiveOutsideAddon(project, chosenPath);
     project.addonArchivePath = chosenPath;
     const std::string name = lines::fileName(chosenPath);
     m_batchFile = project.programFolder + project::layout::packBatch;
@@ -62,6 +63,35 @@ std::string FirstPacking::awaited() const
     if (writtenSince(m_packed, m_packedBefore))
         return "a new archive \"" + m_copied + "\"";
     return "a new archive \"" + m_packed + "\"";
+}
+
+void checkArchiveOutsideAddon(const project::MapProject& project, const std::string& archivePath)
+{
+    const std::string addon = project::layout::addonFolder(project.programFolder, project.mapName);
+    const std::string archive = archivePath + ".rfa";
+    if (platform::isInsideFolder(archive, addon))
+        throw StepError("The addon archive \"" + archive + "\" would lie inside the addon folder \"" + addon
+                        + "\", which is packed into it: every later packing would pack the old archive into the "
+                          "new one. Choose a place outside that folder.");
+}
+
+std::string archiveDialogFolder(const project::MapProject& project)
+{
+    std::string last = project.addonArchivePath;
+    if (last.empty()) {
+        try {
+            last = platform::readLines(project.programFolder + project::layout::pathmapStateFile).at(2);
+        } catch (const StepError&) {
+            // No earlier packing recorded: no folder to offer.
+        }
+    }
+    if (last.empty())
+        return {};
+    const std::string folder = lines::folderPart(last);
+    if (folder.empty() || !platform::folderExists(folder)
+        || platform::isInsideFolder(folder, project::layout::addonFolder(project.programFolder, project.mapName)))
+        return {};
+    return folder;
 }
 
 void writePathmapState(const project::MapProject& project)

@@ -17,7 +17,8 @@ namespace tarvelon::packing {
 class FirstPacking final : public ArchiveWait {
 public:
     // chosenPath is what the save dialog returned (no extension added). Refuses values
-    // that cannot stand in a batch line before anything changes (StepError). Then sets
+    // that cannot stand in a batch line, and an archive inside the addon folder
+    // (checkArchiveOutsideAddon), before anything changes (StepError). Then sets
     // addonArchivePath, reports 20, writes programFolder + "pack.bat" (StepError when it
     // cannot; nothing is started then), reports 50, starts it and reports 66.
     FirstPacking(project::MapProject& project, const std::string& chosenPath,
@@ -28,6 +29,9 @@ public:
     // both places, else Failed. Archives of an earlier run never count.
     WaitStatus poll() override;
     std::string awaited() const override;
+
+    // Whether its "pack.bat" still runs, also after the wait was given up.
+    bool batchRunning() { return m_batch.running(); }
 
     // programFolder + name + ".rfa" and addonArchivePath + ".rfa".
     const std::string& packedArchive() const { return m_packed; }
@@ -41,6 +45,16 @@ private:
     std::optional<long long> m_copiedBefore;
     platform::BatchProcess m_batch;
 };
+
+// Refuses (StepError, naming both) an addon archive, archivePath + ".rfa", that would lie
+// inside the addon folder that "pack.bat" packs: every later packing would pack the
+// old archive into the new one.
+void checkArchiveOutsideAddon(const project::MapProject& project, const std::string& archivePath);
+
+// Where the save dialog for the addon archive opens: the folder of the last addon
+// archive, this run's or else the one the pathmap state file records, if it exists and
+// lies outside the addon folder; empty when there is none.
+std::string archiveDialogFolder(const project::MapProject& project);
 
 // programFolder + "temp\pathf.tvl" with its four lines: mapFolder, gamePath,
 // addonArchivePath, mapName. StepError when it cannot be written.

@@ -27,7 +27,7 @@ std::string notStartedMessage(const std::string& batchFile)
 std::string endedWithoutMessage(const std::string& batchFile, const std::string& awaited)
 {
     return "The batch file \"" + batchFile + "\" ended without producing " + awaited
-        + ". An archive tool may be missing or may have failed; the batch's console window shows why.";
+        + ". An archive tool may be missing or may have failed; " + platform::batchOutputPlace() + " shows why.";
 }
 
 std::string timeLimitMessage(const std::string& awaited, std::chrono::milliseconds limit)

@@ -1,6 +1,7 @@
 #include "platform/BatchFile.h"
 
 #include "lines/StepError.h"
+#include "platform/BatchRunner.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/ProgramFolder.h"
@@ -13,6 +14,10 @@
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace tarvelon::platform {
@@ -22,6 +27,8 @@ namespace {
 std::mutex g_mutex;
 std::string g_runner;
 std::atomic<bool> g_terminal{true};
+std::atomic<bool> g_captured{false};
+BatchStartedHandler g_startedHandler;
 
 const char* whySpecial(char c)
 {
@@ -84,8 +91,72 @@ void checkBatchEnded(BatchProcess& batch, const std::string& batchFile)
     if (batch.running())
         throw StepError("The batch file \"" + batchFile + "\" is still running. Let it end first.");
     if (const auto status = batch.exitStatus(); status && *status != 0)
-        throw StepError("The batch file \"" + batchFile
-                        + "\" ended with a failure; its console window shows which line failed.");
+        throw StepError("The batch file \"" + batchFile + "\" ended with a failure; " + batchOutputPlace()
+                        + " shows which line failed.");
+}
+
+void setBatchOutputCaptured(bool captured)
+{
+    g_captured = captured;
+}
+
+void setBatchStartedHandler(BatchStartedHandler handler)
+{
+    std::lock_guard lock(g_mutex);
+    g_startedHandler = std::move(handler);
+}
+
+std::string batchOutputPlace()
+{
+#ifdef _WIN32
+    return "the batch's console window";
+#else
+    if (g_terminal && batchTerminalAvailable())
+        return "the batch's terminal window";
+    if (g_captured)
+        return "the window \"Batch output\"";
+    return "the batch's output above";
+#endif
+}
+
+BatchProcess::BatchProcess(Process process, int outputFd) : m_shared(std::make_shared<Shared>())
+{
+    m_shared->process = std::move(process);
+    m_shared->outputFd = outputFd;
+}
+
+BatchProcess::Shared::~Shared()
+{
+#ifndef _WIN32
+    if (outputFd >= 0)
+        close(outputFd);
+#endif
+}
+
+std::string BatchProcess::readOutput()
+{
+    std::string text;
+#ifndef _WIN32
+    if (!m_shared)
+        return text;
+    int& fd = m_shared->outputFd;
+    char buffer[4096];
+    while (fd >= 0) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, std::size_t(got));
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // Nothing more for now, or never again: end of output or a broken pipe.
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            close(fd);
+            fd = -1;
+        }
+    }
+#endif
+    return text;
 }
 
 BatchProcess startBatchFile(const std::string& folder, const std::string& name, const lines::LineList& lines,
@@ -121,12 +192,32 @@ BatchProcess startExistingBatchFile(const std::string& folder, const std::string
 {
     if (!fileExists(folder + name))
         return {};
+    const bool terminal = g_terminal && batchTerminalAvailable();
     std::vector<std::string> arguments;
-    if (!g_terminal)
+    if (!terminal)
         arguments.push_back("--no-terminal");
     arguments.push_back("--");
     arguments.push_back(name);
-    return BatchProcess(Process::start(batchRunner(), arguments, hostPath(folder), true));
+    int output[2] = {-1, -1};
+    if (terminal || !g_captured || pipe2(output, O_CLOEXEC) != 0)
+        return BatchProcess(Process::start(batchRunner(), arguments, hostPath(folder), true));
+
+    Process process = Process::start(batchRunner(), arguments, hostPath(folder), true, output[1]);
+    close(output[1]);
+    if (!process.started()) {
+        close(output[0]);
+        return {};
+    }
+    fcntl(output[0], F_SETFL, O_NONBLOCK);
+    BatchProcess batch(std::move(process), output[0]);
+    BatchStartedHandler handler;
+    {
+        std::lock_guard lock(g_mutex);
+        handler = g_startedHandler;
+    }
+    if (handler)
+        handler(folder + name, batch);
+    return batch;
 }
 
 #endif

@@ -3,6 +3,8 @@
 #include "lines/LineList.h"
 #include "platform/Process.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,19 +27,33 @@ std::string batchArgument(std::string_view value);
 
 // A started batch. running() polls without blocking: true until the batch has ended,
 // also while it runs inside a terminal window. A start that failed reports "not
-// running" at once, and its exitStatus() stays empty.
+// running" at once, and its exitStatus() stays empty. Copies share the one batch, so
+// the step that waits for it and the window that shows its output poll the same process.
 class BatchProcess {
 public:
     BatchProcess() = default;
-    explicit BatchProcess(Process process) : m_process(std::move(process)) {}
+    explicit BatchProcess(Process process, int outputFd = -1);
 
-    bool started() const { return m_process.started(); }
-    bool running() { return m_process.running(); }
+    bool started() const { return m_shared && m_shared->process.started(); }
+    bool running() { return m_shared && m_shared->process.running(); }
     // The batch's exit status once it has ended: 0 when every line worked.
-    std::optional<int> exitStatus() { return m_process.exitStatus(); }
+    std::optional<int> exitStatus() { return m_shared ? m_shared->process.exitStatus() : std::optional<int>(); }
+
+    // Whether what the batch prints comes here (see setBatchOutputCaptured) rather than
+    // into a window of its own.
+    bool capturesOutput() const { return m_shared && m_shared->outputFd >= 0; }
+    // What it has printed since the last call; never blocks. Empty when nothing is new.
+    std::string readOutput();
+    // Whether everything it will ever print has been read.
+    bool outputEnded() const { return !m_shared || m_shared->outputFd < 0; }
 
 private:
-    Process m_process;
+    struct Shared {
+        Process process;
+        int outputFd = -1;
+        ~Shared();
+    };
+    std::shared_ptr<Shared> m_shared;
 };
 
 // For a step that goes on from what a batch did: StepError naming batchFile while the
@@ -61,6 +77,20 @@ BatchProcess startExistingBatchFile(const std::string& folder, const std::string
 // Not used on Windows, where the shell runs batch files.
 std::string batchRunner();
 void setBatchRunner(const std::string& hostPath);  // empty: back to the default
+
+// With captured output, a batch that would not show in a window of its own (no terminal
+// window is used) prints into a pipe that BatchProcess::readOutput reads, and each
+// start is reported to the handler, which can show the output. The window program
+// switches it on; elsewhere a batch prints where the program itself prints. Not on
+// Windows, where each batch has a console window.
+void setBatchOutputCaptured(bool captured);
+using BatchStartedHandler = std::function<void(const std::string& batchFile, const BatchProcess& batch)>;
+void setBatchStartedHandler(BatchStartedHandler handler);  // empty: none
+
+// Where the user reads what a batch printed, for messages: "the batch's console
+// window", "the window "Batch output"", "the batch's terminal window" or "the batch's
+// output above".
+std::string batchOutputPlace();
 
 // Whether the runner may show a batch in a terminal window (it does so only with a
 // display and a terminal emulator present). Also switched off by the environment

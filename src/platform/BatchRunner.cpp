@@ -259,6 +259,15 @@ void releaseStatus(int fd, int exitCode)
 
 }  // namespace
 
+bool batchTerminalAvailable()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return terminalAllowed() && findTerminal().has_value();
+#endif
+}
+
 BatchCommand parseBatchLine(std::string_view line)
 {
     BatchCommand command;

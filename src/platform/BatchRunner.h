@@ -38,6 +38,10 @@ std::string findBatchTool(std::string_view word, const std::vector<std::string>&
 // message and the next line follows. Returns 0 when every line worked, else 1.
 int runBatchLines(const lines::LineList& lines, const std::vector<std::string>& toolFolders, std::ostream& out);
 
+// Whether the runner would show a batch in a terminal window: a display, a terminal
+// emulator on PATH, and TARVELON_BATCH_TERMINAL not "0". Always false on Windows.
+bool batchTerminalAvailable();
+
 // The main function of the runner program "tarvelon-batch".
 int batchRunnerMain(int argc, char** argv);
 

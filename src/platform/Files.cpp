@@ -237,6 +237,27 @@ bool sameFile(const std::string& a, const std::string& b)
     return fs::equivalent(hostPath(a), hostPath(b), ec) && !ec;
 }
 
+bool isInsideFolder(const std::string& path, const std::string& folder)
+{
+    std::error_code ec;
+    const fs::path inner = fs::weakly_canonical(fs::absolute(hostPath(path), ec), ec);
+    if (ec)
+        return false;
+    const fs::path outer = fs::weakly_canonical(fs::absolute(hostPath(folder), ec), ec);
+    if (ec)
+        return false;
+    // Component by component, so "Berlin_0010" is not inside "Berlin_001".
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o) {
+        if (o->empty())
+            continue;  // the empty last element of a folder that ends with a separator
+        if (i == inner.end() || *i != *o)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 long long fileTime(const std::string& path)
 {
     std::error_code ec;

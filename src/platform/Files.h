@@ -35,6 +35,9 @@ bool folderExists(const std::string& path);
 // Whether both paths name one existing file or folder, however each is spelled or
 // linked; false when either does not exist.
 bool sameFile(const std::string& a, const std::string& b);
+// Whether path lies in folder or in a folder below it, however each is spelled or
+// linked; neither needs to exist yet.
+bool isInsideFolder(const std::string& path, const std::string& folder);
 // Modification time in nanoseconds since an arbitrary epoch; 0 when there is no file.
 long long fileTime(const std::string& path);
 

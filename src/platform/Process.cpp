@@ -74,7 +74,7 @@ std::string quoted(const std::string& argument)
 }  // namespace
 
 Process Process::start(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& workingFolder, bool ownGroup)
+                       const std::string& workingFolder, bool ownGroup, int /*outputFd*/)
 {
     std::string commandLine = quoted(program);
     for (const auto& argument : arguments)
@@ -149,7 +149,7 @@ int decode(int status)
 }  // namespace
 
 Process Process::start(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& workingFolder, bool ownGroup)
+                       const std::string& workingFolder, bool ownGroup, int outputFd)
 {
     // Everything the child needs is prepared before fork: after it only
     // async-signal-safe calls are allowed.
@@ -177,6 +177,10 @@ Process Process::start(const std::string& program, const std::vector<std::string
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         signal(SIGPIPE, SIG_DFL);
+        if (outputFd >= 0) {
+            dup2(outputFd, STDOUT_FILENO);
+            dup2(outputFd, STDERR_FILENO);
+        }
         int error = 0;
         if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
             error = errno;

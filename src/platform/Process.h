@@ -21,9 +21,10 @@ public:
     // Starts program (a host path) with arguments in workingFolder (a host path; empty
     // for the current folder), returning at once. A program that cannot be started
     // gives a handle that was never started. With ownGroup the process and its
-    // children no longer get the keyboard interrupts of our console.
+    // children no longer get the keyboard interrupts of our console. outputFd, where
+    // not -1, receives the process's standard output and error (not on Windows).
     static Process start(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingFolder, bool ownGroup = false);
+                         const std::string& workingFolder, bool ownGroup = false, int outputFd = -1);
 
 #ifdef _WIN32
     // Takes over a process handle that another call (the shell's) returned.

@@ -8,6 +8,9 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -46,6 +49,18 @@ struct MainWindow {
             qFatal("no control %s", name);
         return widget;
     }
+    // The newest window "Batch output", or null; with its state line and output.
+    QDialog* batchConsole() const
+    {
+        const auto consoles = form->findChildren<QDialog*>("batchConsole");
+        return consoles.isEmpty() ? nullptr : consoles.last();
+    }
+    static QString batchState(QDialog* console) { return console->findChild<QLabel*>("batchState")->text(); }
+    static QString batchOutput(QDialog* console)
+    {
+        return console->findChild<QPlainTextEdit*>("batchOutput")->toPlainText();
+    }
+
     bool enabled(const char* name) const { return get(name)->isEnabled(); }
     QTabWidget* tabs() const { return get<QTabWidget>("PageControl1"); }
     void click(const char* name) const

@@ -20,6 +20,7 @@ public:
         QString dialog;
         app::FileFilter filter;
         QString proposedName;
+        QString folder;
     };
 
     // Answers for the coming file dialogs, in order; an empty optional cancels.
@@ -32,18 +33,18 @@ public:
 
     std::optional<QString> openFile(QWidget*, const QString& dialog, const app::FileFilter& filter) override
     {
-        asked.push_back({dialog, filter, {}});
+        asked.push_back({dialog, filter, {}, {}});
         return next();
     }
     std::optional<QString> saveFile(QWidget*, const QString& dialog, const app::FileFilter& filter,
-                                    const QString& proposedName) override
+                                    const QString& proposedName, const QString& folder) override
     {
-        asked.push_back({dialog, filter, proposedName});
+        asked.push_back({dialog, filter, proposedName, folder});
         return next();
     }
     std::optional<QString> openPicture(QWidget*, const QString& dialog) override
     {
-        asked.push_back({dialog, {}, {}});
+        asked.push_back({dialog, {}, {}, {}});
         return next();
     }
     void message(QWidget*, const QString& text) override { messages << text; }

@@ -67,5 +67,8 @@ TEST(Wait, messagesNameWhatWasAwaited)
     EXPECT_TRUE(contains(packing::timeLimitMessage("it", 1min), "after 1 minute."));
     EXPECT_EQ(packing::endedWithoutMessage("C:\\T\\pack.bat", "the archive \"C:\\T\\B.rfa\""),
               "The batch file \"C:\\T\\pack.bat\" ended without producing the archive \"C:\\T\\B.rfa\". An archive "
-              "tool may be missing or may have failed; the batch's console window shows why.");
+              "tool may be missing or may have failed; "
+                  + platform::batchOutputPlace() + " shows why.");
+    // Without a window of its own the batch printed where this program prints.
+    EXPECT_EQ(platform::batchOutputPlace(), "the batch's output above");
 }

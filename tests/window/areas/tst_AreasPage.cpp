@@ -104,6 +104,7 @@ private slots:
     void theTabStartsAsGiven();
     void bunkerAndVillageThroughControlsAndKeys();
     void keysMoveOnlyWhereNoControlTakesThem();
+    void keysMoveAfterTheAreaLinks();
     void refusedStepsChangeNothing();
     void aFailedScriptWriteIsWrittenAgainByNextOne();
     void mapPictures();
@@ -165,7 +166,7 @@ void TestAreasPage::theTabStartsAsGiven()
         {"Team2", "Team2", any, true},
         {"Neutral", "Neutral", any, true},
         {"Label9z", "OK", any, true},
-        {"GroupBox5z", "Nachbarn", {136, 1, 393, 208}, true},
+        {"GroupBox5z", "Nachbarn", {136, 1, 380, 208}, true},
         {"Label13z", "Area", any, true},
         {"Label16z", "Next one", any, true},
         {"Label3z",
@@ -189,7 +190,7 @@ void TestAreasPage::theTabStartsAsGiven()
         QVERIFY2(text == c.text, c.name);
         QVERIFY2(widget->isEnabledTo(w.get("t3")) == c.enabled, c.name);
         if (c.geometry.isValid())
-            QVERIFY2(widget->geometry() == c.geometry, c.name);
+            QCOMPARE(widget->geometry(), c.geometry);
     }
     const std::pair<const char*, const char*> hints[] = {
         {"Edit2z", "Wie heißt deine Area ?"},
@@ -267,6 +268,8 @@ void TestAreasPage::bunkerAndVillageThroughControlsAndKeys()
     QVERIFY(!w.enabled("Label2z") && w.enabled("Label8z"));
     w.click("Label8z");
     QVERIFY(w.shown("areafert"));
+    // The area lies where the panel opens: the panel moves to the picture's other side.
+    QCOMPARE(w.get("areafert")->geometry(), QRect(341, 4, 161, 345));
     QCOMPARE(w.get("oben")->geometry(), QRect(60, 50, 40, 5));
     QCOMPARE(w.get("unten")->geometry(), QRect(60, 90, 40, 5));
     QCOMPARE(w.get("links")->geometry(), QRect(60, 50, 5, 40));
@@ -412,6 +415,46 @@ void TestAreasPage::keysMoveOnlyWhereNoControlTakesThem()
     QCOMPARE(w.prompts.errors, QStringList());
 }
 
+void TestAreasPage::keysMoveAfterTheAreaLinks()
+{
+    Window w;
+    // Wherever the focus went after a link, a digit typed there moves the active point.
+    const auto typed = [&](Qt::Key key, const char* point, QPoint by) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(!qobject_cast<QListWidget*>(focus) && !qobject_cast<QLineEdit*>(focus),
+                 qPrintable(focus->objectName()));
+        const QPoint before = w.at(point);
+        QTest::keyClick(focus, key);
+        QCOMPARE(w.at(point) - before, by);
+    };
+    // Each link once by the mouse and once by Enter, the area list empty at first.
+    for (const bool byKeyboard : {false, true}) {
+        const auto use = [&](const char* link) {
+            if (!byKeyboard)
+                return w.click(link);
+            w.get(link)->setFocus();
+            QTest::keyClick(w.get(link), Qt::Key_Return);
+        };
+        use("Label1z");
+        typed(Qt::Key_6, "gruen", {1, 0});
+        use("Label2z");
+        typed(Qt::Key_5, "rot", {0, 1});
+        use("Label8z");
+        QVERIFY(w.shown("areafert"));
+        typed(Qt::Key_6, "rot", {1, 0});
+        w.setText("Edit2z", byKeyboard ? "Hill" : "Bunker");
+        w.setText("Edit3z", "10");
+        w.click("Team1");
+        use("Label9z");
+        QVERIFY(!w.shown("areafert"));
+        QCOMPARE(QApplication::focusWidget(), w.get("Label1z"));
+        typed(Qt::Key_4, "rot", {-1, 0});
+    }
+    QCOMPARE(w.entries("ListBox1z").size(), 2);
+    QCOMPARE(w.prompts.errors, QStringList());
+}
+
 void TestAreasPage::refusedStepsChangeNothing()
 {
     Window w;
@@ -438,12 +481,15 @@ void TestAreasPage::refusedStepsChangeNothing()
     }
     w.setText("Edit1z", "1");
 
-    // Points in one row form no area: the bars show, the panel does not.
+    // Points in one row form no area: said so; no bars, no panel.
     w.click("Label1z");
     w.click("Label2z");
     QCOMPARE(w.at("gruen").y(), w.at("rot").y());
     w.click("Label8z");
-    QVERIFY(w.shown("oben") && !w.shown("areafert") && w.enabled("Label8z"));
+    QVERIFY(!w.shown("oben") && !w.shown("areafert") && w.enabled("Label8z"));
+    QCOMPARE(w.prompts.messages.size(), 1);
+    QVERIFY(w.prompts.messages[0].contains("one row or column"));
+    w.prompts.messages.clear();
 
     w.type("RadioButton1", Qt::Key_5);
     w.click("Label8z");

@@ -9,12 +9,14 @@
 #include "TestSupport.h"
 #include "ToolSupport.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -92,10 +94,12 @@ private slots:
     void unpackedMapFromStartToAddon();
     void archiveFromStartToAddon();
     void cancelledRefusedAndFailedSteps();
+    void batchOutputShowsWithoutATerminal();
     void savingWithoutASelectionWritesNothing();
     void generationNoticesAreShownAfterTheRun();
     void sponsorBannerOpensTheSponsorAddress();
     void everyControlIsReachableByKeyboard();
+    void assistiveTechnologyNamesAndPresses();
 
 private:
     fs::path m_startFolder;
@@ -373,6 +377,8 @@ void TestForm1::unpackedMapFromStartToAddon()
     QVERIFY(memo->toPlainText().startsWith(QString::fromLatin1(bots.substr(0, 10).c_str())));
     w.click("Button3");
     QCOMPARE(w.addon("SinglePlayer/Bots.con"), bots);
+    QVERIFY(w.get("StatusLine")->isVisible());
+    QCOMPARE(w.text("StatusLine"), "Saved \"Singleplayer/Bots.con\".");
 
     // A file the map did not have: the message names it, the text stays; saving now
     // writes that text into the selected entry's file.
@@ -404,6 +410,13 @@ void TestForm1::unpackedMapFromStartToAddon()
     QCOMPARE(w.prompts.asked.back().filter.pattern, "BF1942.exe");
     QCOMPARE(w.text("Edit4"), "/games/Battlefield 1942/");
     QCOMPARE(w.form->project().gamePath, "/games/Battlefield 1942/");
+
+    // The field's first text is no game folder.
+    w.get<QLineEdit>("Edit4")->setText("BF Pfad");
+    w.click("Button5");
+    QVERIFY(!fs::exists(w.dir / "memory.tvl"));
+    QVERIFY(w.prompts.messages.last().startsWith("Choose the game folder first"));
+    QVERIFY(!w.enabled("GroupBox13"));
 
     // A folder typed by hand is remembered but does not become the game folder now.
     w.get<QLineEdit>("Edit4")->setText("D:\\BF\\");
@@ -453,6 +466,54 @@ void TestForm1::archiveFromStartToAddon()
     QCOMPARE(w.get<QListWidget>("ListBox1")->count(), 19);
     QVERIFY(w.tabEnabled("t3") && !w.enabled("Button2"));
     QVERIFY(fs::exists(w.dir / "bf1942/levels/Berlin_001/SinglePlayer/SoldierSpawns.con"));
+}
+
+void TestForm1::batchOutputShowsWithoutATerminal()
+{
+    Window w;
+    // An unpacking that takes a while: its lines show as they come.
+    {
+        testsupport::StubRunner slow(w.dir, "echo copying Berlin.rfa; sleep 2; echo unpacked");
+        w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin.rfa");
+        w.click("Image12");
+    }
+    QPointer<QDialog> console = w.batchConsole();
+    QVERIFY(console && console->isVisible());
+    QVERIFY(console->windowTitle().contains("unpack.bat"));
+    QVERIFY2(w.batchState(console).contains("is running"), qPrintable(w.batchState(console)));
+    QTRY_VERIFY_WITH_TIMEOUT(w.batchOutput(console).contains("copying Berlin.rfa"), 5000);
+    QVERIFY(w.form->unpackRunning());
+
+    // "OK" before the end says so, instead of failing on a terrain script not there yet.
+    w.click("Button1");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.prompts.messages.size(), 1);
+    QVERIFY2(w.prompts.messages[0].contains("still being unpacked")
+                 && w.prompts.messages[0].contains("the window \"Batch output\""),
+             qPrintable(w.prompts.messages[0]));
+    QVERIFY(w.enabled("GroupBox7") && w.enabled("Button1"));
+
+    // Closed while the batch runs, it only hides: the output is read to the end, then
+    // it goes.
+    QTest::mouseClick(console->findChild<QPushButton*>("batchClose"), Qt::LeftButton);
+    QVERIFY(console && console->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form->unpackRunning(), 10000);
+    QTRY_VERIFY(console.isNull());
+
+    // A batch that fails says so in its window.
+    {
+        testsupport::StubRunner failing(w.dir, "echo \"Refused: not a command\"; exit 1");
+        w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin.rfa");
+        w.click("Image12");
+    }
+    console = w.batchConsole();
+    QVERIFY(console);
+    QTRY_VERIFY_WITH_TIMEOUT(w.batchState(console).contains("has ended with errors (exit status 1)"), 10000);
+    QCOMPARE(w.batchOutput(console), "Refused: not a command\n");
+    QVERIFY(console->isVisible());
+    QTest::mouseClick(console->findChild<QPushButton*>("batchClose"), Qt::LeftButton);
+    QTRY_VERIFY(console.isNull());
+    QCOMPARE(w.prompts.errors, QStringList());
 }
 
 void TestForm1::cancelledRefusedAndFailedSteps()
@@ -509,7 +570,9 @@ void TestForm1::savingWithoutASelectionWritesNothing()
     const auto before = std::distance(fs::recursive_directory_iterator(w.maps.path()), {});
     w.get<QPlainTextEdit>("Memo6")->setPlainText("text");
     w.click("Button3");
-    QCOMPARE(w.prompts.errors, QStringList{"List index out of bounds (-1)."});
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(w.prompts.messages.size(), 1);
+    QVERIFY(w.prompts.messages[0].startsWith("Pick the script in the list first"));
     QCOMPARE(std::distance(fs::recursive_directory_iterator(w.maps.path()), {}), before);
 }
 
@@ -548,6 +611,59 @@ void TestForm1::sponsorBannerOpensTheSponsorAddress()
     QVERIFY(query.hasQueryItem("pid") && query.hasQueryItem("tid") && query.hasQueryItem("bid"));
 }
 
+void TestForm1::assistiveTechnologyNamesAndPresses()
+{
+    Window w;
+    const auto accessible = [&](const char* name) { return QAccessible::queryAccessibleInterface(w.get(name)); };
+
+    // Every link is a link that can be pressed, while it is usable.
+    for (const char* link : {"Label10z", "Label1z", "Label2z", "Label8z", "Label6z", "Label4z", "Label5z", "Label7z",
+                             "Label9z", "Label16z", "Label42"}) {
+        QAccessibleInterface* face = accessible(link);
+        QCOMPARE(face->role(), QAccessible::Link);
+        QCOMPARE(face->text(QAccessible::Name), w.get<QLabel>(link)->text());
+        QCOMPARE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                 w.get(link)->isEnabled());
+    }
+    // Pressed through the accessibility interface, the first packing asks for its place.
+    w.prompts.answers.push_back(std::nullopt);
+    accessible("Label42")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(w.prompts.asked.back().dialog, "rfapacks");
+    // A disabled link does nothing.
+    accessible("Label2z")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!w.enabled("Label8z"));
+
+    // Lists, the editor, the picture and the edit fields by their own names.
+    const std::pair<const char*, const char*> names[] = {
+        {"Memo6", "Script editor"},   {"ListBox1", "Scripts"},
+        {"ListBox1z", "Areas"},       {"CheckListBox1", "Neighbours"},
+        {"FileListBox2", "Pathmaps"}, {"e", "Map picture"},
+        {"Edit2z", "Area name"},      {"Edit3z", "Priority"},
+        {"Edit1z", "Step"},           {"Edit3", "Map"},
+        {"Edit6", "Map archive"},     {"Edit7", "Addon archive"},
+        {"Edit4", "Game folder"},
+    };
+    for (const auto& [control, name] : names)
+        QCOMPARE(accessible(control)->text(QAccessible::Name), name);
+
+    // Tabs that do not respond say so.
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(w.tabs()->tabBar());
+    QCOMPARE(tabs->childCount(), 4);
+    const auto disabledTabs = [&] {
+        QString states;
+        for (int i = 0; i < tabs->childCount(); ++i)
+            states += tabs->child(i)->role() != QAccessible::PageTab ? "?"
+                : tabs->child(i)->state().disabled                   ? "d"
+                                                                     : "-";
+        return states;
+    };
+    QCOMPARE(tabs->child(1)->text(QAccessible::Name), "(2) Areas");
+    QCOMPARE(disabledTabs(), "-d-d");
+    w.form->applyGate(app::Gate::Generated);
+    QCOMPARE(disabledTabs(), "---d");
+    QVERIFY(tabs->child(0)->state().selected);
+}
+
 void TestForm1::everyControlIsReachableByKeyboard()
 {
     Window w;
@@ -555,8 +671,10 @@ void TestForm1::everyControlIsReachableByKeyboard()
         const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
             || qobject_cast<QListWidget*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
             || qobject_cast<app::LinkLabel*>(widget);
+        // The keys of the area editor's hidden buttons stay, the buttons are out of reach.
+        const bool hidden = widget->objectName().startsWith("BitBtn");
         if (control)
-            QVERIFY2(widget->focusPolicy() & Qt::TabFocus, qPrintable(widget->objectName()));
+            QVERIFY2(bool(widget->focusPolicy() & Qt::TabFocus) != hidden, qPrintable(widget->objectName()));
     }
     // Pictures used as buttons say what they do, to sighted and screen reader users.
     const std::pair<const char*, const char*> pictures[] = {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -78,6 +80,7 @@ private slots:
     void firstPackingThenImportAndFinalPacking();
     void firstPackingWaitEndsWithAMessage_data();
     void firstPackingWaitEndsWithAMessage();
+    void firstPackingDialogOpensOutsideTheAddon();
     void firstPackingRefusedOrUnwritable();
     void finalPackingWithoutAnArchiveIsRefusedAtOnce();
     void networkMergeOptionsAndGating();
@@ -111,6 +114,8 @@ void TestPackingTab::firstPackingThenImportAndFinalPacking()
     QVERIFY(w.enabled("GroupBox17"));
     QCOMPARE(w.form->project().addonArchivePath, chosen);
     QVERIFY(archiveContents(w.dir / "out/Berlin_001.rfa").count("bf1942/levels/Berlin/ai.con"));
+    QTRY_VERIFY(w.batchState(w.batchConsole())
+                    .contains("\"" + QString::fromStdString(w.dir.folder()) + "pack.bat\" has ended."));
     const std::string addon = w.dir.folder() + "bf1942\\levels\\Berlin_001\\";
     QCOMPARE(readFile(w.dir / "temp/pathf.tvl"),
              addon + "\r\n" + w.dir.folder() + "game\\\r\n" + chosen + "\r\nBerlin\r\n");
@@ -125,6 +130,7 @@ void TestPackingTab::firstPackingThenImportAndFinalPacking()
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), "Tank0Level0Map8Bit.raw");
     QCOMPARE(list->item(1)->text(), "Tank1Level0Map.raw");
+    QCOMPARE(w.get<QLabel>("StatusLine")->text(), "Copied 1 of 2 pathmaps into the addon. Next: \"Pack\".");
 
     w.click("Button7");
     QCOMPARE(w.prompts.errors, QStringList());
@@ -159,7 +165,7 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
     if (how == "missing tool")
         runnerAlone.emplace(w.dir / "runner-alone");
     else
-        hanging.emplace(w.dir, "sleep 5");
+        hanging.emplace(w.dir, "sleep 2");
 
     // What is modal while the step waits; Cancel where the row asks for it.
     // A timer owned by this function: a wait that ends first must not leave it firing
@@ -174,22 +180,102 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
             QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     });
     probe.start(300);
-    w.prompts.answers = {QString::fromStdString(w.dir.folder() + "out/Berlin_001")};
+    const QString chosen = QString::fromStdString(w.dir.folder() + "out/Berlin_001");
+    w.prompts.answers = {chosen};
     w.click("Label42");
 
     QCOMPARE(w.prompts.errors.size(), 1);
     QVERIFY2(w.prompts.errors.front().contains(message), qPrintable(w.prompts.errors.front()));
     if (how != "missing tool")
         QCOMPARE(modal, "packingWait");
-    // The link stays hidden, the bar where the wait left it; no state file.
-    QVERIFY(!w.shown("Label42"));
-    QVERIFY(w.shown("packbar"));
-    QCOMPARE(w.packbar(), 66);
+    if (how == "missing tool") {
+        // No terminal: the message names our own window, which shows what went wrong.
+        QVERIFY2(w.prompts.errors.front().contains("the window \"Batch output\" shows why"),
+                 qPrintable(w.prompts.errors.front()));
+        QDialog* console = w.batchConsole();
+        QVERIFY(console && console->isVisible());
+        QTRY_VERIFY(w.batchState(console).contains("has ended with errors (exit status 1)"));
+        QVERIFY2(w.batchOutput(console).contains("'rfaPack.exe' is not recognized"),
+                 qPrintable(w.batchOutput(console)));
+    }
+    // The link is back for another try, the bar reset; no state file.
+    QVERIFY(w.shown("Label42"));
+    QVERIFY(!w.shown("packbar"));
+    QCOMPARE(w.packbar(), 0);
     QVERIFY(!fs::exists(w.dir / "temp/pathf.tvl"));
     // The window takes the next step.
     w.click("Button10");
     QCOMPARE(w.prompts.errors.size(), 2);
     QCOMPARE(w.prompts.errors.back(), "Choose the map archive first.");
+
+    // A batch that still runs is not started twice.
+    if (w.form->firstPackingRunning()) {
+        w.click("Label42");
+        QCOMPARE(w.prompts.asked.size(), std::size_t(1));
+        QCOMPARE(w.prompts.messages.size(), 1);
+        QVERIFY2(w.prompts.messages.back().contains("still running"), qPrintable(w.prompts.messages.back()));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.form->firstPackingRunning(), 10000);
+    }
+    // Tried again with the tools in place, the packing succeeds.
+    runnerAlone.reset();
+    hanging.reset();
+    BuiltTools tools;
+    w.prompts.answers = {chosen};
+    w.click("Label42");
+    QCOMPARE(w.prompts.errors.size(), 2);
+    QVERIFY(!w.shown("Label42"));
+    QCOMPARE(w.packbar(), 100);
+    QVERIFY(archiveContents(w.dir / "out/Berlin_001.rfa").count("bf1942/levels/Berlin/ai.con"));
+    QVERIFY(fs::exists(w.dir / "temp/pathf.tvl"));
+}
+
+void TestPackingTab::firstPackingDialogOpensOutsideTheAddon()
+{
+    Window w;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const auto openedIn = [&] {
+        w.prompts.answers = {std::nullopt};
+        w.click("Label42");
+        return QDir::cleanPath(w.prompts.asked.back().folder);
+    };
+    const auto stateNames = [&](const std::string& archive) {
+        writeFile(w.dir / "temp/pathf.tvl", "a\\\r\nb\\\r\n" + archive + "\r\nBerlin\r\n");
+    };
+    // No earlier archive: the documents folder.
+    QCOMPARE(openedIn(), QDir::cleanPath(documents));
+    // The folder of the archive the last packing recorded, if it still exists.
+    stateNames(w.dir.folder() + "out/Old_001");
+    QCOMPARE(openedIn(), QDir::cleanPath(QString::fromStdString((w.dir / "out").string())));
+    stateNames(w.dir.folder() + "gone/Old_001");
+    QCOMPARE(openedIn(), QDir::cleanPath(documents));
+    // Never inside the addon folder, however it is spelled.
+    stateNames(w.dir.folder() + "BF1942\\Levels\\berlin_001\\Berlin_001");
+    QCOMPARE(openedIn(), QDir::cleanPath(documents));
+
+    // An archive chosen inside the folder being packed is refused before anything runs.
+    for (const char* inside : {"bf1942/levels/Berlin_001/Berlin_001", "BF1942/levels/berlin_001/AI/x"}) {
+        w.prompts.answers = {QString::fromStdString(w.dir.folder() + inside)};
+        w.click("Label42");
+        QVERIFY2(w.prompts.errors.back().contains("inside the addon folder"), qPrintable(w.prompts.errors.back()));
+        QVERIFY(w.shown("Label42"));
+        QVERIFY(!w.shown("packbar"));
+        QVERIFY(!fs::exists(w.dir / "pack.bat"));
+    }
+    // Beside the addon folder is fine: the name only starts like it.
+    w.prompts.answers = {QString::fromStdString(w.dir.folder() + "bf1942/levels/Berlin_0010/x")};
+    {
+        RunnerWithoutTools runner(w.dir / "runner-alone");
+        w.click("Label42");
+    }
+    QVERIFY(fs::exists(w.dir / "pack.bat"));
+    QCOMPARE(w.prompts.errors.size(), 3);
+    QVERIFY2(w.prompts.errors.back().contains("ended without producing"), qPrintable(w.prompts.errors.back()));
+
+    // The final packing refuses such a place from the state file as well.
+    w.form->project().addonArchivePath = w.dir.folder() + "bf1942\\levels\\Berlin_001\\Berlin_001";
+    w.click("Button7");
+    QVERIFY2(w.prompts.errors.back().contains("inside the addon folder"), qPrintable(w.prompts.errors.back()));
+    QVERIFY(w.prompts.messages.isEmpty());
 }
 
 void TestPackingTab::firstPackingRefusedOrUnwritable()
@@ -204,16 +290,16 @@ void TestPackingTab::firstPackingRefusedOrUnwritable()
     QVERIFY(!w.shown("packbar"));
     QVERIFY(!fs::exists(w.dir / "pack.bat"));
 
-    // pack.bat cannot be written: reported, the bar stays at 20, nothing is started.
+    // pack.bat cannot be written: reported, nothing is started, the link is back.
     platform::testing::setWritesFail(true);
     w.prompts.answers = {QString::fromStdString(w.dir.folder() + "out/Berlin_001")};
     w.click("Label42");
     platform::testing::setWritesFail(false);
     QCOMPARE(w.prompts.errors.size(), 2);
     QCOMPARE(w.prompts.errors.back(), QString::fromStdString("Cannot create file \"" + w.dir.folder() + "pack.bat\"."));
-    QVERIFY(!w.shown("Label42"));
-    QVERIFY(w.shown("packbar"));
-    QCOMPARE(w.packbar(), 20);
+    QVERIFY(w.shown("Label42"));
+    QVERIFY(!w.shown("packbar"));
+    QCOMPARE(w.packbar(), 0);
 }
 
 void TestPackingTab::finalPackingWithoutAnArchiveIsRefusedAtOnce()

@@ -1,0 +1,93 @@
+#include "app/BatchConsole.h"
+
+#include "app/Widgets.h"
+#include "lines/Text.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace tarvelon::app {
+
+BatchConsole::BatchConsole(const std::string& batchFile, platform::BatchProcess batch, QWidget* parent)
+    : QDialog(parent), m_batch(std::move(batch)), m_name(fromPath(batchFile))
+{
+    setObjectName("batchConsole");
+    setWindowTitle(QString(title) + " - " + fromPath(lines::fileName(batchFile)));
+    setModal(false);
+    resize(560, 300);
+
+    m_state = makeLabel(this, "batchState", QString(), true);
+    m_state->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_output = new QPlainTextEdit(this);
+    m_output->setObjectName("batchOutput");
+    m_output->setReadOnly(true);
+    m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_output->setAccessibleName("Batch output");
+    m_close = makeButton(this, "batchClose", "Close");
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_state);
+    layout->addWidget(m_output, 1);
+    layout->addLayout(buttons);
+
+    m_state->setText("\"" + m_name + "\" is running. Its output follows.");
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this, &BatchConsole::readBatch);
+    m_timer.start();
+    readBatch();
+}
+
+void BatchConsole::append(const std::string& bytes)
+{
+    if (bytes.empty())
+        return;
+    // Line ends of any kind; the batch's text is 8-bit.
+    QString text = fromPath(bytes);
+    text.remove(u'\r');
+    QScrollBar* bar = m_output->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    m_output->moveCursor(QTextCursor::End);
+    m_output->insertPlainText(text);
+    if (atEnd)
+        bar->setValue(bar->maximum());
+}
+
+void BatchConsole::readBatch()
+{
+    append(m_batch.readOutput());
+    if (m_batch.running() || !m_batch.outputEnded())
+        return;
+    m_timer.stop();
+    m_ended = true;
+    const std::optional<int> status = m_batch.exitStatus();
+    if (status == 0) {
+        m_state->setText("\"" + m_name + "\" has ended.");
+    } else {
+        setTextColor(m_state, Qt::red);
+        m_state->setText("\"" + m_name + "\" has ended with errors"
+                         + (status ? QString(" (exit status %1)").arg(*status) : QString())
+                         + ". The lines above show which command failed.");
+    }
+    if (isHidden())
+        deleteLater();
+}
+
+void BatchConsole::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    if (m_ended)
+        deleteLater();
+}
+
+}  // namespace tarvelon::app
