@@ -67,8 +67,10 @@ public:
     }
     void doAction(const QString& action) override
     {
+        // Queued, as Qt's buttons do: a press that opens a modal dialog must not hold
+        // up the answer to the assistive technology until the dialog closes.
         if (action == pressAction())
-            static_cast<LinkLabel*>(widget())->press();
+            QMetaObject::invokeMethod(static_cast<LinkLabel*>(widget()), &LinkLabel::press, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(action);
     }

@@ -628,9 +628,11 @@ void TestForm1::assistiveTechnologyNamesAndPresses()
     // Pressed through the accessibility interface, the first packing asks for its place.
     w.prompts.answers.push_back(std::nullopt);
     accessible("Label42")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(w.prompts.asked.size(), std::size_t(1));
     QCOMPARE(w.prompts.asked.back().dialog, "rfapacks");
     // A disabled link does nothing.
     accessible("Label2z")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(50);
     QVERIFY(!w.enabled("Label8z"));
 
     // Lists, the editor, the picture and the edit fields by their own names.
