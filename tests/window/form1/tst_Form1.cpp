@@ -471,6 +471,7 @@ void TestForm1::archiveFromStartToAddon()
 void TestForm1::batchOutputShowsWithoutATerminal()
 {
     Window w;
+    rfa::packFolder(w.maps / "Berlin", "bf1942/levels/Berlin", w.maps / "Berlin.rfa");
     // An unpacking that takes a while: its lines show as they come.
     {
         testsupport::StubRunner slow(w.dir, "echo copying Berlin.rfa; sleep 2; echo unpacked");
