@@ -190,7 +190,7 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
         QCOMPARE(modal, "packingWait");
     if (how == "missing tool") {
         // No terminal: the message names our own window, which shows what went wrong.
-        QVERIFY2(w.prompts.errors.front().contains("the window \"Batch output\" shows why"),
+        QVERIFY2(w.prompts.errors.front().contains("the window \"Batch output\" shows which line failed"),
                  qPrintable(w.prompts.errors.front()));
         QDialog* console = w.batchConsole();
         QVERIFY(console && console->isVisible());
@@ -269,7 +269,7 @@ void TestPackingTab::firstPackingDialogOpensOutsideTheAddon()
     }
     QVERIFY(fs::exists(w.dir / "pack.bat"));
     QCOMPARE(w.prompts.errors.size(), 3);
-    QVERIFY2(w.prompts.errors.back().contains("ended without producing"), qPrintable(w.prompts.errors.back()));
+    QVERIFY2(w.prompts.errors.back().contains("ended with a failure"), qPrintable(w.prompts.errors.back()));
 
     // The final packing refuses such a place from the state file as well.
     w.form->project().addonArchivePath = w.dir.folder() + "bf1942\\levels\\Berlin_001\\Berlin_001";
