@@ -16,6 +16,7 @@ const char* const usageText
       "  tarvelon-cli [--program-folder DIR] finish\n"
       "  tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]\n"
       "               [--delete-addon | --backup PATH]\n"
+      "  tarvelon-cli check PATH [--json]\n"
       "  tarvelon-cli --help | --version\n"
       "\n"
       "Equips a Battlefield 1942 level with bot support, as the window program does.\n"
@@ -48,6 +49,10 @@ const char* const usageText
       "    --fix-old        the addon comes from an older Tarvelon: fix its network bug\n"
       "    --delete-addon   delete ADDON.rfa once it is unpacked\n"
       "    --backup PATH    move ADDON.rfa to PATH once it is unpacked\n"
+      "  check PATH       report what would keep the bots of a level from working: PATH is a\n"
+      "                   level or addon folder, a file in it, or an archive (.rfa); findings\n"
+      "                   grouped by file, by line\n"
+      "    --json           the report as JSON\n"
       "\n"
       "Options:\n"
       "  --program-folder DIR  the program folder (default: the folder of this program);\n"
@@ -55,7 +60,8 @@ const char* const usageText
       "  --help           show this text\n"
       "  --version        show the version\n"
       "\n"
-      "Exit status: 0 done, 1 a step failed, 2 bad usage or a malformed areas file.\n";
+      "Exit status: 0 done, 1 a step failed, 2 bad usage or a malformed areas file.\n"
+      "check: 0 no errors found, 1 errors found (or PATH unreadable), 2 bad usage.\n";
 
 namespace {
 
@@ -79,6 +85,7 @@ const std::map<std::string, OptionRule>& optionRules()
         {"--fix-old", {Takes::Nothing, {Command::Merge}}},
         {"--delete-addon", {Takes::Nothing, {Command::Merge}}},
         {"--backup", {Takes::Value, {Command::Merge}}},
+        {"--json", {Takes::Nothing, {Command::Check}}},
     };
     return rules;
 }
@@ -90,6 +97,7 @@ const char* commandName(Command c)
     case Command::Propose: return "propose";
     case Command::Finish: return "finish";
     case Command::Merge: return "merge";
+    case Command::Check: return "check";
     default: return "";
     }
 }
@@ -144,7 +152,9 @@ Command commandNamed(const std::string& word)
         return Command::Finish;
     if (word == "merge")
         return Command::Merge;
-    throw UsageError("unknown command " + word + " (commands: addon, propose, finish, merge)");
+    if (word == "check")
+        return Command::Check;
+    throw UsageError("unknown command " + word + " (commands: addon, propose, finish, merge, check)");
 }
 
 Words splitWords(const std::vector<std::string>& args)
@@ -233,7 +243,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
 
     const Words words = splitWords(args);
     if (!words.command)
-        throw UsageError("no command given (commands: addon, propose, finish, merge)");
+        throw UsageError("no command given (commands: addon, propose, finish, merge, check)");
     const Command command = *words.command;
     const std::string name = commandName(command);
     for (const auto& [option, value] : words.given) {
@@ -253,6 +263,14 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
             throw UsageError("finish takes no operand: " + words.operands[0]);
         break;
     case Command::Merge: takeMergeOperands(inv, words); break;
+    case Command::Check:
+        if (words.operands.size() != 1)
+            throw UsageError(words.operands.empty() ? "check needs PATH, a level or addon folder or an archive (.rfa)"
+                                                    : "check takes one PATH, not "
+                                     + lines::formatInt(std::int64_t(words.operands.size())));
+        inv.checkPath = words.operands[0];
+        inv.json = words.has("--json");
+        break;
     default: break;
     }
     return inv;

@@ -12,6 +12,7 @@
 //   tarvelon-cli [--program-folder DIR] finish
 //   tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]
 //                [--delete-addon | --backup PATH]
+//   tarvelon-cli check PATH [--json]
 //   tarvelon-cli --help | --version
 namespace tarvelon::cli {
 
@@ -20,7 +21,7 @@ public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-enum class Command { Help, Version, Addon, Propose, Finish, Merge };
+enum class Command { Help, Version, Addon, Propose, Finish, Merge, Check };
 
 // What to do with the addon archive once it is unpacked for the merge: the check boxes
 // "Let it be, I do that on my own", "Delete it" and "Create a backup:".
@@ -46,6 +47,10 @@ struct Invocation {
     bool fixOld = false;
     AddonHandling addonHandling = AddonHandling::LetItBe;
     std::string backupPath;
+
+    // check
+    std::string checkPath;  // a level or addon folder, or an archive
+    bool json = false;
 };
 
 // args without the program name. Throws UsageError naming what is wrong.

@@ -2,6 +2,8 @@
 
 #include "areas/AreaEditor.h"
 #include "areas/LevelContent.h"
+#include "check/CheckLevel.h"
+#include "check/ReportFormat.h"
 #include "cli/AreasFile.h"
 #include "cli/ProposedAreas.h"
 #include "generate/GenerateAddon.h"
@@ -326,6 +328,18 @@ int runMerge(const Invocation& inv, const std::string& programFolder, std::ostre
     return exitDone;
 }
 
+// The report on standard output; its status tells whether errors were found.
+int runCheck(const Invocation& inv, std::ostream& out)
+{
+    const std::string path = dialogPath(inv.checkPath);
+    if (!platform::fileExists(path) && !platform::folderExists(path))
+        throw UsageError("PATH is neither a folder nor a file: " + inv.checkPath);
+    check::Report report = check::checkPath(path);
+    report.checked = inv.checkPath;
+    out << (inv.json ? check::reportJson(report) : check::reportText(report)) << std::flush;
+    return report.hasErrors() ? exitStepFailed : exitDone;
+}
+
 }  // namespace
 
 int runCommand(const Invocation& inv, const std::string& executableFolder, std::ostream& out, std::ostream& err)
@@ -342,6 +356,7 @@ int runCommand(const Invocation& inv, const std::string& executableFolder, std::
         case Command::Propose: return runPropose(inv, programFolder, out, err);
         case Command::Finish: return runFinish(programFolder, out, err);
         case Command::Merge: return runMerge(inv, programFolder, err);
+        case Command::Check: return runCheck(inv, out);
         default: break;
         }
         return exitDone;

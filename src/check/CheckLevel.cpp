@@ -1,0 +1,427 @@
+#include "check/CheckLevel.h"
+
+#include "check/Checker.h"
+#include "check/EngineWords.h"
+#include "lines/LineList.h"
+#include "lines/StepError.h"
+#include "lines/Text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace tarvelon::check {
+
+namespace detail {
+
+namespace {
+
+constexpr std::size_t maxRunDepth = 32;
+
+std::string withSlashes(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view head)
+{
+    return text.size() >= head.size() && lines::equalsIgnoringCase(text.substr(0, head.size()), head);
+}
+
+// The script a run or include line names, relative to the level folder; nullopt for
+// names Tarvelon cannot follow (variables, paths out of the level).
+std::optional<std::string> runTarget(const std::string& argument)
+{
+    if (argument.empty() || startsWithIgnoringCase(argument, "v_") || argument.find('$') != std::string::npos
+        || argument.find("..") != std::string::npos || argument.find(':') != std::string::npos)
+        return std::nullopt;
+    std::string path = withSlashes(argument);
+    while (!path.empty() && path.front() == '/')
+        path.erase(0, 1);
+    if (lines::fileName(path).find('.') == std::string::npos)
+        path += ".con";
+    return path;
+}
+
+bool isRunWord(const std::string& lowerWord)
+{
+    return lowerWord == "run" || lowerWord == "include";
+}
+
+// Game-mode folders in the order the generation takes the map scripts from.
+constexpr std::string_view gameModeFolders[] = {"Conquest", "SinglePlayer", "Coop", "TDM", "Ctf"};
+
+}  // namespace
+
+std::optional<double> numberOf(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (ec != std::errc() || end != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::pair<double, double>> pointOf(const std::string& text)
+{
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    const auto x = numberOf(text.substr(0, slash));
+    const auto z = numberOf(text.substr(slash + 1));
+    if (!x || !z)
+        return std::nullopt;
+    return std::make_pair(*x, *z);
+}
+
+std::optional<long> wholeNumberOf(const std::string& text)
+{
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string inQuotes(const std::string& text)
+{
+    // A finding stays one line: long words (point lists) are cut.
+    constexpr std::size_t longest = 40;
+    return "\"" + (text.size() > longest ? text.substr(0, longest) + "..." : text) + "\"";
+}
+
+std::optional<Place> NameTable::create(const std::string& name, const Place& at)
+{
+    const auto [it, added] = m_names.emplace(name, at);
+    if (added)
+        return std::nullopt;
+    return it->second;
+}
+
+const Place* NameTable::find(const std::string& name) const
+{
+    const auto it = m_names.find(name);
+    return it == m_names.end() ? nullptr : &it->second;
+}
+
+std::string NameTable::similar(const std::string& name) const
+{
+    for (const auto& [known, place] : m_names)
+        if (lines::equalsIgnoringCase(known, name))
+            return known;
+    return {};
+}
+
+void Checker::add(Severity severity, const std::string& file, int line, std::string text)
+{
+    m_report.findings.push_back(Finding{severity, file, line, std::move(text)});
+}
+
+bool Checker::insideWorld(double x, double z) const
+{
+    if (!m_report.worldSize)
+        return true;
+    const double size = *m_report.worldSize;
+    return x >= 0 && z >= 0 && x <= size && z <= size;
+}
+
+std::string Checker::worldRange() const
+{
+    return "0 to " + lines::formatInt(m_report.worldSize.value_or(0));
+}
+
+Report Checker::run(const std::string& checked)
+{
+    m_report.checked = checked;
+    for (const std::string& skipped : m_level.skipped())
+        add(Severity::Note, skipped, 0, "too large for a script: not checked");
+    findWorldSize();
+    runAiScripts();
+    checkEveryScript();
+    checkControlPoints();
+    checkPathmaps();
+    return std::move(m_report);
+}
+
+void Checker::findWorldSize()
+{
+    std::optional<Place> terrainAt;
+    const std::string terrain = m_level.spelled("Init/Terrain.con");
+    if (const std::string* bytes = m_level.script("Init/Terrain.con")) {
+        for (const Command& c : commandsOf(*bytes)) {
+            if ((c.lowerWord == "geometrytemplate.worldsize" || c.lowerWord == "console.worldsize") && !c.args.empty())
+                if (const auto size = wholeNumberOf(c.args[0]); size && *size > 0 && *size <= 1 << 20) {
+                    m_report.worldSize = int(*size);
+                    terrainAt = Place{terrain, c.line, 0};
+                }
+        }
+    }
+    if (terrainAt)
+        add(Severity::Note, *terrainAt, "world size " + lines::formatInt(*m_report.worldSize));
+
+    m_aiScript = m_level.spelled("ai.con");
+    const std::string* ai = m_level.script("ai.con");
+    if (!ai) {
+        add(Severity::Note, "", 0,
+            "no ai.con: the level has no bot scripts yet; Tarvelon's \"Start\" writes them into an addon");
+        if (!terrainAt)
+            add(Severity::Note, "", 0, "no world size found: positions are not checked against the world");
+        return;
+    }
+    for (const Command& c : commandsOf(*ai)) {
+        if (c.lowerWord != "aisettings.setworldmapsize")
+            continue;
+        const auto size = c.args.empty() ? std::nullopt : wholeNumberOf(c.args[0]);
+        if (!size || *size <= 0 || *size > 1 << 20) {
+            add(Severity::Error, m_aiScript, c.line,
+                "the AI's world size is no whole number: write aiSettings.setWorldMapSize SIZE SIZE");
+        } else if (!m_report.worldSize) {
+            m_report.worldSize = int(*size);
+            add(Severity::Note, m_aiScript, c.line, "world size " + lines::formatInt(*size));
+        } else if (*size != *m_report.worldSize) {
+            const std::string real = lines::formatInt(*m_report.worldSize);
+            add(Severity::Warning, m_aiScript, c.line,
+                "the AI's world is " + lines::formatInt(*size) + " but the terrain is " + real
+                    + ": write aiSettings.setWorldMapSize " + real + " " + real);
+        }
+    }
+    if (!m_report.worldSize)
+        add(Severity::Note, m_aiScript, 0, "no world size found: positions are not checked against the world");
+}
+
+void Checker::runAiScripts()
+{
+    if (m_aiScript.empty())
+        return;
+    std::vector<std::string> stack;
+    runScript(m_aiScript, stack);
+    finishAreas();
+    finishSearchMaps();
+    finishStrategies();
+}
+
+void Checker::runScript(const std::string& relative, std::vector<std::string>& stack)
+{
+    const std::string* bytes = m_level.script(relative);
+    if (!bytes || stack.size() >= maxRunDepth
+        || std::find(stack.begin(), stack.end(), lines::lowerAscii(relative)) != stack.end())
+        return;
+    stack.push_back(lines::lowerAscii(relative));
+    const std::string file = m_level.spelled(relative);
+    for (const Command& c : commandsOf(*bytes)) {
+        const Place at{file, c.line, ++m_order};
+        if (isRunWord(c.lowerWord)) {
+            if (!c.args.empty())
+                if (const auto target = runTarget(c.args[0]); target && m_level.script(*target))
+                    runScript(*target, stack);
+            continue;
+        }
+        if (c.lowerWord == "ai.createallmaps")
+            m_createAllMaps = at;
+        areaLine(at, c) || searchMapLine(at, c) || strategyLine(at, c);
+    }
+    stack.pop_back();
+}
+
+void Checker::checkEveryScript()
+{
+    for (const std::string& file : m_level.scripts()) {
+        bool relativePaths = true;
+        for (const Command& c : commandsOf(*m_level.script(file))) {
+            if (c.lowerWord == "console.userelativepaths" && !c.args.empty())
+                relativePaths = c.args[0] != "0";
+            else if (isRunWord(c.lowerWord))
+                checkRunLine(file, c, relativePaths);
+            else if (c.lowerWord == "object.absoluteposition")
+                checkPosition(file, c);
+            else if (!isKnownCommandWord(c.lowerWord))
+                add(Severity::Note, file, c.line,
+                    "Tarvelon knows no command " + inQuotes(c.word)
+                        + ": check its spelling; the game skips commands it does not know");
+        }
+    }
+}
+
+void Checker::checkRunLine(const std::string& file, const Command& command, bool relativePaths)
+{
+    if (command.args.empty()) {
+        add(Severity::Warning, file, command.line, command.word + " names no script: name one or remove the line");
+        return;
+    }
+    // With relative paths off, names start at the game's folder, outside the level.
+    if (!relativePaths)
+        return;
+    const auto target = runTarget(command.args[0]);
+    if (!target || m_level.contains(*target) || m_level.contains(lines::folderPart(file) + *target))
+        return;
+    add(Severity::Error, file, command.line,
+        command.word + " " + command.args[0] + " names a script the level does not have (" + *target
+            + "): add the file or fix the name");
+}
+
+void Checker::checkPosition(const std::string& file, const Command& command)
+{
+    if (command.args.empty()) {
+        add(Severity::Warning, file, command.line, "position line without a position: write X/Y/Z or remove the line");
+        return;
+    }
+    const std::string& position = command.args[0];
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = position.find('/', start);
+        pieces.push_back(position.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    // Values given through variables are the engine's to fill in.
+    for (const std::string& piece : pieces)
+        if (startsWithIgnoringCase(piece, "v_"))
+            return;
+    const bool numbers = pieces.size() == 3
+        && std::all_of(pieces.begin(), pieces.end(), [](const std::string& p) { return numberOf(p).has_value(); });
+    if (!numbers)
+        add(Severity::Warning, file, command.line,
+            "position " + inQuotes(position)
+                + " holds no X/Y/Z numbers: the object lands nowhere meant and gives no spawn point; write X/Y/Z");
+}
+
+void Checker::checkControlPoints()
+{
+    std::string folder;
+    for (const std::string_view mode : gameModeFolders)
+        if (m_level.script(std::string(mode) + "/ControlPoints.con")) {
+            folder = std::string(mode) + "/";
+            break;
+        }
+    if (folder.empty() || m_areas.empty())
+        return;
+
+    // Templates made as control points, and those a side cannot take.
+    std::map<std::string, bool> takeable;  // lower-case template name
+    if (const std::string* templates = m_level.script(folder + "ControlPointTemplates.con")) {
+        std::string active;
+        for (const Command& c : commandsOf(*templates)) {
+            if (c.lowerWord == "objecttemplate.create")
+                active = c.args.size() >= 2 && lines::equalsIgnoringCase(c.args[0], "ControlPoint")
+                    ? lines::lowerAscii(c.args[1])
+                    : std::string();
+            if (!active.empty() && c.lowerWord == "objecttemplate.create")
+                takeable[active] = true;
+            else if (!active.empty() && c.lowerWord == "objecttemplate.unabletochangeteam" && !c.args.empty())
+                takeable[active] = c.args[0] == "0";
+        }
+    }
+
+    const std::string file = m_level.spelled(folder + "ControlPoints.con");
+    std::string templateName;
+    for (const Command& c : commandsOf(*m_level.script(file))) {
+        if (c.lowerWord == "object.create") {
+            templateName = c.args.empty() ? std::string() : c.args[0];
+            continue;
+        }
+        if (c.lowerWord != "object.absoluteposition" || c.args.empty())
+            continue;
+        const auto kind = takeable.find(lines::lowerAscii(templateName));
+        if (!takeable.empty() && kind == takeable.end())
+            continue;  // not a control point
+        const std::string& position = c.args[0];
+        const std::size_t first = position.find('/');
+        const std::size_t second = first == std::string::npos ? first : position.find('/', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const auto x = numberOf(position.substr(0, first));
+        const auto z = numberOf(position.substr(second + 1));
+        if (!x || !z)
+            continue;
+        const bool covered = std::any_of(m_areas.begin(), m_areas.end(), [&](const Area& a) {
+            return a.hasGeometry && *x >= a.minX && *x <= a.maxX && *z >= a.minZ && *z <= a.maxZ;
+        });
+        if (covered)
+            continue;
+        const std::string where = inQuotes(templateName) + " at " + position.substr(0, first) + "/"
+            + position.substr(second + 1);
+        if (kind != takeable.end() && !kind->second)
+            add(Severity::Note, file, c.line,
+                "control point " + where + " lies in no strategic area; no side can take it, so that may be meant");
+        else
+            add(Severity::Warning, file, c.line,
+                "control point " + where
+                    + " lies in no strategic area: bots do not go for it; draw an area around it");
+    }
+}
+
+void Checker::checkPathmaps()
+{
+    if (m_maps.empty())
+        return;
+    std::vector<std::string> pathmaps;
+    for (const std::string& file : m_level.files()) {
+        const std::string folder = lines::folderPart(file);
+        if (lines::equalsIgnoringCase(folder, "Pathfinding/") && lines::lowerAscii(file).ends_with(".raw"))
+            pathmaps.push_back(lines::fileName(file));
+    }
+    if (pathmaps.empty() && m_createAllMaps) {
+        add(Severity::Note, *m_createAllMaps,
+            "no pathmaps yet: the game creates them when it runs this line; then import them (\"Copy the generated "
+            "pathmaps into my addon\")");
+        return;
+    }
+    for (const SearchMap& map : m_maps) {
+        const auto count = std::count_if(pathmaps.begin(), pathmaps.end(),
+                                         [&](const std::string& name) { return startsWithIgnoringCase(name, map.name); });
+        if (count > 0)
+            add(Severity::Note, map.created,
+                "search map " + inQuotes(map.name) + ": " + lines::formatInt(count) + " pathmap files in Pathfinding");
+        else if (!m_createAllMaps)
+            add(Severity::Error, map.created,
+                "no pathmap files for search map " + inQuotes(map.name)
+                    + " in Pathfinding: run the game with ai.createallmaps in ai.con and import the pathmaps");
+    }
+}
+
+std::string Checker::mapLabel(std::size_t index) const
+{
+    return "map " + lines::formatInt(std::int64_t(index)) + " (" + m_maps[index].name + ")";
+}
+
+std::string Checker::mapList() const
+{
+    std::string list;
+    for (std::size_t i = 0; i < m_maps.size(); ++i)
+        list += (i ? ", " : "") + lines::formatInt(std::int64_t(i)) + " " + m_maps[i].name;
+    return list;
+}
+
+}  // namespace detail
+
+Report checkLevel(const LevelFiles& level, const std::string& checked)
+{
+    return detail::Checker(level).run(checked);
+}
+
+Report checkPath(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(fs::path(path), ec))
+        return checkLevel(LevelFiles::fromFolder(path), path);
+    if (!fs::is_regular_file(fs::path(path), ec))
+        throw StepError("Cannot open file \"" + path + "\".");
+    const std::string lower = lines::lowerAscii(path);
+    if (lower.ends_with(".rfa"))
+        return checkLevel(LevelFiles::fromArchive(path), path);
+    // A file of the level: its folder is the level.
+    const std::string folder = fs::path(path).parent_path().string();
+    return checkLevel(LevelFiles::fromFolder(folder.empty() ? "." : folder), folder.empty() ? "." : folder);
+}
+
+}  // namespace tarvelon::check

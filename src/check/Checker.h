@@ -1,0 +1,123 @@
+#pragma once
+
+// The checker's state, shared by the files that hold its parts (areas, search maps,
+// strategies); not part of the module's interface.
+#include "check/Finding.h"
+#include "check/LevelFiles.h"
+#include "check/ScriptCommands.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvelon::check::detail {
+
+// Where a line stands, and when it runs: `order` counts the AI's lines in the order
+// the game runs them, starting from ai.con.
+struct Place {
+    std::string file;
+    int line = 0;
+    long order = 0;
+};
+
+// Names that lines create and other lines name (areas, conditions, strategies...).
+// Argument words are exact keys to the engine.
+class NameTable {
+public:
+    // The earlier creation of the same name, if any; the first creation stays.
+    std::optional<Place> create(const std::string& name, const Place& at);
+    const Place* find(const std::string& name) const;
+    // A created name equal to name ignoring letter case, or "".
+    std::string similar(const std::string& name) const;
+    const std::map<std::string, Place>& all() const { return m_names; }
+
+private:
+    std::map<std::string, Place> m_names;
+};
+
+struct Area {
+    std::string name;
+    Place created;
+    bool hasGeometry = false;
+    double minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+    bool hasSide = false;
+    std::vector<std::pair<std::string, Place>> neighbours;
+};
+
+struct SearchMap {
+    std::string name;
+    Place created;
+    bool hasSpawnLine = false;
+    bool hasSearchType = false;
+};
+
+struct NamedUse {
+    std::string name;
+    Place at;
+};
+
+class Checker {
+public:
+    explicit Checker(const LevelFiles& level) : m_level(level) {}
+    Report run(const std::string& checked);
+
+private:
+    // Whole level
+    void findWorldSize();
+    void runAiScripts();
+    void runScript(const std::string& relative, std::vector<std::string>& stack);
+    void checkEveryScript();
+    void checkRunLine(const std::string& file, const Command& command, bool relativePaths);
+    void checkPosition(const std::string& file, const Command& command);
+    void checkControlPoints();
+    void checkPathmaps();
+
+    // One AI line, in running order; false when the line is none of that part's.
+    bool areaLine(const Place& at, const Command& command);
+    bool searchMapLine(const Place& at, const Command& command);
+    bool strategyLine(const Place& at, const Command& command);
+    void finishAreas();
+    void finishSearchMaps();
+    void finishStrategies();
+
+    // "map 2 (Car4)"
+    std::string mapLabel(std::size_t index) const;
+    std::string mapList() const;
+    bool insideWorld(double x, double z) const;
+    std::string worldRange() const;
+
+    void add(Severity severity, const std::string& file, int line, std::string text);
+    void add(Severity severity, const Place& at, std::string text) { add(severity, at.file, at.line, std::move(text)); }
+
+    const LevelFiles& m_level;
+    Report m_report;
+    long m_order = 0;
+    std::string m_aiScript;  // the level's spelling of ai.con, "" when it has none
+    std::optional<Place> m_createAllMaps;
+
+    // Areas
+    std::vector<Area> m_areas;
+    std::map<std::string, std::size_t> m_areaIndex;  // by exact name
+    std::optional<std::size_t> m_activeArea;
+    std::vector<NamedUse> m_orderPositionTypes;
+
+    // Search maps
+    std::vector<SearchMap> m_maps;
+    NameTable m_searchTypes;
+
+    // Strategies
+    NameTable m_conditions, m_prerequisites, m_strategies;
+    std::vector<NamedUse> m_conditionUses, m_prerequisiteUses, m_strategyUses;
+    bool m_prerequisiteActive = false;
+};
+
+// Decimal number as the console reads it: optional sign, digits, optional point and
+// digits; nothing else.
+std::optional<double> numberOf(const std::string& text);
+// "X/Z" of two numbers.
+std::optional<std::pair<double, double>> pointOf(const std::string& text);
+std::optional<long> wholeNumberOf(const std::string& text);
+std::string inQuotes(const std::string& text);
+
+}  // namespace tarvelon::check::detail

@@ -1,0 +1,88 @@
+#include "check/EngineWords.h"
+
+#include "lines/LineList.h"
+
+#include <map>
+#include <set>
+
+namespace tarvelon::check {
+
+const std::vector<std::string>& areaFlagWords()
+{
+    static const std::vector<std::string> words = {
+        "ControlPoint", "Base",         "Flank",         "Centre",         "StrongPoint", "ChokePoint",
+        "AirField",     "Route",        "Remote",        "Close",          "Bridge",      "SupplyPoint",
+        "North",        "West",         "South",         "East",           "AirSpawner",  "LandSpawner",
+        "NavalSpawner", "SoldierSpawner",
+    };
+    return words;
+}
+
+const std::vector<std::string>& modifierWords()
+{
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> all = areaFlagWords();
+        for (const char* status : {"Front", "Safe", "Enemy", "Neutral"})
+            all.emplace_back(status);
+        return all;
+    }();
+    return words;
+}
+
+const std::vector<std::string>& modifierStatusWords()
+{
+    static const std::vector<std::string> words = {"Owned", "Hostile", "Neutral"};
+    return words;
+}
+
+bool isKnownCommandWord(std::string_view lowerWord)
+{
+    static const std::map<std::string, std::set<std::string>, std::less<>> known = {
+        {"ai",
+         {"init", "createsai", "saienable", "showbotstats", "saimapxdimension", "saimapydimension", "addsaistrategy",
+          "createallmaps", "numastarresources", "addsearchmap", "addsearchtype", "setmapspawnpoints", "setsmoothing",
+          "loadmaps"}},
+        {"aisettings",
+         {"setworldmapsize", "setviewdistance", "setinformationgriddimension", "createvehiclegroup",
+          "addvehicletovehiclegroup"}},
+        {"aibotmanager",
+         {"setlodlevelticks", "setlodlevelpriority", "setplanneddecisionmakingthreshold",
+          "setunplanneddecisionmakingthreshold", "setdecisionmakinginterleave", "setsensingquotient",
+          "setsystemquotient"}},
+        {"aistrategicarea",
+         {"create", "setactive", "addneighbour", "addobjecttypeflag", "setside", "settakeable", "vehiclesearchradius",
+          "setvehiclesearchradius", "setorderposition", "addallowedvehiclegroup", "settopleftcorner",
+          "setposition"}},
+        {"aistrategy",
+         {"createconstantcondition", "createhomogenouscondition", "createheterogeneouscondition",
+          "createareacondition", "setconditionstrength", "setisabortcondition", "createprerequisite", "addcondition",
+          "createstrategy", "aggression", "setaggression", "numberofattacks", "setnumberofattacks",
+          "numberofdefences", "setnumberofdefences", "timelimit", "settimelimit", "setprerequisite",
+          "setstrategicobjectsmodifier", "setprerequisiteweight", "addrequiredprecedingstrategy",
+          "addprohibitedprecedingstrategy", "addspecificobjectmodifier", "clearallstrategicobjectsmodifiers",
+          "settreemodifier", "settreemodifiercombatstrength", "forcestrategy"}},
+    };
+    const std::size_t dot = lowerWord.find('.');
+    if (dot == std::string_view::npos)
+        return true;
+    const auto object = known.find(lowerWord.substr(0, dot));
+    return object == known.end() || object->second.count(std::string(lowerWord.substr(dot + 1))) > 0;
+}
+
+std::string sameIgnoringCase(const std::vector<std::string>& list, std::string_view word)
+{
+    for (const std::string& candidate : list)
+        if (lines::equalsIgnoringCase(candidate, word))
+            return candidate;
+    return {};
+}
+
+std::string joined(const std::vector<std::string>& list)
+{
+    std::string text;
+    for (const std::string& word : list)
+        text += (text.empty() ? "" : ", ") + word;
+    return text;
+}
+
+}  // namespace tarvelon::check
