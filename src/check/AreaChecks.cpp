@@ -114,8 +114,8 @@ bool Checker::areaLine(const Place& at, const Command& c)
         const auto& known = areaFlagWords();
         if (std::find(known.begin(), known.end(), word) == known.end())
             add(Severity::Error, at,
-                "flag word " + inQuotes(word) + " is not one the engine knows (it compares them exactly): "
-                    + flagFix(word));
+                "flag word " + inQuotes(word)
+                    + " is not one the engine knows (it compares them exactly): " + flagFix(word));
     } else if (verb == "setside") {
         const std::string side = c.args.empty() ? std::string() : c.args[0];
         if (side == "0" || side == "1" || side == "2")

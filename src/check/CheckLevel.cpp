@@ -316,7 +316,10 @@ void Checker::checkControlPoints()
                     : std::string();
             if (!active.empty() && c.lowerWord == "objecttemplate.create")
                 takeable[active] = true;
-            else if (!active.empty() && c.lowerWord == "objecttemplate.unabletochangeteam" && !c.args.empty())
+            else if (!active.empty()
+                     && (c.lowerWord == "objecttemplate.unabletochangeteam"
+                         || c.lowerWord == "objecttemplate.setunabletochangeteam")
+                     && !c.args.empty())
                 takeable[active] = c.args[0] == "0";
         }
     }
@@ -347,15 +350,14 @@ void Checker::checkControlPoints()
         });
         if (covered)
             continue;
-        const std::string where = inQuotes(templateName) + " at " + position.substr(0, first) + "/"
-            + position.substr(second + 1);
+        const std::string where
+            = inQuotes(templateName) + " at " + position.substr(0, first) + "/" + position.substr(second + 1);
         if (kind != takeable.end() && !kind->second)
             add(Severity::Note, file, c.line,
                 "control point " + where + " lies in no strategic area; no side can take it, so that may be meant");
         else
             add(Severity::Warning, file, c.line,
-                "control point " + where
-                    + " lies in no strategic area: bots do not go for it; draw an area around it");
+                "control point " + where + " lies in no strategic area: bots do not go for it; draw an area around it");
     }
 }
 
@@ -376,8 +378,9 @@ void Checker::checkPathmaps()
         return;
     }
     for (const SearchMap& map : m_maps) {
-        const auto count = std::count_if(pathmaps.begin(), pathmaps.end(),
-                                         [&](const std::string& name) { return startsWithIgnoringCase(name, map.name); });
+        const auto count = std::count_if(pathmaps.begin(), pathmaps.end(), [&](const std::string& name) {
+            return startsWithIgnoringCase(name, map.name);
+        });
         if (count > 0)
             add(Severity::Note, map.created,
                 "search map " + inQuotes(map.name) + ": " + lines::formatInt(count) + " pathmap files in Pathfinding");

@@ -10,10 +10,9 @@ namespace tarvelon::check {
 const std::vector<std::string>& areaFlagWords()
 {
     static const std::vector<std::string> words = {
-        "ControlPoint", "Base",         "Flank",         "Centre",         "StrongPoint", "ChokePoint",
-        "AirField",     "Route",        "Remote",        "Close",          "Bridge",      "SupplyPoint",
-        "North",        "West",         "South",         "East",           "AirSpawner",  "LandSpawner",
-        "NavalSpawner", "SoldierSpawner",
+        "ControlPoint", "Base",   "Flank",      "Centre",      "StrongPoint",  "ChokePoint",     "AirField",
+        "Route",        "Remote", "Close",      "Bridge",      "SupplyPoint",  "North",          "West",
+        "South",        "East",   "AirSpawner", "LandSpawner", "NavalSpawner", "SoldierSpawner",
     };
     return words;
 }
@@ -51,16 +50,35 @@ bool isKnownCommandWord(std::string_view lowerWord)
           "setsystemquotient"}},
         {"aistrategicarea",
          {"create", "setactive", "addneighbour", "addobjecttypeflag", "setside", "settakeable", "vehiclesearchradius",
-          "setvehiclesearchradius", "setorderposition", "addallowedvehiclegroup", "settopleftcorner",
-          "setposition"}},
+          "setvehiclesearchradius", "setorderposition", "addallowedvehiclegroup", "settopleftcorner", "setposition"}},
         {"aistrategy",
-         {"createconstantcondition", "createhomogenouscondition", "createheterogeneouscondition",
-          "createareacondition", "setconditionstrength", "setisabortcondition", "createprerequisite", "addcondition",
-          "createstrategy", "aggression", "setaggression", "numberofattacks", "setnumberofattacks",
-          "numberofdefences", "setnumberofdefences", "timelimit", "settimelimit", "setprerequisite",
-          "setstrategicobjectsmodifier", "setprerequisiteweight", "addrequiredprecedingstrategy",
-          "addprohibitedprecedingstrategy", "addspecificobjectmodifier", "clearallstrategicobjectsmodifiers",
-          "settreemodifier", "settreemodifiercombatstrength", "forcestrategy"}},
+         {"createconstantcondition",
+          "createhomogenouscondition",
+          "createheterogeneouscondition",
+          "createareacondition",
+          "setconditionstrength",
+          "setisabortcondition",
+          "createprerequisite",
+          "addcondition",
+          "createstrategy",
+          "aggression",
+          "setaggression",
+          "numberofattacks",
+          "setnumberofattacks",
+          "numberofdefences",
+          "setnumberofdefences",
+          "timelimit",
+          "settimelimit",
+          "setprerequisite",
+          "setstrategicobjectsmodifier",
+          "setprerequisiteweight",
+          "addrequiredprecedingstrategy",
+          "addprohibitedprecedingstrategy",
+          "addspecificobjectmodifier",
+          "clearallstrategicobjectsmodifiers",
+          "settreemodifier",
+          "settreemodifiercombatstrength",
+          "forcestrategy"}},
     };
     const std::size_t dot = lowerWord.find('.');
     if (dot == std::string_view::npos)

@@ -18,8 +18,8 @@ const char* severityName(Severity severity)
 
 int Report::count(Severity severity) const
 {
-    return int(std::count_if(findings.begin(), findings.end(),
-                             [&](const Finding& f) { return f.severity == severity; }));
+    return int(
+        std::count_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.severity == severity; }));
 }
 
 std::vector<Finding> Report::sorted() const

@@ -29,9 +29,7 @@ std::string reportText(const Report& report)
         text += severityName(f.severity);
         text += ": " + f.text + "\n";
     }
-    const auto counted = [](int n, const char* what) {
-        return lines::formatInt(n) + " " + what + (n == 1 ? "" : "s");
-    };
+    const auto counted = [](int n, const char* what) { return lines::formatInt(n) + " " + what + (n == 1 ? "" : "s"); };
     text += counted(report.count(Severity::Error), "error") + ", " + counted(report.count(Severity::Warning), "warning")
         + ", " + counted(report.count(Severity::Note), "note") + "\n";
     return text;
@@ -47,7 +45,8 @@ std::string reportJson(const Report& report)
     json["notes"] = report.count(Severity::Note);
     auto& findings = json["findings"] = nlohmann::ordered_json::array();
     for (const Finding& f : report.sorted())
-        findings.push_back({{"severity", severityName(f.severity)}, {"file", f.file}, {"line", f.line}, {"text", f.text}});
+        findings.push_back(
+            {{"severity", severityName(f.severity)}, {"file", f.file}, {"line", f.line}, {"text", f.text}});
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

@@ -47,9 +47,9 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
                 meant = i;
                 break;
             }
-        const std::string fix = meant ? ": write ai.addSearchType " + type + " " + lines::formatInt(std::int64_t(*meant))
-                + rest(c.args, 2)
-                                      : ": use the number of its map";
+        const std::string fix = meant
+            ? ": write ai.addSearchType " + type + " " + lines::formatInt(std::int64_t(*meant)) + rest(c.args, 2)
+            : ": use the number of its map";
         const auto number = std::size_t(*index);
         if (number >= m_maps.size()) {
             add(Severity::Error, at,
@@ -79,8 +79,9 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
             add(Severity::Error, at,
                 runsOn ? "no blank between the map number and the points (" + inQuotes(c.args[0])
                         + " reads as one number): put a blank after the map number"
-                       : "map number " + inQuotes(c.args[0]) + " is no whole number: write ai.setMapSpawnPoints MAP "
-                                                               "X/Z,X/Z,...");
+                       : "map number " + inQuotes(c.args[0])
+                        + " is no whole number: write ai.setMapSpawnPoints MAP "
+                          "X/Z,X/Z,...");
             return true;
         }
         const auto number = std::size_t(*index);
@@ -95,8 +96,9 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
         map.hasSpawnLine = true;
         if (c.args.size() == 1) {
             add(Severity::Warning, at,
-                mapLabel(number) + " gets an empty spawn list: the game has nowhere to start it from; "
-                                   "give it spawn points or leave the map out");
+                mapLabel(number)
+                    + " gets an empty spawn list: the game has nowhere to start it from; "
+                      "give it spawn points or leave the map out");
             return true;
         }
         if (c.args.size() > 2) {
@@ -133,8 +135,8 @@ void Checker::finishSearchMaps()
                     + " X/Z,X/Z,...");
         if (!map.hasSearchType)
             add(Severity::Warning, map.created,
-                "no search type uses " + mapLabel(i) + ": add ai.addSearchType TYPE " + lines::formatInt(std::int64_t(i))
-                    + " LEVEL or leave the map out");
+                "no search type uses " + mapLabel(i) + ": add ai.addSearchType TYPE "
+                    + lines::formatInt(std::int64_t(i)) + " LEVEL or leave the map out");
     }
 }
 

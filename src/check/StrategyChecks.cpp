@@ -75,8 +75,8 @@ bool Checker::strategyLine(const Place& at, const Command& c)
     } else if (verb == "setstrategicobjectsmodifier") {
         const auto& words = modifierWords();
         if (std::find(words.begin(), words.end(), name) == words.end()) {
-            const std::string same = lines::equalsIgnoringCase(name, "Center") ? std::string("Centre")
-                                                                                 : sameIgnoringCase(words, name);
+            const std::string same
+                = lines::equalsIgnoringCase(name, "Center") ? std::string("Centre") : sameIgnoringCase(words, name);
             add(Severity::Error, at,
                 "modifier type " + inQuotes(name) + " is not one the engine knows (a crash risk): "
                     + (same.empty() ? "use one of " + joined(words) : "write " + inQuotes(same)));
@@ -104,8 +104,7 @@ void Checker::finishStrategies()
             if (created) {
                 add(Severity::Error, use.at,
                     what + " " + inQuotes(use.name) + " is created only later (" + created->file + " line "
-                        + lines::formatInt(created->line)
-                        + "): names are looked up when a line runs; create it first");
+                        + lines::formatInt(created->line) + "): names are looked up when a line runs; create it first");
                 continue;
             }
             const std::string similar = table.similar(use.name);

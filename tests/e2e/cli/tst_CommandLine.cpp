@@ -54,6 +54,12 @@ TEST(CommandLine, takesTheContractsForms)
     EXPECT_EQ(parseCommandLine({"merge", "a.rfa", "b.rfa", "--delete-addon"}).addonHandling, AddonHandling::Delete);
     EXPECT_EQ(parseCommandLine({"merge", "a.rfa", "b.rfa"}).addonHandling, AddonHandling::LetItBe);
 
+    const Invocation check = parseCommandLine({"check", "levels/Demo_001", "--json"});
+    EXPECT_EQ(check.command, Command::Check);
+    EXPECT_EQ(check.checkPath, "levels/Demo_001");
+    EXPECT_TRUE(check.json);
+    EXPECT_FALSE(parseCommandLine({"check", "Demo.rfa"}).json);
+
     EXPECT_EQ(parseCommandLine({"--version"}).command, Command::Version);
     EXPECT_EQ(parseCommandLine({"addon", "--help"}).command, Command::Help);
 }
@@ -86,6 +92,10 @@ TEST(CommandLine, refusesBadUsage)
         {{"merge", "a.rfa", "b.zip"}, "merge joins two archives (.rfa): b.zip"},
         {{"merge", "a.rfa", "b.rfa", "--delete-addon", "--backup", "c"},
          "--delete-addon and --backup exclude each other"},
+        {{"check"}, "check needs PATH"},
+        {{"check", "a", "b"}, "check takes one PATH, not 2"},
+        {{"check", "a", "--ships"}, "--ships is not an option of check"},
+        {{"addon", "a.rfa", "--json"}, "--json is not an option of addon"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

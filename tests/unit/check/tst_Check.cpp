@@ -1,0 +1,306 @@
+#include "TestSupport.h"
+#include "check/CheckLevel.h"
+#include "check/ReportFormat.h"
+#include "rfa/ArchiveWriter.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+
+using namespace tarvelon;
+using namespace tarvelon::check;
+using namespace tarvelon::testsupport;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// A small addon in which bots work: the base every case changes in one place.
+Files cleanAddon()
+{
+    return {
+        {"ai.con",
+         "rem *** ai.con\r\n"
+         "aiSettings.setWorldMapSize 2048 2048\r\n"
+         "run AIPathFinding.con\r\n"
+         "run ai/StrategicAreas\r\n"
+         "run ai/Strategies.con\r\n"
+         "ai.addSAIStrategy 1 wide\r\n"
+         "ai.addSAIStrategy 2 wide\r\n"},
+        {"AIPathFinding.con",
+         "ai.addSearchMap Tank0 0 0 25 3.0 0.3 2.5 0\r\n"
+         "ai.addSearchType Tank 0 0\r\n"
+         "ai.setMapSpawnPoints 0 100/200\r\n"
+         "ai.addSearchMap Infantry1 0 1.5 30 1.0 0.4 2.0 1\r\n"
+         "ai.addSearchType Infantry 1 0\r\n"
+         "ai.setMapSpawnPoints 1 100/200,300/400\r\n"
+         "ai.loadMaps\r\n"},
+        {"AI/StrategicAreas.con",
+         "aiStrategicArea.create Bunker 100/100 120/120 50\r\n"
+         "aiStrategicArea.create Village 300/300 320/320 20\r\n"
+         "aiStrategicArea.setActive Bunker\r\n"
+         "AIStrategicArea.addNeighbour Village\r\n"
+         "aiStrategicArea.addObjectTypeFlag Base\r\n"
+         "AIStrategicArea.setOrderPosition Infantry 110/110\r\n"
+         "aiStrategicArea.setSide 1\r\n"
+         "aiStrategicArea.setActive Village\r\n"
+         "AIStrategicArea.addNeighbour Bunker\r\n"
+         "aiStrategicArea.setSide 0\r\n"},
+        {"AI/strategies.con",
+         "aiStrategy.createConstantCondition tvAlways Crisp EqualGreater Friendly Time 0\r\n"
+         "aiStrategy.createPrerequisite tvWide\r\n"
+         "aiStrategy.addCondition tvAlways 1\r\n"
+         "aiStrategy.createStrategy wide\r\n"
+         "aiStrategy.setPrerequisite tvWide\r\n"
+         "aiStrategy.setStrategicObjectsModifier ControlPoint 2 Hostile\r\n"},
+        {"SinglePlayer/ControlPoints.con",
+         "Object.create BunkerCP\r\n"
+         "Object.absolutePosition 110/20/110\r\n"},
+        {"Pathfinding/Tank0Level0Map.raw", ""},
+        {"Pathfinding/Infantry1Level0Map.raw", ""},
+    };
+}
+
+Report checked(const Files& files)
+{
+    return checkLevel(LevelFiles::fromMemory(files), "level");
+}
+
+std::string listed(const Report& report)
+{
+    return reportText(report);
+}
+
+// One change to the clean addon: in file, the first "from" becomes "to"; an empty
+// "from" sets the whole file, an empty "to" with "from" "*" removes it.
+Files changed(const std::string& file, const std::string& from, const std::string& to)
+{
+    Files files = cleanAddon();
+    if (from == "*") {
+        files.erase(file);
+    } else if (from.empty()) {
+        files[file] = to;
+    } else {
+        std::string& text = files.at(file);
+        const auto at = text.find(from);
+        if (at == std::string::npos)
+            throw std::logic_error("fixture has no " + from);
+        text.replace(at, from.size(), to);
+    }
+    return files;
+}
+
+Files withoutPathmaps(Files files)
+{
+    files.erase("Pathfinding/Tank0Level0Map.raw");
+    files.erase("Pathfinding/Infantry1Level0Map.raw");
+    return files;
+}
+
+bool has(const Report& report, Severity severity, const std::string& file, int line, const std::string& words)
+{
+    for (const Finding& f : report.findings)
+        if (f.severity == severity && f.file == file && f.line == line && f.text.find(words) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Check, cleanAddonHasNoErrorOrWarning)
+{
+    const Report report = checked(cleanAddon());
+    EXPECT_EQ(report.count(Severity::Error), 0) << listed(report);
+    EXPECT_EQ(report.count(Severity::Warning), 0) << listed(report);
+    EXPECT_EQ(report.worldSize, 2048);
+    EXPECT_TRUE(has(report, Severity::Note, "ai.con", 2, "world size 2048")) << listed(report);
+    EXPECT_TRUE(has(report, Severity::Note, "AIPathFinding.con", 4, "Infantry1\": 1 pathmap files")) << listed(report);
+}
+
+TEST(Check, eachFaultGivesItsFinding)
+{
+    const std::string areas = "AI/StrategicAreas.con";
+    const std::string paths = "AIPathFinding.con";
+    const std::string strategies = "AI/strategies.con";
+    struct Case {
+        const char* why;
+        Files files;
+        Severity severity;
+        std::string file;
+        int line;
+        std::string words;
+    };
+    const Case cases[] = {
+        // Strategic areas
+        {"create line without its centre", changed(areas, "Village 300/300 320/320 20", "Village 300/300 20"),
+         Severity::Error, areas, 2, "does not parse"},
+        {"duplicate area name", changed(areas, "create Village", "create Bunker"), Severity::Error, areas, 2,
+         "created twice (first in AI/StrategicAreas.con line 1)"},
+        {"area without setSide", changed(areas, "aiStrategicArea.setSide 0", "rem no side"), Severity::Warning, areas,
+         2, "\"Village\" has no setSide"},
+        {"neighbour naming no area", changed(areas, "addNeighbour Village", "addNeighbour Vilage"), Severity::Error,
+         areas, 4, "\"Vilage\" names no area"},
+        {"neighbour in other letter case", changed(areas, "addNeighbour Village", "addNeighbour village"),
+         Severity::Error, areas, 4, "write \"Village\""},
+        {"area linked to itself", changed(areas, "addNeighbour Village", "addNeighbour Bunker"), Severity::Warning,
+         areas, 4, "its own neighbour"},
+        {"one-way link", changed(areas, "AIStrategicArea.addNeighbour Bunker", "rem"), Severity::Note, areas, 4,
+         "one-way link"},
+        {"flag word in lower case", changed(areas, "Flag Base", "Flag flank"), Severity::Error, areas, 5,
+         "write \"Flank\""},
+        {"flag word Center", changed(areas, "Flag Base", "Flag Center"), Severity::Error, areas, 5, "write \"Centre\""},
+        {"flag word Airfield", changed(areas, "Flag Base", "Flag Airfield"), Severity::Error, areas, 5,
+         "write \"AirField\""},
+        {"unknown flag word", changed(areas, "Flag Base", "Flag Harbour"), Severity::Error, areas, 5,
+         "use one of ControlPoint"},
+        {"order position outside the world", changed(areas, "Infantry 110/110", "Infantry 3000/110"), Severity::Warning,
+         areas, 6, "outside the world (0 to 2048)"},
+        {"order position of an undeclared search type", changed(areas, "Infantry 110/110", "Infantery 110/110"),
+         Severity::Error, areas, 6, "no ai.addSearchType declares"},
+        {"area outside the world", changed(areas, "Bunker 100/100 120/120", "Bunker 2000/100 2060/120"),
+         Severity::Warning, areas, 1, "reaches outside the world"},
+        {"side out of range", changed(areas, "setSide 1", "setSide 3"), Severity::Error, areas, 7,
+         "none of 0 (neutral), 1 and 2"},
+        {"setActive naming no area", changed(areas, "setActive Village", "setActive Town"), Severity::Error, areas, 8,
+         "names no area \"Town\""},
+        {"control point in no area", changed("SinglePlayer/ControlPoints.con", "110/20/110", "900/20/900"),
+         Severity::Warning, "SinglePlayer/ControlPoints.con", 2, "\"BunkerCP\" at 900/900 lies in no strategic area"},
+        // Search maps
+        {"three-map file using map 4",
+         changed(paths, "ai.loadMaps",
+                 "ai.addSearchMap Car4 0 0 20 4.0 0.3 2.5 0\r\nai.addSearchType Car 4 0\r\n"
+                 "ai.setMapSpawnPoints 2 1/2"),
+         Severity::Error, paths, 8, "write ai.addSearchType Car 2 0"},
+        {"search type pointed at another type's map", changed(paths, "Infantry 1 0", "Infantry 0 0"), Severity::Error,
+         paths, 5, "its own map is map 1 (Infantry1)"},
+        {"spawn points without a blank", changed(paths, "Points 1 100/200", "Points 1100/200"), Severity::Error, paths,
+         6, "no blank between the map number and the points"},
+        {"spawn points for a map that does not exist", changed(paths, "Points 1 100/200", "Points 4 100/200"),
+         Severity::Error, paths, 6, "only 2 maps are created before this line"},
+        {"empty spawn list", changed(paths, "Points 0 100/200", "Points 0"), Severity::Warning, paths, 3,
+         "map 0 (Tank0) gets an empty spawn list"},
+        {"blank inside a point list", changed(paths, "100/200,300/400", "100/200, 300/400"), Severity::Error, paths, 6,
+         "blank inside the point list"},
+        {"search map without spawn points", changed(paths, "ai.setMapSpawnPoints 0 100/200", "rem"), Severity::Warning,
+         paths, 1, "map 0 (Tank0) gets no spawn points"},
+        // Strategies
+        {"strategy named but never created", changed("ai.con", "1 wide", "1 Wide"), Severity::Error, "ai.con", 6,
+         "strategy \"Wide\" is never created: write \"wide\""},
+        {"prerequisite named but never created",
+         changed(strategies, "setPrerequisite tvWide", "setPrerequisite tvWyde"), Severity::Error, strategies, 5,
+         "prerequisite \"tvWyde\" is never created"},
+        {"condition named but never created", changed(strategies, "addCondition tvAlways", "addCondition tvAllways"),
+         Severity::Error, strategies, 3, "condition \"tvAllways\" is never created"},
+        {"condition before any prerequisite",
+         changed(strategies, "aiStrategy.createPrerequisite tvWide\r\naiStrategy.addCondition tvAlways 1",
+                 "aiStrategy.addCondition tvAlways 1\r\naiStrategy.createPrerequisite tvWide"),
+         Severity::Error, strategies, 2, "the game crashes"},
+        {"strategy created twice",
+         changed(strategies, "aiStrategy.setPrerequisite",
+                 "aiStrategy.createStrategy wide\r\naiStrategy.setPrerequisite"),
+         Severity::Error, strategies, 5, "created twice"},
+        {"modifier word Center", changed(strategies, "ControlPoint 2", "Center 2"), Severity::Error, strategies, 6,
+         "write \"Centre\""},
+        {"strategy named before the file that creates it runs",
+         changed("ai.con", "run ai/Strategies.con\r\nai.addSAIStrategy 1 wide",
+                 "ai.addSAIStrategy 1 wide\r\nrun ai/Strategies.con"),
+         Severity::Error, "ai.con", 5, "is created only later (AI/strategies.con line 4)"},
+        // Files, positions, pathmaps, words
+        {"run naming a missing script", changed("ai.con", "run ai/Strategies.con", "run ai/Strategys.con"),
+         Severity::Error, "ai.con", 5, "names a script the level does not have"},
+        {"position line without numbers",
+         changed("SinglePlayer/ObjectSpawns.con", "", "Object.create Jeep\r\nObject.absolutePosition here/12/x\r\n"),
+         Severity::Warning, "SinglePlayer/ObjectSpawns.con", 2, "holds no X/Y/Z numbers"},
+        {"pathmaps missing after the import", changed("Pathfinding/Infantry1Level0Map.raw", "*", ""), Severity::Error,
+         paths, 4, "no pathmap files for search map \"Infantry1\""},
+        {"pathmaps not made yet", withoutPathmaps(changed("ai.con", "2 wide", "2 wide\r\nai.createallmaps")),
+         Severity::Note, "ai.con", 8, "no pathmaps yet"},
+        {"misspelt AI command word", changed(areas, "addNeighbour Bunker", "addNieghbour Bunker"), Severity::Note,
+         areas, 9, "knows no command \"AIStrategicArea.addNieghbour\""},
+        {"AI world size unlike the terrain's", changed("Init/Terrain.con", "", "GeometryTemplate.worldSize 1024\r\n"),
+         Severity::Warning, "ai.con", 2, "the AI's world is 2048 but the terrain is 1024"},
+        {"level without bot scripts", changed("ai.con", "*", ""), Severity::Note, "", 0, "no ai.con"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Report report = checked(c.files);
+        EXPECT_TRUE(has(report, c.severity, c.file, c.line, c.words)) << listed(report);
+    }
+}
+
+// Comments, letter case and blanks as real levels write them give no finding.
+TEST(Check, realSpellingsGiveNoFinding)
+{
+    Files files = cleanAddon();
+    files["AI/StrategicAreas.con"] += "beginrem\r\naiStrategicArea.setActive Nowhere\r\nAIStrategicArea.addNeighbour "
+                                      "Nowhere\r\nendrem\r\nrem aiStrategicArea.addObjectTypeFlag flank\r\n"
+                                      "AISTrategicArea.setActive Village\r\n\taistrategicarea.addObjectTypeFlag "
+                                      "ControlPoint   \r\n";
+    files["SinglePlayer/ObjectSpawns.con"] = "Object.create Jeep\r\n  object.absolutePosition  512.5/30/700 \r\n"
+                                             "Object.absolutePosition v_arg1/v_arg2/v_arg3\r\n"
+                                             "rem Object.absolutePosition x/y/z\r\n";
+    files["ai/CONDITIONS.con"] = "";
+    files["ai.con"] += "run ai/conditions.con\r\nconsole.useRelativePaths 0\r\nrun bf1942/game/common/names\r\n"
+                       "console.useRelativePaths 1\r\n";
+    const Report report = checked(files);
+    EXPECT_EQ(report.count(Severity::Error), 0) << listed(report);
+    EXPECT_EQ(report.count(Severity::Warning), 0) << listed(report);
+}
+
+TEST(Check, readsAnArchiveAsItsFolder)
+{
+    TempDir dir;
+    for (const auto& [name, bytes] : cleanAddon())
+        writeFile(dir / "level" / name, bytes);
+    writeFile(dir / "level/AI/StrategicAreas.con", "aiStrategicArea.create Bunker 1/1 1/1\r\n");
+    rfa::packFolder(dir / "level", "bf1942/Levels/Demo_001", dir / "Demo_001.rfa", {true, 1});
+
+    const Report fromFolder = checkPath((dir / "level").string());
+    const Report fromArchive = checkPath((dir / "Demo_001.rfa").string());
+    EXPECT_TRUE(has(fromArchive, Severity::Error, "AI/StrategicAreas.con", 1, "does not parse")) << listed(fromArchive);
+    EXPECT_EQ(listed(fromArchive).substr(listed(fromArchive).find('\n')),
+              listed(fromFolder).substr(listed(fromFolder).find('\n')));
+    EXPECT_NE(errorOf([&] { checkPath((dir / "nothing.rfa").string()); }), "no error");
+    writeFile(dir / "broken.rfa", "not an archive");
+    EXPECT_NE(errorOf([&] { checkPath((dir / "broken.rfa").string()); }), "no error");
+}
+
+TEST(Check, reportFormats)
+{
+    Files files = changed("AI/StrategicAreas.con", "addNeighbour Village", "addNeighbour Vil\xE9ge");
+    files["ai.con"] += "ai.addSAIStrategy 1 nothing\r\n";
+    Report report = checked(files);
+    const std::string text = reportText(report);
+    // Grouped by file, sorted by line, counts at the end.
+    const auto ai = text.find("\nai.con\n");
+    const auto areas = text.find("\nAI/StrategicAreas.con\n");
+    ASSERT_NE(ai, std::string::npos) << text;
+    ASSERT_NE(areas, std::string::npos) << text;
+    EXPECT_LT(text.find("  line 2: note: world size 2048"), text.find("  line 8: error: strategy \"nothing\""));
+    EXPECT_NE(text.find("2 errors, 0 warnings"), std::string::npos) << text;
+
+    const auto json = nlohmann::json::parse(reportJson(report));
+    EXPECT_EQ(json["worldSize"], 2048);
+    EXPECT_EQ(json["errors"], 2);
+    ASSERT_FALSE(json["findings"].empty());
+    const auto& first = json["findings"][0];
+    EXPECT_EQ(first["file"], "ai.con");
+    EXPECT_EQ(first["line"], 2);
+    EXPECT_EQ(first["severity"], "note");
+    bool replaced = false;
+    for (const auto& f : json["findings"])
+        replaced = replaced || f["text"].get<std::string>().find("Vil\xEF\xBF\xBDge") != std::string::npos;
+    EXPECT_TRUE(replaced) << json.dump();
+}
+
+// A level written by hand with the patterns of real levels: one-way links, a self-link,
+// lower-case flag words, a three-map file that points cars at map 4, a commented-out
+// block, variables and lower-case key words in spawn scripts.
+TEST(Check, realPatternsReport)
+{
+    Report report = checkPath(fixturePath("check/real-patterns").string());
+    report.checked = "real-patterns";
+    EXPECT_EQ(reportText(report), readFile(fixturePath("check/real-patterns-report.txt")));
+}
