@@ -2,6 +2,8 @@
 
 #include "check/Checker.h"
 #include "check/EngineWords.h"
+#include "level/GameModeFolder.h"
+#include "level/SpawnPositions.h"
 #include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "lines/Text.h"
@@ -51,19 +53,18 @@ bool isRunWord(const std::string& lowerWord)
     return lowerWord == "run" || lowerWord == "include";
 }
 
-// Game-mode folders in the order the generation takes the map scripts from.
-constexpr std::string_view gameModeFolders[] = {"Conquest", "SinglePlayer", "Coop", "TDM", "Ctf"};
-
 }  // namespace
 
 std::optional<double> numberOf(const std::string& text)
 {
+    if (!level::isNumber(text))
+        return std::nullopt;
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
+    if (*first == '+')
         ++first;
     double value = 0;
-    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
+    const auto [end, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -233,19 +234,22 @@ void Checker::runScript(const std::string& relative, std::vector<std::string>& s
 void Checker::checkEveryScript()
 {
     for (const std::string& file : m_level.scripts()) {
+        const std::string& bytes = *m_level.script(file);
+        std::vector<SkippedScriptLine> skipped;
         bool relativePaths = true;
-        for (const Command& c : commandsOf(*m_level.script(file))) {
+        for (const Command& c : commandsOf(bytes, &skipped)) {
             if (c.lowerWord == "console.userelativepaths" && !c.args.empty())
                 relativePaths = c.args[0] != "0";
             else if (isRunWord(c.lowerWord))
                 checkRunLine(file, c, relativePaths);
-            else if (c.lowerWord == "object.absoluteposition")
-                checkPosition(file, c);
             else if (!isKnownCommandWord(c.lowerWord))
                 add(Severity::Note, file, c.line,
                     "Tarvelon knows no command " + inQuotes(c.word)
                         + ": check its spelling; the game skips commands it does not know");
         }
+        for (const SkippedScriptLine& s : skipped)
+            add(Severity::Warning, file, s.line, s.reason + ": check where the comment should end");
+        checkPositions(file, bytes);
     }
 }
 
@@ -266,38 +270,29 @@ void Checker::checkRunLine(const std::string& file, const Command& command, bool
             + "): add the file or fix the name");
 }
 
-void Checker::checkPosition(const std::string& file, const Command& command)
+void Checker::checkPositions(const std::string& file, const std::string& bytes)
 {
-    if (command.args.empty()) {
-        add(Severity::Warning, file, command.line, "position line without a position: write X/Y/Z or remove the line");
-        return;
+    for (const level::SkippedLine& line : level::spawnPositionsFrom(file, bytes).leftOut) {
+        // Values given through variables are the engine's to fill in.
+        if (lines::lowerAscii(line.text).find("v_") != std::string::npos)
+            continue;
+        std::string position = line.text;
+        const std::size_t word = lines::lowerAscii(position).find("object.absoluteposition");
+        position = word == std::string::npos ? std::string() : position.substr(word + 23);
+        const auto first = position.find_first_not_of(" \t");
+        position = first == std::string::npos ? std::string()
+                                              : position.substr(first, position.find_last_not_of(" \t") + 1 - first);
+        add(Severity::Warning, file, int(line.where.line),
+            position.empty() ? std::string("position line without a position: write X/Y/Z or remove the line")
+                             : "position " + inQuotes(position)
+                    + " holds no X/Y/Z numbers: the object lands nowhere meant and gives no spawn point; write X/Y/Z");
     }
-    const std::string& position = command.args[0];
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = position.find('/', start);
-        pieces.push_back(position.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    // Values given through variables are the engine's to fill in.
-    for (const std::string& piece : pieces)
-        if (startsWithIgnoringCase(piece, "v_"))
-            return;
-    const bool numbers = pieces.size() == 3
-        && std::all_of(pieces.begin(), pieces.end(), [](const std::string& p) { return numberOf(p).has_value(); });
-    if (!numbers)
-        add(Severity::Warning, file, command.line,
-            "position " + inQuotes(position)
-                + " holds no X/Y/Z numbers: the object lands nowhere meant and gives no spawn point; write X/Y/Z");
 }
 
 void Checker::checkControlPoints()
 {
     std::string folder;
-    for (const std::string_view mode : gameModeFolders)
+    for (const std::string_view mode : level::gameModeFolders)
         if (m_level.script(std::string(mode) + "/ControlPoints.con")) {
             folder = std::string(mode) + "/";
             break;
@@ -325,24 +320,24 @@ void Checker::checkControlPoints()
     }
 
     const std::string file = m_level.spelled(folder + "ControlPoints.con");
+    const std::string& bytes = *m_level.script(file);
+    std::map<int, level::SpawnPosition> positions;  // by line
+    for (level::SpawnPosition& p : level::spawnPositionsFrom(file, bytes).positions)
+        positions.emplace(int(p.where.line), std::move(p));
     std::string templateName;
-    for (const Command& c : commandsOf(*m_level.script(file))) {
+    for (const Command& c : commandsOf(bytes)) {
         if (c.lowerWord == "object.create") {
             templateName = c.args.empty() ? std::string() : c.args[0];
             continue;
         }
-        if (c.lowerWord != "object.absoluteposition" || c.args.empty())
+        const auto position = positions.find(c.line);
+        if (position == positions.end())
             continue;
         const auto kind = takeable.find(lines::lowerAscii(templateName));
         if (!takeable.empty() && kind == takeable.end())
             continue;  // not a control point
-        const std::string& position = c.args[0];
-        const std::size_t first = position.find('/');
-        const std::size_t second = first == std::string::npos ? first : position.find('/', first + 1);
-        if (second == std::string::npos)
-            continue;
-        const auto x = numberOf(position.substr(0, first));
-        const auto z = numberOf(position.substr(second + 1));
+        const auto x = numberOf(position->second.x);
+        const auto z = numberOf(position->second.z);
         if (!x || !z)
             continue;
         const bool covered = std::any_of(m_areas.begin(), m_areas.end(), [&](const Area& a) {
@@ -350,8 +345,7 @@ void Checker::checkControlPoints()
         });
         if (covered)
             continue;
-        const std::string where
-            = inQuotes(templateName) + " at " + position.substr(0, first) + "/" + position.substr(second + 1);
+        const std::string where = inQuotes(templateName) + " at " + position->second.point();
         if (kind != takeable.end() && !kind->second)
             add(Severity::Note, file, c.line,
                 "control point " + where + " lies in no strategic area; no side can take it, so that may be meant");

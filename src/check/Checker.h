@@ -69,7 +69,7 @@ private:
     void runScript(const std::string& relative, std::vector<std::string>& stack);
     void checkEveryScript();
     void checkRunLine(const std::string& file, const Command& command, bool relativePaths);
-    void checkPosition(const std::string& file, const Command& command);
+    void checkPositions(const std::string& file, const std::string& bytes);
     void checkControlPoints();
     void checkPathmaps();
 
