@@ -73,6 +73,10 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
 
     m_areas = new AreasPage(m_project, m_prompts, m_PageControl1);
     connect(m_areas, &AreasPage::gateReached, this, &Form1::applyGate);
+    connect(m_areas, &AreasPage::gateReached, this, [this](Gate gate) {
+        if (gate == Gate::AreasFinished)
+            showCheckReport();
+    });
     m_PageControl1->addTab(buildMapTab(), "(1) Map + Confiles");
     m_PageControl1->addTab(m_areas, "(2) Areas");
     m_PageControl1->addTab(buildPackingTab(), "(3) Pathmaps-config + Packing");

@@ -28,6 +28,7 @@ class QTimer;
 namespace tarvelon::app {
 
 class AreasPage;
+class CheckReportDialog;
 class FileListBox;
 class Form2;
 class LinkLabel;
@@ -120,6 +121,9 @@ private:
     bool lockStep(std::optional<platform::ProgramLock>& lock);
     // Keeps the lock while an unpacking that a step started runs on after it.
     void holdWhileBatchesRun();
+    // The bot check of the addon, in its report window (Form1Check.cpp).
+    void showCheckReport();
+    void openFinding(const std::string& file, int line);
 
     project::MapProject m_project;
     Prompts& m_prompts;
@@ -140,6 +144,7 @@ private:
     QLabel* m_statusLine = nullptr;
     QTimer* m_statusTimer = nullptr;
     AreasPage* m_areas = nullptr;
+    CheckReportDialog* m_checkReport = nullptr;
 
     // "(1) Map + Confiles"
     struct MapTab {

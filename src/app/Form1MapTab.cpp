@@ -229,6 +229,7 @@ void Form1::Button2Click()
     applyGate(Gate::Generated);
     for (const std::string& notice : result.notices)
         m_prompts.message(this, fromPath(notice));
+    showCheckReport();
 }
 
 // The entry the user has selected, -1 for none; the list's current row alone may be

@@ -388,6 +388,7 @@ void Form1::Button6Click()
     showStatus(QString("Copied %1 of %2 pathmaps into the addon. Next: \"Pack\".")
                    .arg(result.copied.size())
                    .arg(result.listed.size()));
+    showCheckReport();
 }
 
 void Form1::Button7Click()

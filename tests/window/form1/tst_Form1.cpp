@@ -1,3 +1,4 @@
+#include "app/AreasPage.h"
 #include "app/Form1.h"
 #include "app/Form2.h"
 #include "app/Gating.h"
@@ -11,6 +12,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <filesystem>
@@ -97,6 +100,7 @@ private slots:
     void batchOutputShowsWithoutATerminal();
     void savingWithoutASelectionWritesNothing();
     void generationNoticesAreShownAfterTheRun();
+    void checkReportOpensFindingsInTheEditor();
     void sponsorBannerOpensTheSponsorAddress();
     void everyControlIsReachableByKeyboard();
     void assistiveTechnologyNamesAndPresses();
@@ -596,6 +600,55 @@ void TestForm1::generationNoticesAreShownAfterTheRun()
                  && w.prompts.messages[0].contains(" 3 "),
              qPrintable(w.prompts.messages[0]));
     QVERIFY(w.tabEnabled("t3"));
+}
+
+// "Start" shows the bot check; a finding opens its file in the script editor at its
+// line, and a file the editor does not list goes to the user's own program.
+void TestForm1::checkReportOpensFindingsInTheEditor()
+{
+    Window w;
+    w.click("unpack");
+    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
+    w.click("Image12");
+    w.click("Button1");
+    QVERIFY(!w.form->findChild<QDialog*>("CheckReport"));
+    w.click("Button2");
+    auto* report = w.get<QDialog>("CheckReport");
+    QVERIFY(report->isVisible());
+    QVERIFY(w.get<QLabel>("CheckSummary")->text().contains("notes"));
+    auto* findings = w.get<QTreeWidget>("CheckFindings");
+    const auto row = [&](const QString& file, const QString& line) -> QTreeWidgetItem* {
+        for (int i = 0; i < findings->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = findings->topLevelItem(i);
+            if (item->text(0) == file && item->text(1) == line)
+                return item;
+        }
+        return nullptr;
+    };
+    QTreeWidgetItem* worldSize = row("ai.con", "5");
+    QVERIFY(worldSize);
+    QCOMPARE(worldSize->text(2), "note");
+
+    w.tabs()->setCurrentWidget(w.get("t3"));
+    emit findings->itemClicked(worldSize, 3);
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t1"));
+    QCOMPARE(w.get<QListWidget>("ListBox1")->selectedItems().value(0)->text(), "AI.con");
+    auto* memo = w.get<QPlainTextEdit>("Memo6");
+    QCOMPARE(memo->textCursor().blockNumber(), 4);
+    QCOMPARE(memo->textCursor().selectedText(), "aiSettings.setWorldMapSize 2048 2048");
+
+    // The neighbour walk's end checks again: a file outside the editor's list goes to
+    // the user's own program.
+    const fs::path broken = w.dir / "bf1942/levels/Berlin_001/Extra/Broken.con";
+    testsupport::writeFile(broken, "run Nowhere\r\n");
+    emit w.get<app::AreasPage>("t3")->gateReached(app::Gate::AreasFinished);
+    QTreeWidgetItem* run = row("Extra/Broken.con", "1");
+    QVERIFY(run);
+    QCOMPARE(run->text(2), "error");
+    emit findings->itemClicked(run, 0);
+    QCOMPARE(w.prompts.opened.size(), std::size_t(1));
+    QCOMPARE(fs::path(w.prompts.opened[0].first), broken);
+    QCOMPARE(w.prompts.errors, QStringList());
 }
 
 void TestForm1::sponsorBannerOpensTheSponsorAddress()
