@@ -2,6 +2,7 @@
 
 #include "check/Checker.h"
 #include "check/EngineWords.h"
+#include "level/ControlPoints.h"
 #include "level/GameModeFolder.h"
 #include "level/SpawnPositions.h"
 #include "lines/LineList.h"
@@ -293,64 +294,32 @@ void Checker::checkControlPoints()
 {
     std::string folder;
     for (const std::string_view mode : level::gameModeFolders)
-        if (m_level.script(std::string(mode) + "/ControlPoints.con")) {
+        if (m_level.script(std::string(mode) + "/" + std::string(level::controlPointScript))) {
             folder = std::string(mode) + "/";
             break;
         }
     if (folder.empty() || m_areas.empty())
         return;
-
-    // Templates made as control points, and those a side cannot take.
-    std::map<std::string, bool> takeable;  // lower-case template name
-    if (const std::string* templates = m_level.script(folder + "ControlPointTemplates.con")) {
-        std::string active;
-        for (const Command& c : commandsOf(*templates)) {
-            if (c.lowerWord == "objecttemplate.create")
-                active = c.args.size() >= 2 && lines::equalsIgnoringCase(c.args[0], "ControlPoint")
-                    ? lines::lowerAscii(c.args[1])
-                    : std::string();
-            if (!active.empty() && c.lowerWord == "objecttemplate.create")
-                takeable[active] = true;
-            else if (!active.empty()
-                     && (c.lowerWord == "objecttemplate.unabletochangeteam"
-                         || c.lowerWord == "objecttemplate.setunabletochangeteam")
-                     && !c.args.empty())
-                takeable[active] = c.args[0] == "0";
-        }
-    }
-
-    const std::string file = m_level.spelled(folder + "ControlPoints.con");
-    const std::string& bytes = *m_level.script(file);
-    std::map<int, level::SpawnPosition> positions;  // by line
-    for (level::SpawnPosition& p : level::spawnPositionsFrom(file, bytes).positions)
-        positions.emplace(int(p.where.line), std::move(p));
-    std::string templateName;
-    for (const Command& c : commandsOf(bytes)) {
-        if (c.lowerWord == "object.create") {
-            templateName = c.args.empty() ? std::string() : c.args[0];
-            continue;
-        }
-        const auto position = positions.find(c.line);
-        if (position == positions.end())
-            continue;
-        const auto kind = takeable.find(lines::lowerAscii(templateName));
-        if (!takeable.empty() && kind == takeable.end())
-            continue;  // not a control point
-        const auto x = numberOf(position->second.x);
-        const auto z = numberOf(position->second.z);
-        if (!x || !z)
-            continue;
+    const auto parsed = [&](std::string_view name) {
+        const std::string file = m_level.spelled(folder + std::string(name));
+        const std::string* bytes = m_level.script(file);
+        return level::parseScript(file, bytes ? std::string_view(*bytes) : std::string_view());
+    };
+    const level::ControlPoints points
+        = level::controlPointsFrom(parsed(level::controlPointScript), parsed(level::controlPointTemplateScript));
+    for (const level::LevelControlPoint& point : points.points) {
         const bool covered = std::any_of(m_areas.begin(), m_areas.end(), [&](const Area& a) {
-            return a.hasGeometry && *x >= a.minX && *x <= a.maxX && *z >= a.minZ && *z <= a.maxZ;
+            return a.hasGeometry && point.x >= a.minX && point.x <= a.maxX && point.z >= a.minZ && point.z <= a.maxZ;
         });
         if (covered)
             continue;
-        const std::string where = inQuotes(templateName) + " at " + position->second.point();
-        if (kind != takeable.end() && !kind->second)
-            add(Severity::Note, file, c.line,
+        const std::string where
+            = inQuotes(point.templateName) + " at " + lines::formatFloat(point.x) + "/" + lines::formatFloat(point.z);
+        if (point.unableToChangeTeam)
+            add(Severity::Note, point.where.file, int(point.where.line),
                 "control point " + where + " lies in no strategic area; no side can take it, so that may be meant");
         else
-            add(Severity::Warning, file, c.line,
+            add(Severity::Warning, point.where.file, int(point.where.line),
                 "control point " + where + " lies in no strategic area: bots do not go for it; draw an area around it");
     }
 }

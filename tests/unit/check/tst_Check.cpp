@@ -58,6 +58,7 @@ Files cleanAddon()
         {"SinglePlayer/ControlPoints.con",
          "Object.create BunkerCP\r\n"
          "Object.absolutePosition 110/20/110\r\n"},
+        {"SinglePlayer/ControlPointTemplates.con", "ObjectTemplate.create ControlPoint BunkerCP\r\n"},
         {"Pathfinding/Tank0Level0Map.raw", ""},
         {"Pathfinding/Infantry1Level0Map.raw", ""},
     };
@@ -166,7 +167,7 @@ TEST(Check, eachFaultGivesItsFinding)
         {"setActive naming no area", changed(areas, "setActive Village", "setActive Town"), Severity::Error, areas, 8,
          "names no area \"Town\""},
         {"control point in no area", changed("SinglePlayer/ControlPoints.con", "110/20/110", "900/20/900"),
-         Severity::Warning, "SinglePlayer/ControlPoints.con", 2, "\"BunkerCP\" at 900/900 lies in no strategic area"},
+         Severity::Warning, "SinglePlayer/ControlPoints.con", 1, "\"BunkerCP\" at 900/900 lies in no strategic area"},
         // Search maps
         {"three-map file using map 4",
          changed(paths, "ai.loadMaps",
