@@ -139,6 +139,12 @@ bool Checker::areaLine(const Place& at, const Command& c)
 
 void Checker::finishAreas()
 {
+    if (m_areas.empty()) {
+        const std::string areasScript = m_level.spelled("AI/StrategicAreas.con");
+        add(Severity::Warning, areasScript.empty() ? m_aiScript : areasScript, 0,
+            "no strategic areas: the bots' strategies have nothing to attack or defend; mark areas on the tab \"(2) "
+            "Areas\"");
+    }
     std::set<std::pair<std::string, std::string>> links;
     for (const Area& area : m_areas)
         for (const auto& [name, at] : area.neighbours)

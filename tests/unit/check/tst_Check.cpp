@@ -168,6 +168,7 @@ TEST(Check, eachFaultGivesItsFinding)
          "names no area \"Town\""},
         {"control point in no area", changed("SinglePlayer/ControlPoints.con", "110/20/110", "900/20/900"),
          Severity::Warning, "SinglePlayer/ControlPoints.con", 1, "\"BunkerCP\" at 900/900 lies in no strategic area"},
+        {"no strategic areas", changed(areas, "", ""), Severity::Warning, areas, 0, "no strategic areas"},
         // Search maps
         {"three-map file using map 4",
          changed(paths, "ai.loadMaps",
