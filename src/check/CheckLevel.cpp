@@ -22,6 +22,9 @@ namespace detail {
 namespace {
 
 constexpr std::size_t maxRunDepth = 32;
+// Run lines can make a few small scripts run each other millions of times; real AI
+// scripts run a few thousand lines.
+constexpr long maxRunLines = 200000;
 
 std::string withSlashes(std::string text)
 {
@@ -217,7 +220,18 @@ void Checker::runScript(const std::string& relative, std::vector<std::string>& s
         return;
     stack.push_back(lines::lowerAscii(relative));
     const std::string file = m_level.spelled(relative);
-    for (const Command& c : commandsOf(*bytes)) {
+    auto parsed = m_commands.find(file);
+    if (parsed == m_commands.end())
+        parsed = m_commands.emplace(file, commandsOf(*bytes)).first;
+    for (const Command& c : parsed->second) {
+        if (m_order >= maxRunLines) {
+            if (!m_runLinesExceeded)
+                add(Severity::Note, file, c.line,
+                    "the scripts run more than " + lines::formatInt(maxRunLines)
+                        + " lines through run lines: the rest is not checked");
+            m_runLinesExceeded = true;
+            break;
+        }
         const Place at{file, c.line, ++m_order};
         if (isRunWord(c.lowerWord)) {
             if (!c.args.empty())

@@ -93,7 +93,9 @@ private:
     const LevelFiles& m_level;
     Report m_report;
     long m_order = 0;
-    std::string m_aiScript;  // the level's spelling of ai.con, "" when it has none
+    bool m_runLinesExceeded = false;
+    std::map<std::string, std::vector<Command>> m_commands;  // parsed once per file
+    std::string m_aiScript;                                  // the level's spelling of ai.con, "" when it has none
     std::optional<Place> m_createAllMaps;
 
     // Areas

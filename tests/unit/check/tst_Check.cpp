@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -97,6 +98,24 @@ Files withoutPathmaps(Files files)
 {
     files.erase("Pathfinding/Tank0Level0Map.raw");
     files.erase("Pathfinding/Infantry1Level0Map.raw");
+    return files;
+}
+
+// ai.con runs a.con 100 times, a.con runs b.con 100 times, b.con runs c.con 100 times.
+Files manyRuns()
+{
+    Files files = cleanAddon();
+    const auto runs = [](const char* name) {
+        std::string text;
+        for (int i = 0; i < 100; ++i)
+            text += std::string("run ") + name + "\r\n";
+        return text;
+    };
+    files["ai.con"] = runs("a");
+    files["a.con"] = runs("b");
+    files["b.con"] = runs("c");
+    files["c.con"] = runs("d");
+    files["d.con"] = "ai.addSearchMap Tank0 0 0 25 3.0 0.3 2.5 0\r\n";
     return files;
 }
 
@@ -233,6 +252,16 @@ TEST(Check, eachFaultGivesItsFinding)
         const Report report = checked(c.files);
         EXPECT_TRUE(has(report, c.severity, c.file, c.line, c.words)) << listed(report);
     }
+}
+
+// Scripts that run each other a hundred million times are followed only so far.
+TEST(Check, runLinesAreFollowedOnlySoFar)
+{
+    const Report report = checked(manyRuns());
+    const auto note = std::find_if(report.findings.begin(), report.findings.end(), [](const Finding& f) {
+        return f.text.find("more than 200000 lines through run lines") != std::string::npos;
+    });
+    EXPECT_NE(note, report.findings.end()) << listed(report);
 }
 
 // Comments, letter case and blanks as real levels write them give no finding.
