@@ -237,6 +237,36 @@ TEST_F(Workflow, usageAndVersion)
     EXPECT_NE(wrong.err.find("unknown option --pak"), std::string::npos) << wrong.err;
 }
 
+// The addon Tarvelon makes of the demo, with every choice of boxes, and its archive
+// give no error; a fault added by hand gives status 1 and names its file and line.
+TEST_F(Workflow, checkFindsNoErrorInTheDemoAddon)
+{
+    const std::vector<std::vector<std::string>> boxes
+        = {{}, {"--ships"}, {"--landing-craft"}, {"--ships", "--landing-craft"}};
+    for (const auto& more : boxes) {
+        SCOPED_TRACE(testing::PrintToString(more));
+        std::vector<std::string> args = {"addon", "Demo/init.con", "--areas", "areas.json"};
+        args.insert(args.end(), more.begin(), more.end());
+        ASSERT_EQ(cli(args).status, 0);
+        const Outcome check = cli({"check", addon().string()});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+        EXPECT_NE(check.out.find("World size: 2048"), std::string::npos) << check.out;
+        EXPECT_NE(check.out.find("\n0 errors, "), std::string::npos) << check.out;
+    }
+    addonPacked();
+    const Outcome archive = cli({"check", "out/Demo_001.rfa", "--json"});
+    EXPECT_EQ(archive.status, 0) << archive.out;
+    EXPECT_NE(archive.out.find("\"errors\": 0"), std::string::npos) << archive.out;
+
+    std::ofstream(addon() / "AI/StrategicAreas.con", std::ios::app) << "AIStrategicArea.addNeighbour Nowhere\r\n";
+    const Outcome broken = cli({"check", addon().string()});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.out.find("AI/StrategicAreas.con\n"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("error: neighbour \"Nowhere\" names no area"), std::string::npos) << broken.out;
+
+    EXPECT_EQ(cli({"check", "no-such-folder"}).status, 2);
+}
+
 // Bad inputs end with status 1 or 2 and a message naming the problem, and leave the
 // user's files as they were.
 TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
