@@ -1,9 +1,9 @@
 // rfaPack <source> <base> <archive> [-Compress]: packs a folder into a game archive.
 
-#include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "platform/HostPath.h"
 #include "rfa/ArchiveWriter.h"
+#include "rfa/ToolArguments.h"
 
 #include <exception>
 #include <iostream>
@@ -26,23 +26,19 @@ const char* const usage = "Usage: rfaPack <source folder> <base> <archive.rfa> [
 int main(int argc, char** argv)
 {
     using namespace tarvelon;
-    std::vector<std::string> positional;
     rfa::PackOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h" || argument == "/?") {
-            std::cout << usage;
-            return 0;
-        }
-        if (lines::equalsIgnoringCase(argument, "-compress")) {
-            options.compress = true;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            std::cerr << "rfaPack: unknown option \"" << argument << "\".\n" << usage;
-            return 2;
-        } else {
-            positional.push_back(argument);
-        }
+    const rfa::ToolArguments arguments = rfa::parseToolArguments(
+        "rfaPack", argc, argv,
+        {{"-compress", true, false, {}, [&](std::string_view) { return options.compress = true; }}});
+    if (arguments.help) {
+        std::cout << usage;
+        return 0;
     }
+    if (!arguments.complaint.empty()) {
+        std::cerr << arguments.complaint << (arguments.complaintNeedsUsage ? usage : "");
+        return 2;
+    }
+    const std::vector<std::string>& positional = arguments.positional;
     if (positional.size() != 3) {
         std::cerr << "rfaPack: expected a source folder, a base and an archive, got " << positional.size()
                   << " argument(s).\n"

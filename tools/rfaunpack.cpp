@@ -5,6 +5,7 @@
 #include "rfa/ArchiveReader.h"
 #include "rfa/EntryName.h"
 #include "rfa/Extract.h"
+#include "rfa/ToolArguments.h"
 
 #include <charconv>
 #include <exception>
@@ -28,33 +29,29 @@ const char* const usage = "Usage: rfaunpack <archive.rfa> [target folder] [-i<n>
 int main(int argc, char** argv)
 {
     using namespace tarvelon;
-    std::vector<std::string> positional;
     rfa::ExtractOptions options;
     bool list = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h" || argument == "/?") {
-            std::cout << usage;
-            return 0;
-        }
-        if (argument == "--list") {
-            list = true;
-        } else if (argument.size() > 2 && argument.starts_with("-i")) {
-            std::size_t index = 0;
-            const char* end = argument.data() + argument.size();
-            const auto [ptr, ec] = std::from_chars(argument.data() + 2, end, index);
-            if (ec != std::errc() || ptr != end) {
-                std::cerr << "rfaunpack: \"" << argument << "\" is not an entry number.\n";
-                return 2;
-            }
-            options.onlyEntry = index;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            std::cerr << "rfaunpack: unknown option \"" << argument << "\".\n" << usage;
-            return 2;
-        } else {
-            positional.push_back(argument);
-        }
+    const auto entryNumber = [&](std::string_view text) {
+        std::size_t index = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
+        if (ec != std::errc() || end != text.data() + text.size())
+            return false;
+        options.onlyEntry = index;
+        return true;
+    };
+    const rfa::ToolArguments arguments
+        = rfa::parseToolArguments("rfaunpack", argc, argv,
+                                  {{"--list", false, false, {}, [&](std::string_view) { return list = true; }},
+                                   {"-i", false, true, "an entry number", entryNumber}});
+    if (arguments.help) {
+        std::cout << usage;
+        return 0;
     }
+    if (!arguments.complaint.empty()) {
+        std::cerr << arguments.complaint << (arguments.complaintNeedsUsage ? usage : "");
+        return 2;
+    }
+    const std::vector<std::string>& positional = arguments.positional;
     if (positional.empty() || positional.size() > 2) {
         std::cerr << "rfaunpack: expected an archive and an optional target folder.\n" << usage;
         return 2;

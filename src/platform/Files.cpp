@@ -3,7 +3,7 @@
 #include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "platform/HostPath.h"
-#include "platform/TempFiles.h"
+#include "platform/PendingFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,13 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -38,37 +31,6 @@ bool less(const std::string& a, const std::string& b)
     return a < b;
 }
 
-// Short, whatever the target's name; what a killed run left there goes first.
-std::string temporaryBeside(const fs::path& target)
-{
-    removeStaleTemporaries(target.parent_path());
-    return (target.parent_path() / temporaryName()).string();
-}
-
-// Forces a written file, or a folder's list of names, out to the disk.
-bool syncToDisk(const fs::path& path, bool folder)
-{
-#ifdef _WIN32
-    // Windows cannot flush a folder; its renames are journaled by NTFS.
-    if (folder)
-        return true;
-    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    const bool ok = FlushFileBuffers(handle) != 0;
-    CloseHandle(handle);
-    return ok;
-#else
-    const int fd = open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_WRONLY) | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = fsync(fd) == 0;
-    close(fd);
-    return ok;
-#endif
-}
-
 // Writes a temporary file with fill, then renames it over target. Durable: the file
 // reaches the disk before the rename, and the rename before the return, so a crash or
 // power loss leaves either the old file or the whole new one.
@@ -82,10 +44,10 @@ bool replaceWhole(const fs::path& target, const std::function<bool(std::ofstream
     if (replacing && (existing.permissions() & fs::perms::owner_write) == fs::perms::none)
         return false;
 
-    const std::string temp = temporaryBeside(target);
+    PendingFile pending(target);
     bool ok = false;
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        std::ofstream out(pending.temporary(), std::ios::binary | std::ios::trunc);
         ok = out.is_open() && fill(out);
         if (ok) {
             out.flush();
@@ -93,21 +55,8 @@ bool replaceWhole(const fs::path& target, const std::function<bool(std::ofstream
         }
     }
     if (ok && replacing)
-        fs::permissions(temp, existing.permissions(), ec);
-    ec.clear();
-    if (ok && durable)
-        ok = syncToDisk(temp, false);
-    if (ok)
-        fs::rename(temp, target, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    if (durable) {
-        const fs::path parent = target.parent_path();
-        return syncToDisk(parent.empty() ? fs::path(".") : parent, true);
-    }
-    return true;
+        fs::permissions(pending.temporary(), existing.permissions(), ec);
+    return ok && pending.commit(durable);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "lines/LineList.h"
 #include "lines/StepError.h"
+#include "platform/PendingFile.h"
 #include "rfa/EntryName.h"
 #include "rfa/FileIo.h"
 #include "rfa/Format.h"
@@ -115,101 +116,137 @@ struct SegmentJob {
     std::vector<std::uint8_t> output;
 };
 
-void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, std::vector<EntryRecord>& records,
-                     const std::string& archive, unsigned threads)
-{
-    records.resize(files.size());
-    std::vector<std::uint32_t> sizes;  // stream sizes of the entry being written
-    std::uint64_t streamTotal = 0;
-    lzo::Compressor fallback;
+// Writes the compressed entries' data in order as their streams come back: a
+// placeholder for the segment table first, the streams, then the table over the
+// placeholder.
+class CompressedEntries {
+public:
+    CompressedEntries(const std::vector<SourceFile>& files, io::OutputFile& out, std::vector<EntryRecord>& records,
+                      const std::string& archive)
+        : m_files(files), m_out(out), m_records(records), m_archive(archive)
+    {}
 
-    const auto emit = [&](SegmentJob& job) {
-        EntryRecord& record = records[job.entry];
-        if (job.segment == 0) {
-            record.dataOffset = checkedOffset(out.position(), archive);
-            sizes.clear();
-            streamTotal = 0;
-            const std::vector<std::uint8_t> placeholder(4 + 12 * std::size_t(job.count), 0);
-            out.write(placeholder.data(), placeholder.size());
-        }
+    void operator()(SegmentJob& job)
+    {
+        EntryRecord& record = m_records[job.entry];
+        if (job.segment == 0)
+            begin(record, job.count);
         if (job.count == 0) {
             record.csize = 4;
             return;
         }
         const bool last = job.segment + 1 == job.count;
-        const std::uint64_t before = 4 + 12 * std::uint64_t(job.count) + streamTotal;
-        if (last && before + job.output.size() == record.ucsize) {
-            // A per-entry reader would take this entry for stored; another encoder
-            // gives the last segment another size.
-            bool resized = false;
-            for (const auto method : {lzo::Method::Fast, lzo::Method::Fast15}) {
-                fallback.compress(job.input, job.output, method);
-                if (before + job.output.size() != record.ucsize) {
-                    resized = true;
-                    break;
-                }
-            }
-            if (!resized)
-                throw StepError("Cannot pack \"" + files[job.entry].host.string()
-                                + "\": no encoding keeps it apart from a stored file.");
+        if (last && tableSize(job.count) + m_streamTotal + job.output.size() == record.ucsize)
+            keepApartFromStored(job);
+        m_out.write(job.output.data(), job.output.size());
+        m_sizes.push_back(std::uint32_t(job.output.size()));
+        m_streamTotal += job.output.size();
+        if (last)
+            finish(record, job.count);
+    }
+
+private:
+    static std::uint64_t tableSize(std::uint32_t count) { return 4 + 12 * std::uint64_t(count); }
+
+    void begin(EntryRecord& record, std::uint32_t count)
+    {
+        record.dataOffset = checkedOffset(m_out.position(), m_archive);
+        m_sizes.clear();
+        m_streamTotal = 0;
+        const std::vector<std::uint8_t> placeholder(std::size_t(tableSize(count)), 0);
+        m_out.write(placeholder.data(), placeholder.size());
+    }
+
+    // A per-entry reader would take an entry that comes out the size of its file for
+    // stored; another encoder gives the last segment another size.
+    void keepApartFromStored(SegmentJob& job)
+    {
+        const std::uint64_t before = tableSize(job.count) + m_streamTotal;
+        for (const auto method : {lzo::Method::Fast, lzo::Method::Fast15}) {
+            m_fallback.compress(job.input, job.output, method);
+            if (before + job.output.size() != m_records[job.entry].ucsize)
+                return;
         }
-        out.write(job.output.data(), job.output.size());
-        sizes.push_back(std::uint32_t(job.output.size()));
-        streamTotal += job.output.size();
-        if (!last)
-            return;
-        const std::uint64_t csize = 4 + 12 * std::uint64_t(job.count) + streamTotal;
-        checkedOffset(record.dataOffset + csize, archive);
+        throw StepError("Cannot pack \"" + m_files[job.entry].host.string()
+                        + "\": no encoding keeps it apart from a stored file.");
+    }
+
+    void finish(EntryRecord& record, std::uint32_t count)
+    {
+        const std::uint64_t csize = tableSize(count) + m_streamTotal;
+        checkedOffset(record.dataOffset + csize, m_archive);
         record.csize = std::uint32_t(csize);
-        std::vector<std::uint8_t> table(4 + 12 * sizes.size());
-        io::putU32(table.data(), job.count);
+        std::vector<std::uint8_t> table(4 + 12 * m_sizes.size());
+        io::putU32(table.data(), count);
         std::uint32_t offset = 0;
         std::uint64_t remaining = record.ucsize;
-        for (std::size_t i = 0; i < sizes.size(); ++i) {
+        for (std::size_t i = 0; i < m_sizes.size(); ++i) {
             const std::uint32_t plain = std::uint32_t(std::min<std::uint64_t>(remaining, segmentSize));
-            io::putU32(table.data() + 4 + 12 * i, sizes[i]);
+            io::putU32(table.data() + 4 + 12 * i, m_sizes[i]);
             io::putU32(table.data() + 8 + 12 * i, plain);
             io::putU32(table.data() + 12 + 12 * i, offset);
-            offset += sizes[i];
+            offset += m_sizes[i];
             remaining -= plain;
         }
-        out.writeAt(record.dataOffset, table.data(), table.size());
-    };
+        m_out.writeAt(record.dataOffset, table.data(), table.size());
+    }
 
+    const std::vector<SourceFile>& m_files;
+    io::OutputFile& m_out;
+    std::vector<EntryRecord>& m_records;
+    const std::string& m_archive;
+    std::vector<std::uint32_t> m_sizes;  // stream sizes of the entry being written
+    std::uint64_t m_streamTotal = 0;
+    lzo::Compressor m_fallback;
+};
+
+using CompressPipeline = OrderedPipeline<SegmentJob>;
+
+// Reads a file into segment jobs for the workers.
+void queueFile(CompressPipeline& pipeline, CompressedEntries& emit, const SourceFile& file, std::size_t entry,
+               std::uint64_t size)
+{
+    const auto count = std::uint32_t((size + segmentSize - 1) / segmentSize);
+    if (count == 0) {
+        auto& job = pipeline.next(emit);
+        job.entry = entry;
+        job.segment = 0;
+        job.count = 0;
+        pipeline.submit(false);
+        return;
+    }
+    io::InputFile in(file.host);
+    std::uint64_t left = size;
+    for (std::uint32_t s = 0; s < count; ++s) {
+        auto& job = pipeline.next(emit);
+        job.entry = entry;
+        job.segment = s;
+        job.count = count;
+        job.input.resize(std::size_t(std::min<std::uint64_t>(left, segmentSize)));
+        if (in.readSome(job.input.data(), job.input.size()) != job.input.size())
+            changed(file);
+        left -= job.input.size();
+        pipeline.submit();
+    }
+    char extra;
+    if (in.readSome(&extra, 1) != 0)
+        changed(file);
+}
+
+void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, std::vector<EntryRecord>& records,
+                     const std::string& archive, unsigned threads)
+{
+    records.resize(files.size());
+    CompressedEntries emit(files, out, records, archive);
     // Workers compress; this thread reads the files and writes the streams in order.
-    OrderedPipeline<SegmentJob> pipeline(threads, [](SegmentJob& job) {
+    CompressPipeline pipeline(threads, [](SegmentJob& job) {
         thread_local lzo::Compressor compressor;
         compressor.compress(job.input, job.output);
     });
     for (std::size_t e = 0; e < files.size(); ++e) {
-        const SourceFile& file = files[e];
-        const std::uint64_t size = fileSize(file);
+        const std::uint64_t size = fileSize(files[e]);
         records[e].ucsize = std::uint32_t(size);
-        const auto count = std::uint32_t((size + segmentSize - 1) / segmentSize);
-        if (count == 0) {
-            auto& job = pipeline.next(emit);
-            job.entry = e;
-            job.segment = 0;
-            job.count = 0;
-            pipeline.submit(false);
-            continue;
-        }
-        io::InputFile in(file.host);
-        std::uint64_t left = size;
-        for (std::uint32_t s = 0; s < count; ++s) {
-            auto& job = pipeline.next(emit);
-            job.entry = e;
-            job.segment = s;
-            job.count = count;
-            job.input.resize(std::size_t(std::min<std::uint64_t>(left, segmentSize)));
-            if (in.readSome(job.input.data(), job.input.size()) != job.input.size())
-                changed(file);
-            left -= job.input.size();
-            pipeline.submit();
-        }
-        char extra;
-        if (in.readSome(&extra, 1) != 0)
-            changed(file);
+        queueFile(pipeline, emit, files[e], e, size);
     }
     pipeline.drain(emit);
 }
@@ -280,9 +317,9 @@ PackResult writeArchive(const std::vector<SourceFile>& files, const fs::path& ar
                     + "\" differ only in letter case; unpacked on Windows, one replaces the other.");
     }
 
-    const fs::path temp = io::temporaryBeside(archive);
-    try {
-        io::OutputFile out(temp);
+    platform::PendingFile pending(archive);
+    {
+        io::OutputFile out(pending.temporary(), true, archiveName);
         std::uint8_t header[plainHeaderSize] = {};
         io::putU32(header + 4, options.compress ? 1 : 0);
         std::memcpy(header + standardBlockOffset, standardBlock.data(), standardBlock.size());
@@ -303,17 +340,9 @@ PackResult writeArchive(const std::vector<SourceFile>& files, const fs::path& ar
         out.close();
         for (const EntryRecord& record : records)
             result.bytes += record.ucsize;
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        throw;
     }
-    std::error_code ec;
-    fs::rename(temp, archive, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    if (!pending.commit())
         throw StepError("Cannot create file \"" + archiveName + "\".");
-    }
     result.files = files.size();
     return result;
 }

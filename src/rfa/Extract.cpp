@@ -3,6 +3,7 @@
 #include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "platform/PathChecks.h"
+#include "platform/PendingFile.h"
 #include "rfa/EntryName.h"
 #include "rfa/FileIo.h"
 #include "rfa/Pipeline.h"
@@ -218,13 +219,12 @@ constexpr std::uint64_t spaceMargin = std::uint64_t(16) << 20;
 constexpr std::uint64_t spacePerFile = 4096;
 
 // The file being written: a temporary file beside its target until it is complete.
-class PendingFile {
+class EntryFile {
 public:
     void open(const fs::path& target)
     {
-        m_target = target;
-        m_temp = io::temporaryBeside(target);
-        m_out.emplace(m_temp, false, io::displayName(target));
+        m_pending.emplace(target);
+        m_out.emplace(m_pending->temporary(), false, io::displayName(target));
     }
 
     io::OutputFile& out() { return *m_out; }
@@ -233,134 +233,155 @@ public:
     {
         m_out->close();
         m_out.reset();
-        std::error_code ec;
-        fs::rename(m_temp, m_target, ec);
-        if (ec)
-            throw StepError("Cannot create file \"" + m_target.string() + "\".");
-        m_temp.clear();
-    }
-
-    ~PendingFile()
-    {
-        m_out.reset();
-        std::error_code ec;
-        if (!m_temp.empty())
-            fs::remove(m_temp, ec);
+        if (!m_pending->commit())
+            throw StepError("Cannot create file \"" + io::displayName(m_pending->target()) + "\".");
+        m_pending.reset();
     }
 
 private:
-    fs::path m_target;
-    fs::path m_temp;
-    std::optional<io::OutputFile> m_out;
+    std::optional<platform::PendingFile> m_pending;
+    std::optional<io::OutputFile> m_out;  // closed before the pending file goes
 };
 
-// Writes the chosen entries, decoding on worker threads while this thread reads the
-// archive and writes the files in table order.
-void unpackEntries(ArchiveReader& reader, const std::vector<std::size_t>& chosen,
-                   const std::vector<std::vector<std::string>>& paths, TargetTree& tree, unsigned threads,
-                   ExtractResult& result)
-{
-    const auto& entries = reader.entries();
-    PendingFile file;
-    const auto open = [&](std::size_t index) {
-        file.open(tree.place(paths[index]));
-        tree.placed();
-    };
-    const auto finish = [&](std::size_t index) {
-        file.commit();
-        ++result.files;
-        result.bytes += entries[index].ucsize;
-    };
-    // This thread reads the archive and writes the files in table order; workers decode.
-    std::size_t inFlight = 0;
-    const auto emit = [&](DecodeJob& job) {
-        inFlight -= job.bytes;
-        job.bytes = 0;
+// Makes the files of a run from its decoded jobs, in table order, on the pipeline's
+// writer thread: all file system work of the run happens there.
+class EntryWriter {
+public:
+    EntryWriter(ArchiveReader& reader, const std::vector<std::vector<std::string>>& paths, TargetTree& tree,
+                ExtractResult& result)
+        : m_reader(reader), m_paths(paths), m_tree(tree), m_result(result)
+    {}
+
+    void operator()(DecodeJob& job)
+    {
         if (job.count == 0) {
             open(job.entry);
-            if (entries[job.entry].layout == EntryLayout::Stored)
-                reader.copyStored(job.entry, file.out());
+            if (m_reader.entries()[job.entry].layout == EntryLayout::Stored)
+                m_reader.copyStored(job.entry, m_file.out());
             finish(job.entry);
             return;
         }
         for (std::uint32_t k = 0; k < job.taken; ++k) {
             const std::uint32_t segment = job.segment + k;
             if (job.result[k] != 0)
-                reader.segmentFailed(job.entry, segment, job.plainSize[k], job.result[k]);
+                m_reader.segmentFailed(job.entry, segment, job.plainSize[k], job.result[k]);
             if (segment == 0)
                 open(job.entry);
-            file.out().write(job.plain[k].data(), job.plainSize[k]);
+            m_file.out().write(job.plain[k].data(), job.plainSize[k]);
             if (segment + 1 == job.count)
                 finish(job.entry);
         }
         job.release();
-    };
+    }
+
+private:
+    void open(std::size_t index)
+    {
+        m_file.open(m_tree.place(m_paths[index]));
+        m_tree.placed();
+    }
+
+    void finish(std::size_t index)
+    {
+        m_file.commit();
+        ++m_result.files;
+        m_result.bytes += m_reader.entries()[index].ucsize;
+    }
+
+    ArchiveReader& m_reader;
+    const std::vector<std::vector<std::string>>& m_paths;
+    TargetTree& m_tree;
+    ExtractResult& m_result;
+    EntryFile m_file;
+};
+
+using DecodePipeline = WriterPipeline<DecodeJob>;
+
+// Queues an entry that needs no decoding. A stored one is copied from the archive by
+// the writer; this thread waits for that, since both use the archive's file.
+void queueWhole(DecodePipeline& pipeline, std::size_t index, EntryLayout layout)
+{
+    DecodeJob& job = pipeline.next();
+    job.entry = index;
+    job.count = 0;
+    job.taken = 0;
+    job.bytes = 0;
+    pipeline.submit(0, false);
+    if (layout == EntryLayout::Stored)
+        pipeline.flush();
+}
+
+// Queues the segments of an entry, a few to a job, each job bounded in bytes so that
+// what is out at once stays bounded whatever the archive claims.
+void queueSegments(DecodePipeline& pipeline, ArchiveReader& reader, std::size_t index)
+{
+    const std::uint32_t count = reader.entries()[index].segments;
+    auto segments = reader.segments(index);
+    for (std::uint32_t s = 0; s < count;) {
+        DecodeJob& job = pipeline.next();
+        job.entry = index;
+        job.segment = s;
+        job.count = count;
+        job.taken = 0;
+        job.bytes = 0;
+        while (job.taken < segmentsPerJob && s < count && job.bytes < bytesInFlightPerThread / 4) {
+            const std::uint32_t k = job.taken++;
+            segments.next(job.streams[k], job.plainSize[k]);
+            job.bytes += job.streams[k].size() + job.plainSize[k];
+            ++s;
+        }
+        pipeline.submit(job.bytes);
+    }
+}
+
+// Writes the chosen entries: this thread reads the archive, workers decode, and a
+// writer thread makes the files in table order, all at the same time.
+void unpackEntries(ArchiveReader& reader, const std::vector<std::size_t>& chosen,
+                   const std::vector<std::vector<std::string>>& paths, TargetTree& tree, unsigned threads,
+                   ExtractResult& result)
+{
+    // Declared first, so that the writer has stopped before its open file is dropped.
+    EntryWriter writer(reader, paths, tree, result);
     const unsigned workers = workerThreads(threads);
-    const std::size_t budget = workers * bytesInFlightPerThread;
-    OrderedPipeline<DecodeJob> pipeline(
+    DecodePipeline pipeline(
         workers,
         [](DecodeJob& job) {
             for (std::uint32_t k = 0; k < job.taken; ++k)
                 job.result[k] = ArchiveReader::decodeSegment(job.streams[k], job.plainSize[k], job.plain[k]);
         },
-        4);
+        std::ref(writer), 4, workers * bytesInFlightPerThread);
     for (const std::size_t i : chosen) {
-        const Entry& entry = entries[i];
-        if (entry.layout != EntryLayout::Segmented) {
-            DecodeJob& job = pipeline.next(emit);
-            job.entry = i;
-            job.count = 0;
-            job.taken = 0;
-            job.bytes = 0;
-            pipeline.submit(false);
-            continue;
-        }
-        auto segments = reader.segments(i);
-        for (std::uint32_t s = 0; s < entry.segments;) {
-            // Large segments wait for earlier ones to be written, so what is out at
-            // once stays bounded whatever the archive claims.
-            while (inFlight > budget && pipeline.emitOne(emit)) {}
-            DecodeJob& job = pipeline.next(emit);
-            job.entry = i;
-            job.segment = s;
-            job.count = entry.segments;
-            job.taken = 0;
-            job.bytes = 0;
-            while (job.taken < segmentsPerJob && s < entry.segments && job.bytes < bytesInFlightPerThread / 4) {
-                const std::uint32_t k = job.taken++;
-                segments.next(job.streams[k], job.plainSize[k]);
-                job.bytes += job.streams[k].size() + job.plainSize[k];
-                ++s;
-            }
-            inFlight += job.bytes;
-            pipeline.submit();
-        }
+        const EntryLayout layout = reader.entries()[i].layout;
+        if (layout == EntryLayout::Segmented)
+            queueSegments(pipeline, reader, i);
+        else
+            queueWhole(pipeline, i, layout);
     }
-    pipeline.drain(emit);
+    pipeline.flush();
 }
 
-}  // namespace
-
-ExtractResult extractArchive(const fs::path& archive, const fs::path& target, const ExtractOptions& options)
+// The table indexes that options choose.
+std::vector<std::size_t> chosenEntries(const ArchiveReader& reader, const ExtractOptions& options)
 {
-    std::error_code ec;
-    if (!fs::is_directory(target, ec))
-        throw StepError("The folder \"" + target.string() + "\" does not exist.");
-
-    ArchiveReader reader(archive, options.limits);
-    const auto& entries = reader.entries();
+    const std::size_t count = reader.entries().size();
     std::vector<std::size_t> chosen;
     if (options.onlyEntry) {
-        if (*options.onlyEntry >= entries.size())
+        if (*options.onlyEntry >= count)
             throw StepError("The archive \"" + reader.name() + "\" has no entry " + std::to_string(*options.onlyEntry)
-                            + "; it holds " + std::to_string(entries.size()) + ".");
+                            + "; it holds " + std::to_string(count) + ".");
         chosen.push_back(*options.onlyEntry);
     } else {
-        for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t i = 0; i < count; ++i)
             chosen.push_back(i);
     }
+    return chosen;
+}
 
-    // Every name is checked before the first file is written.
+// The checked path components of every chosen entry, by table index; refuses a name
+// that cannot be unpacked safely and a file that another entry needs as a folder.
+std::vector<std::vector<std::string>> checkedPaths(const ArchiveReader& reader, const std::vector<std::size_t>& chosen)
+{
+    const auto& entries = reader.entries();
     std::vector<std::vector<std::string>> paths(entries.size());
     std::unordered_map<std::string, std::size_t> files;
     std::unordered_map<std::string, std::size_t> folders;
@@ -384,16 +405,36 @@ ExtractResult extractArchive(const fs::path& archive, const fs::path& target, co
                             + printableName(entries[index].name) + "\", but \""
                             + printableName(entries[clash->second].name) + "\" needs a folder of that name.");
     }
+    return paths;
+}
 
-    // Nothing is written unless it fits, with room to spare, and replaces no program.
+// Refuses a run whose files would not fit on the target's drive with room to spare.
+void checkSpace(const ArchiveReader& reader, const std::vector<std::size_t>& chosen, const fs::path& target)
+{
     std::uint64_t needed = spaceMargin;
     for (const std::size_t i : chosen)
-        needed += entries[i].ucsize + spacePerFile;
+        needed += reader.entries()[i].ucsize + spacePerFile;
+    std::error_code ec;
     const fs::space_info space = fs::space(target, ec);
     if (!ec && needed > space.available)
         throw StepError("The archive \"" + reader.name() + "\" needs " + std::to_string(needed)
                         + " bytes to unpack, but the drive of \"" + target.string() + "\" has only "
                         + std::to_string(space.available) + " bytes free.");
+}
+
+}  // namespace
+
+ExtractResult extractArchive(const fs::path& archive, const fs::path& target, const ExtractOptions& options)
+{
+    std::error_code ec;
+    if (!fs::is_directory(target, ec))
+        throw StepError("The folder \"" + target.string() + "\" does not exist.");
+
+    // Everything is checked before the first file is written.
+    ArchiveReader reader(archive, options.limits);
+    const std::vector<std::size_t> chosen = chosenEntries(reader, options);
+    const std::vector<std::vector<std::string>> paths = checkedPaths(reader, chosen);
+    checkSpace(reader, chosen, target);
     CreatedByRun created;
     TargetTree tree(target, created);
     for (const std::size_t i : chosen)

@@ -2,7 +2,7 @@
 
 #include "lines/StepError.h"
 #include "platform/CopyRange.h"
-#include "platform/TempFiles.h"
+#include "platform/FileStreams.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,32 +15,7 @@ namespace {
 
 constexpr std::size_t bufferSize = 1 << 16;
 
-bool seekTo(std::FILE* file, std::uint64_t offset)
-{
-#ifdef _WIN32
-    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
-
 }  // namespace
-
-std::FILE* openFile(const std::filesystem::path& path, const char* mode)
-{
-#ifdef _WIN32
-    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(path.c_str(), wideMode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
-
-std::filesystem::path temporaryBeside(const std::filesystem::path& file)
-{
-    platform::removeStaleTemporaries(file.parent_path());
-    return file.parent_path() / platform::temporaryName();
-}
 
 std::string displayName(const std::filesystem::path& path)
 {
@@ -53,7 +28,7 @@ InputFile::InputFile(const std::filesystem::path& path) : m_name(displayName(pat
     if (!std::filesystem::is_regular_file(path, ec))
         throw StepError("Cannot open file \"" + m_name + "\".");
     m_size = std::filesystem::file_size(path, ec);
-    m_file = openFile(path, "rb");
+    m_file = platform::openFile(path, "rb");
     if (ec || !m_file)
         throw StepError("Cannot open file \"" + m_name + "\".");
     std::setvbuf(m_file, nullptr, _IOFBF, bufferSize);
@@ -68,7 +43,7 @@ InputFile::~InputFile()
 void InputFile::readAt(std::uint64_t offset, void* out, std::size_t size)
 {
     if (offset != m_position) {
-        if (!seekTo(m_file, offset))
+        if (!platform::seekFile(m_file, offset))
             throw StepError("Cannot read file \"" + m_name + "\".");
         m_position = offset;
     }
@@ -78,7 +53,7 @@ void InputFile::readAt(std::uint64_t offset, void* out, std::size_t size)
 
 bool InputFile::endsAt(std::uint64_t offset)
 {
-    if (!seekTo(m_file, offset))
+    if (!platform::seekFile(m_file, offset))
         throw StepError("Cannot read file \"" + m_name + "\".");
     m_position = offset;
     char extra;
@@ -95,7 +70,7 @@ std::size_t InputFile::readSome(void* out, std::size_t size)
 }
 
 OutputFile::OutputFile(const std::filesystem::path& path, bool buffered, const std::string& name)
-    : m_file(openFile(path, "wbx")), m_name(name.empty() ? displayName(path) : name)
+    : m_file(platform::openFile(path, "wbx")), m_name(name.empty() ? displayName(path) : name)
 {
     if (!m_file)
         throw StepError("Cannot create file \"" + m_name + "\".");
@@ -118,7 +93,8 @@ void OutputFile::write(const void* data, std::size_t size)
 void OutputFile::writeAt(std::uint64_t offset, const void* data, std::size_t size)
 {
     const std::uint64_t end = m_position;
-    if (!seekTo(m_file, offset) || std::fwrite(data, 1, size, m_file) != size || !seekTo(m_file, end))
+    if (!platform::seekFile(m_file, offset) || std::fwrite(data, 1, size, m_file) != size
+        || !platform::seekFile(m_file, end))
         throw StepError("Cannot write file \"" + m_name + "\".");
 }
 

@@ -9,12 +9,6 @@
 // Failures throw StepError naming the file.
 namespace tarvelon::rfa::io {
 
-std::FILE* openFile(const std::filesystem::path& path, const char* mode);
-
-// A short name for a temporary file in the same folder as file, unlikely to exist
-// (platform::temporaryName); stale ones of earlier runs there are removed first.
-std::filesystem::path temporaryBeside(const std::filesystem::path& file);
-
 // The file's name as messages show it.
 std::string displayName(const std::filesystem::path& path);
 
