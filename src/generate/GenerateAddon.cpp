@@ -15,7 +15,7 @@ namespace tarvelon::generate {
 
 namespace {
 
-std::string quoted(const std::string& path)
+std::string quotedShownPath(const std::string& path)
 {
     return "\"" + platform::shownPath(path) + "\"";
 }
@@ -42,14 +42,14 @@ std::string shownLine(std::string_view text)
 std::string beyondLimitNotice(const std::string& path, std::size_t beyondLimit)
 {
     const std::string limit = lines::formatInt(std::int64_t(maxSpawnPoints));
-    return quoted(path) + " has more than " + limit + " spawn points; only the first " + limit
+    return quotedShownPath(path) + " has more than " + limit + " spawn points; only the first " + limit
         + " were used, the other " + lines::formatInt(std::int64_t(beyondLimit)) + " were left out.";
 }
 
 std::string leftOutNotice(const std::string& path, const std::vector<level::SkippedLine>& leftOut)
 {
     const level::SkippedLine& first = leftOut.front();
-    return quoted(path) + ": " + count(leftOut.size(), "position line was", "position lines were")
+    return quotedShownPath(path) + ": " + count(leftOut.size(), "position line was", "position lines were")
         + " left out, the game cannot place them (" + first.reason + "). The first is line "
         + lines::formatInt(std::int64_t(first.where.line)) + ": " + shownLine(first.text);
 }
@@ -57,13 +57,13 @@ std::string leftOutNotice(const std::string& path, const std::vector<level::Skip
 std::string noMapScriptsMessage(const std::string& mapName, const std::string& levelFolder)
 {
     return "The level \"" + mapName + "\" has no map scripts: none of its folders " + level::gameModeFolderList()
-        + " in " + quoted(levelFolder) + " holds both " + std::string(level::soldierSpawnScript) + " and "
+        + " in " + quotedShownPath(levelFolder) + " holds both " + std::string(level::soldierSpawnScript) + " and "
         + std::string(level::objectSpawnScript) + ".";
 }
 
 std::string gameModeNotice(const level::GameModeFolder& folder)
 {
-    return "The map scripts come from the level's \"" + folder.name + "\" folder (" + quoted(folder.path)
+    return "The map scripts come from the level's \"" + folder.name + "\" folder (" + quotedShownPath(folder.path)
         + "): no folder before it in " + level::gameModeFolderList() + " holds both "
         + std::string(level::soldierSpawnScript) + " and " + std::string(level::objectSpawnScript) + ".";
 }

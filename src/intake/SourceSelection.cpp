@@ -4,6 +4,7 @@
 #include "lines/Text.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
+#include "project/BatchLines.h"
 #include "project/ProgramLayout.h"
 #include "rfa/ArchiveReader.h"
 #include "rfa/EntryName.h"
@@ -22,24 +23,6 @@ void checkForBatch(std::string_view value, const char* remedy)
     } catch (const StepError& e) {
         throw StepError(std::string(e.what()) + " " + remedy);
     }
-}
-
-// Whether two folders are one; dialogs and the program spell folders differently
-// (separators, letter case), so the file system decides where it can.
-bool sameFolder(const std::string& a, const std::string& b)
-{
-    if (platform::sameFile(a, b))
-        return true;
-    std::string x = a;
-    std::string y = b;
-    std::replace(x.begin(), x.end(), '/', '\\');
-    std::replace(y.begin(), y.end(), '/', '\\');
-    return lines::equalsIgnoringCase(x, y);
-}
-
-std::string quoted(const std::string& path)
-{
-    return "\"" + path + "\"";
 }
 
 }  // namespace
@@ -98,16 +81,6 @@ void checkArchive(const std::string& pickedArchive)
     checkMapArchive(pickedArchive, lines::withoutLastFour(lines::fileName(pickedArchive)));
 }
 
-lines::LineList unpackBatchLines(const std::string& programFolder, const std::string& pickedArchive)
-{
-    const std::string name = lines::fileName(pickedArchive);
-    const std::string copy = programFolder + name;
-    const std::string unpack = "rfaunpack.exe " + platform::batchArgument(name) + " ";
-    if (sameFolder(lines::folderPart(pickedArchive), programFolder))
-        return {unpack};
-    return {"copy " + quoted(pickedArchive) + " " + quoted(copy), unpack, "del " + quoted(copy)};
-}
-
 platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive)
 {
     checkArchive(pickedArchive);
@@ -115,7 +88,7 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const std::st
     // The batch copies over programFolder + name and deletes it afterwards: a different
     // file of that name that the user keeps there would be lost.
     // A copy of the same bytes, as a killed unpacking leaves it, loses nothing.
-    if (!sameFolder(lines::folderPart(pickedArchive), project.programFolder)
+    if (!platform::sameFolder(lines::folderPart(pickedArchive), project.programFolder)
         && platform::fileExists(project.programFolder + name)
         && !platform::sameContents(pickedArchive, project.programFolder + name))
         throw StepError("A file named \"" + name + "\" already lies in the program folder \"" + project.programFolder
@@ -123,7 +96,7 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const std::st
     project.mapName = name;
     platform::BatchProcess batch
         = platform::startBatchFile(project.programFolder, project::layout::unpackBatch,
-                                   unpackBatchLines(project.programFolder, pickedArchive), true);
+                                   project::unpackBatchLines(project.programFolder, pickedArchive), true);
     project.archiveBaseName = lines::withoutLastFour(name);
     project.mapFolder = project.programFolder + project::layout::levelsFolder + project.archiveBaseName + "\\";
     return batch;

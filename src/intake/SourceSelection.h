@@ -38,12 +38,6 @@ void checkMapArchive(const std::string& archivePath, const std::string& levelNam
 // file name without the last four characters).
 void checkArchive(const std::string& pickedArchive);
 
-// The lines of "unpack.bat" for an archive: copy it into the program folder, unpack the
-// copy there, delete the copy. An archive that already lies in the program folder is
-// unpacked where it is, with no copy and, above all, no delete of the user's own file.
-// A file name with a blank is quoted on the unpack line, which keeps its final blank.
-lines::LineList unpackBatchLines(const std::string& programFolder, const std::string& pickedArchive);
-
 // A map archive: mapName becomes the archive's file name; "unpack.bat" is written in
 // the program folder and started without waiting; then archiveBaseName becomes the file
 // name without its last four characters and mapFolder the level folder the unpacking

@@ -2,8 +2,8 @@
 
 #include "lines/StepError.h"
 #include "lines/Text.h"
-#include "packing/BatchLines.h"
 #include "platform/Files.h"
+#include "project/BatchLines.h"
 #include "project/ProgramLayout.h"
 
 namespace tarvelon::packing {
@@ -21,7 +21,7 @@ void report(const std::function<void(int)>& progress, int value)
 FirstPacking::FirstPacking(project::MapProject& project, const std::string& chosenPath,
                            const std::function<void(int)>& progress)
 {
-    const lines::LineList batch = firstPackLines(project.programFolder, project.mapName, chosenPath);
+    const lines::LineList batch = project::firstPackLines(project.programFolder, project.mapName, chosenPath);
     checkArchiveOutsideAddon(project, chosenPath);
     project.addonArchivePath = chosenPath;
     const std::string name = lines::fileName(chosenPath);

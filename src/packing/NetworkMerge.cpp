@@ -5,9 +5,9 @@
 #include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "lines/Text.h"
-#include "packing/BatchLines.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
+#include "project/BatchLines.h"
 #include "project/ProgramLayout.h"
 #include "rfa/ArchiveReader.h"
 #include "rfa/EntryName.h"
@@ -229,8 +229,8 @@ platform::BatchProcess unpackForMerge(const project::MapProject& project)
                             + "\", which the merge empties and unpacks into. Move it elsewhere first.");
     checkNoOtherFile(folder, project.mergeMapArchive, project.mergeMapName);
     checkNoOtherFile(folder, project.mergeAddonArchive, project.mergeAddonName);
-    const lines::LineList batch = mergeUnpackLines(folder, project.mergeMapArchive, project.mergeMapName,
-                                                   project.mergeAddonArchive, project.mergeAddonName);
+    const lines::LineList batch = project::mergeUnpackLines(folder, project.mergeMapArchive, project.mergeMapName,
+                                                            project.mergeAddonArchive, project.mergeAddonName);
     // What an earlier merge (or a killed one) left there would be packed with the rest.
     if (!platform::removeFolder(level))
         throw StepError("Cannot remove the folder \"" + level + "\" that an earlier merge left.");
@@ -273,7 +273,7 @@ MergePacking::MergePacking(const project::MapProject& project, const MergeOption
             throw StepError("Cannot copy the addon archive \"" + addon + "\" to \"" + backup + "\" (no folder \""
                             + lines::folderPart(backup) + "\"). The addon archive stays where it is.");
     }
-    const lines::LineList batch = mergePackLines(project.mergeMapName, project.mergeMapName + joinedSuffix);
+    const lines::LineList batch = project::mergePackLines(project.mergeMapName, project.mergeMapName + joinedSuffix);
 
     // The map's files with the addon's over them, as the unpacking left them.
     m_expected = archiveLevelFiles(m_mapArchive, project.mergeMapName);

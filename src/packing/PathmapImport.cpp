@@ -2,10 +2,10 @@
 
 #include "lines/LineList.h"
 #include "lines/StepError.h"
-#include "packing/BatchLines.h"
 #include "packing/NetworkMerge.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
+#include "project/BatchLines.h"
 #include "project/ProgramLayout.h"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ void checkPathmapState(const project::MapProject& restored)
     const std::string batch = program + project::layout::packBatch;
     std::string expected;
     try {
-        expected = firstPackLines(program, name, restored.addonArchivePath).toBytesWithoutFinalBreak();
+        expected = project::firstPackLines(program, name, restored.addonArchivePath).toBytesWithoutFinalBreak();
     } catch (const StepError& e) {
         throw StepError(refused + "cannot be used: " + e.what() + again);
     }

@@ -63,6 +63,12 @@ std::string batchArgument(std::string_view value)
     return "\"" + std::string(value) + "\"";
 }
 
+std::string quotedBatchArgument(std::string_view value)
+{
+    checkBatchValue(value);
+    return "\"" + std::string(value) + "\"";
+}
+
 std::string batchRunner()
 {
     {

@@ -25,6 +25,10 @@ void checkBatchValue(std::string_view value);
 // argument is returned as it is.
 std::string batchArgument(std::string_view value);
 
+// A value for a batch line, checked as above and always put in double quotes: the
+// form of paths and archive names in copy, del and the archive tools' last argument.
+std::string quotedBatchArgument(std::string_view value);
+
 // A started batch. running() polls without blocking: true until the batch has ended,
 // also while it runs inside a terminal window. A start that failed reports "not
 // running" at once, and its exitStatus() stays empty. Copies share the one batch, so

@@ -186,6 +186,17 @@ bool sameFile(const std::string& a, const std::string& b)
     return fs::equivalent(hostPath(a), hostPath(b), ec) && !ec;
 }
 
+bool sameFolder(const std::string& a, const std::string& b)
+{
+    if (sameFile(a, b))
+        return true;
+    std::string x = a;
+    std::string y = b;
+    std::replace(x.begin(), x.end(), '/', '\\');
+    std::replace(y.begin(), y.end(), '/', '\\');
+    return lines::equalsIgnoringCase(x, y);
+}
+
 bool isInsideFolder(const std::string& path, const std::string& folder)
 {
     std::error_code ec;

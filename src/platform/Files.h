@@ -35,6 +35,10 @@ bool folderExists(const std::string& path);
 // Whether both paths name one existing file or folder, however each is spelled or
 // linked; false when either does not exist.
 bool sameFile(const std::string& a, const std::string& b);
+// Whether two folders are one. Dialogs and the program spell folders differently
+// (separators, letter case): the file system decides where it can, else the spelling
+// with "/" taken as "\" and letter case ignored.
+bool sameFolder(const std::string& a, const std::string& b);
 // Whether path lies in folder or in a folder below it, however each is spelled or
 // linked; neither needs to exist yet.
 bool isInsideFolder(const std::string& path, const std::string& folder);

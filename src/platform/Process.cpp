@@ -52,7 +52,7 @@ std::optional<int> Process::exitStatus()
 namespace {
 
 // Quoting that the C runtime's argument splitting undoes.
-std::string quoted(const std::string& argument)
+std::string commandLineArgument(const std::string& argument)
 {
     if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
         return argument;
@@ -76,9 +76,9 @@ std::string quoted(const std::string& argument)
 Process Process::start(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& workingFolder, bool ownGroup, int /*outputFd*/)
 {
-    std::string commandLine = quoted(program);
+    std::string commandLine = commandLineArgument(program);
     for (const auto& argument : arguments)
-        commandLine += " " + quoted(argument);
+        commandLine += " " + commandLineArgument(argument);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

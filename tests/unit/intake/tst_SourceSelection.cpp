@@ -66,37 +66,6 @@ TEST(SourceSelection, levelAndArchiveNamesThatWouldChangeABatchLineAreRefused)
         std::string::npos);
 }
 
-TEST(SourceSelection, unpackBatchLines)
-{
-    const std::string prog = "C:\\Tarvelon\\";
-    struct Case {
-        const char* why;
-        const char* archive;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {"archive elsewhere",
-         "D:\\Maps\\Berlin.rfa",
-         {"copy \"D:\\Maps\\Berlin.rfa\" \"C:\\Tarvelon\\Berlin.rfa\"", "rfaunpack.exe Berlin.rfa ",
-          "del \"C:\\Tarvelon\\Berlin.rfa\""}},
-        {"blank in the folder only",
-         "D:\\My Maps\\Berlin.RFA",
-         {"copy \"D:\\My Maps\\Berlin.RFA\" \"C:\\Tarvelon\\Berlin.RFA\"", "rfaunpack.exe Berlin.RFA ",
-          "del \"C:\\Tarvelon\\Berlin.RFA\""}},
-        {"blank in the file name is quoted, final blank kept",
-         "D:\\Maps\\Old Berlin.rfa",
-         {"copy \"D:\\Maps\\Old Berlin.rfa\" \"C:\\Tarvelon\\Old Berlin.rfa\"", "rfaunpack.exe \"Old Berlin.rfa\" ",
-          "del \"C:\\Tarvelon\\Old Berlin.rfa\""}},
-        {"in the program folder: no copy, no delete of the user's archive",
-         "c:/tarvelon/Berlin.rfa",
-         {"rfaunpack.exe Berlin.rfa "}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        EXPECT_EQ(intake::unpackBatchLines(prog, c.archive).lines(), c.lines);
-    }
-}
-
 namespace {
 
 // An archive holding the level's main script, and nothing outside the level's folder.

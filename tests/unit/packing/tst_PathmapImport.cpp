@@ -1,6 +1,6 @@
 #include "packing/PathmapImport.h"
 
-#include "packing/BatchLines.h"
+#include "project/BatchLines.h"
 
 #include "PackingTestSupport.h"
 
@@ -39,7 +39,7 @@ struct PathmapImportTest : testsupport::ProgramFolderTest {
     void firstPacking(const std::string& archivePath, const std::string& mapName = "Berlin")
     {
         writeFile(dir / "pack.bat",
-                  packing::firstPackLines(dir.folder(), mapName, archivePath).toBytesWithoutFinalBreak());
+                  project::firstPackLines(dir.folder(), mapName, archivePath).toBytesWithoutFinalBreak());
     }
 
     fs::path addonFile(const std::string& relative) const { return dir / "bf1942/levels/Berlin_001" / relative; }

@@ -15,7 +15,6 @@
 #include "intake/InspectMap.h"
 #include "intake/SourceSelection.h"
 #include "lines/StepError.h"
-#include "packing/BatchLines.h"
 #include "packing/FinalPacking.h"
 #include "packing/FirstPacking.h"
 #include "packing/NetworkMerge.h"
@@ -24,6 +23,7 @@
 #include "platform/BatchFile.h"
 #include "platform/BatchRunner.h"
 #include "platform/Files.h"
+#include "project/BatchLines.h"
 #include "project/GameFolder.h"
 #include "rfa/ArchiveReader.h"
 #include "rfa/Extract.h"
@@ -435,7 +435,7 @@ void pathmapState(Bench& b)
     writeFile(b.dir / "prog/temp/pathf.tvl",
               b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "out\\Berlin_001\r\nBerlin\r\n");
     writeFile(b.dir / "prog/pack.bat",
-              packing::firstPackLines(b.prog, "Berlin", b.user + "out\\Berlin_001").toBytesWithoutFinalBreak());
+              project::firstPackLines(b.prog, "Berlin", b.user + "out\\Berlin_001").toBytesWithoutFinalBreak());
 }
 
 // A 2048 map in the area editor with its first point at (100, 50) and its second at
@@ -1415,7 +1415,7 @@ std::vector<Row> rows()
              writeFile(b.dir / "prog/temp/pathf.tvl",
                        b.addon() + "\r\n" + b.user + "game\\\r\n" + b.user + "notes\r\nBerlin\r\n");
              writeFile(b.dir / "prog/pack.bat",
-                       packing::firstPackLines(b.prog, "Berlin", b.user + "notes").toBytesWithoutFinalBreak());
+                       project::firstPackLines(b.prog, "Berlin", b.user + "notes").toBytesWithoutFinalBreak());
          },
          [](Bench& b) { return cli(b, {"finish"}); },
          exitWith(1, "~The pathmap state file * names \"{user}notes.rfa\", which is no addon archive of \"Berlin\"*"),

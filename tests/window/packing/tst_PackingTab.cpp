@@ -1,6 +1,6 @@
 #include "app/Form1.h"
-#include "packing/BatchLines.h"
 #include "platform/Files.h"
+#include "project/BatchLines.h"
 #include "rfa/ArchiveWriter.h"
 
 #include "MainWindow.h"
@@ -322,7 +322,7 @@ void TestPackingTab::finalPackingWithoutAnArchiveIsRefusedAtOnce()
     // With the first packing's pack.bat, an import without pathmaps: reported; the state
     // file's values are taken.
     writeFile(w.dir / "pack.bat",
-              packing::firstPackLines(w.dir.folder(), "Berlin", "D:\\A\\Berlin_001").toBytesWithoutFinalBreak());
+              project::firstPackLines(w.dir.folder(), "Berlin", "D:\\A\\Berlin_001").toBytesWithoutFinalBreak());
     w.click("Button6");
     QCOMPARE(w.prompts.errors.size(), 3);
     QVERIFY2(w.prompts.errors.back().startsWith("I/O error: cannot open folder"), qPrintable(w.prompts.errors.back()));

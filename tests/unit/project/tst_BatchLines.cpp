@@ -1,12 +1,55 @@
-#include "packing/BatchLines.h"
+#include "project/BatchLines.h"
 
-#include "PackingTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace tarvelon;
-using testsupport::contains;
 using testsupport::errorOf;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(BatchLines, mapArchiveIsCopiedUnpackedAndDeletedUnlessItLiesInTheProgramFolder)
+{
+    const std::string prog = "C:\\Tarvelon\\";
+    struct Case {
+        const char* why;
+        const char* archive;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"archive elsewhere",
+         "D:\\Maps\\Berlin.rfa",
+         {"copy \"D:\\Maps\\Berlin.rfa\" \"C:\\Tarvelon\\Berlin.rfa\"", "rfaunpack.exe Berlin.rfa ",
+          "del \"C:\\Tarvelon\\Berlin.rfa\""}},
+        {"blank in the folder only",
+         "D:\\My Maps\\Berlin.RFA",
+         {"copy \"D:\\My Maps\\Berlin.RFA\" \"C:\\Tarvelon\\Berlin.RFA\"", "rfaunpack.exe Berlin.RFA ",
+          "del \"C:\\Tarvelon\\Berlin.RFA\""}},
+        {"blank in the file name is quoted, final blank kept",
+         "D:\\Maps\\Old Berlin.rfa",
+         {"copy \"D:\\Maps\\Old Berlin.rfa\" \"C:\\Tarvelon\\Old Berlin.rfa\"", "rfaunpack.exe \"Old Berlin.rfa\" ",
+          "del \"C:\\Tarvelon\\Old Berlin.rfa\""}},
+        {"in the program folder: no copy, no delete of the user's archive",
+         "c:/tarvelon/Berlin.rfa",
+         {"rfaunpack.exe Berlin.rfa "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(project::unpackBatchLines(prog, c.archive).lines(), c.lines);
+    }
+}
 
 TEST(BatchLines, firstPackingKeepsTwoBlanksAfter001AndQuotesOnlyWhatNeedsIt)
 {
@@ -40,13 +83,13 @@ TEST(BatchLines, firstPackingKeepsTwoBlanksAfter001AndQuotesOnlyWhatNeedsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(packing::firstPackLines("C:\\Tarvelon\\", c.mapName, c.chosen), c.expected);
+        EXPECT_EQ(project::firstPackLines("C:\\Tarvelon\\", c.mapName, c.chosen), c.expected);
     }
 }
 
 TEST(BatchLines, networkMergeLinesUseSingleBlanks)
 {
-    EXPECT_EQ(packing::mergeUnpackLines("C:\\T\\Network\\", "D:\\Maps\\Berlin.rfa", "Berlin",
+    EXPECT_EQ(project::mergeUnpackLines("C:\\T\\Network\\", "D:\\Maps\\Berlin.rfa", "Berlin",
                                         "D:\\Addons\\Berlin_001.rfa", "Berlin_001"),
               (lines::LineList{
                   "copy \"D:\\Maps\\Berlin.rfa\" \"C:\\T\\Network\\Berlin.rfa\"",
@@ -57,15 +100,15 @@ TEST(BatchLines, networkMergeLinesUseSingleBlanks)
                   "del \"C:\\T\\Network\\Berlin_001.rfa\"",
               }));
     // Packing only: the program itself puts the joined archive in the map archive's place.
-    EXPECT_EQ(packing::mergePackLines("Berlin", "Berlin.joined.rfa"),
+    EXPECT_EQ(project::mergePackLines("Berlin", "Berlin.joined.rfa"),
               (lines::LineList{"rfaPack.exe bf1942\\levels\\Berlin bf1942/levels/Berlin \"Berlin.joined.rfa\""}));
 
     // Names with blanks: the bare tool arguments are quoted, nothing else changes.
-    const auto unpack = packing::mergeUnpackLines("C:\\T\\Network\\", "D:\\El Alamein.rfa", "El Alamein",
+    const auto unpack = project::mergeUnpackLines("C:\\T\\Network\\", "D:\\El Alamein.rfa", "El Alamein",
                                                   "D:\\El Alamein_001.rfa", "El Alamein_001");
     EXPECT_EQ(unpack.at(1), "rfaunpack.exe \"El Alamein.rfa\"");
     EXPECT_EQ(unpack.at(4), "rfaunpack.exe \"El Alamein_001.rfa\"");
-    EXPECT_EQ(packing::mergePackLines("El Alamein", "El Alamein.joined.rfa").at(0),
+    EXPECT_EQ(project::mergePackLines("El Alamein", "El Alamein.joined.rfa").at(0),
               "rfaPack.exe \"bf1942\\levels\\El Alamein\" \"bf1942/levels/El Alamein\" \"El Alamein.joined.rfa\"");
 }
 
@@ -73,16 +116,18 @@ TEST(BatchLines, everyValueWithASpecialCharacterIsRefused)
 {
     const std::string bad = "R&D";
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"level name", [&] { packing::firstPackLines("C:\\T\\", bad, "D:\\x"); }},
-        {"archive name", [&] { packing::firstPackLines("C:\\T\\", "Berlin", "D:\\" + bad); }},
-        {"archive folder", [&] { packing::firstPackLines("C:\\T\\", "Berlin", "D:\\" + bad + "\\x"); }},
-        {"program folder", [&] { packing::firstPackLines("C:\\" + bad + "\\", "Berlin", "D:\\x"); }},
-        {"map archive", [&] { packing::mergeUnpackLines("N\\", "D:\\" + bad + ".rfa", "a", "b.rfa", "b"); }},
-        {"map name", [&] { packing::mergeUnpackLines("N\\", "a.rfa", bad, "b.rfa", "b"); }},
-        {"addon archive", [&] { packing::mergeUnpackLines("N\\", "a.rfa", "a", bad + ".rfa", "b"); }},
-        {"addon name", [&] { packing::mergeUnpackLines("N\\", "a.rfa", "a", "b.rfa", bad); }},
-        {"merged map name", [&] { packing::mergePackLines(bad, "a.joined.rfa"); }},
-        {"joined archive", [&] { packing::mergePackLines("a", bad + ".rfa"); }},
+        {"picked map archive", [&] { project::unpackBatchLines("C:\\T\\", "D:\\" + bad + "\\a.rfa"); }},
+        {"program folder of the unpacking", [&] { project::unpackBatchLines("C:\\" + bad + "\\", "D:\\a.rfa"); }},
+        {"level name", [&] { project::firstPackLines("C:\\T\\", bad, "D:\\x"); }},
+        {"archive name", [&] { project::firstPackLines("C:\\T\\", "Berlin", "D:\\" + bad); }},
+        {"archive folder", [&] { project::firstPackLines("C:\\T\\", "Berlin", "D:\\" + bad + "\\x"); }},
+        {"program folder", [&] { project::firstPackLines("C:\\" + bad + "\\", "Berlin", "D:\\x"); }},
+        {"map archive", [&] { project::mergeUnpackLines("N\\", "D:\\" + bad + ".rfa", "a", "b.rfa", "b"); }},
+        {"map name", [&] { project::mergeUnpackLines("N\\", "a.rfa", bad, "b.rfa", "b"); }},
+        {"addon archive", [&] { project::mergeUnpackLines("N\\", "a.rfa", "a", bad + ".rfa", "b"); }},
+        {"addon name", [&] { project::mergeUnpackLines("N\\", "a.rfa", "a", "b.rfa", bad); }},
+        {"merged map name", [&] { project::mergePackLines(bad, "a.joined.rfa"); }},
+        {"joined archive", [&] { project::mergePackLines("a", bad + ".rfa"); }},
     };
     for (const auto& [why, build] : cases) {
         SCOPED_TRACE(why);

@@ -4,11 +4,19 @@
 
 #include <string>
 
-// The lines of the batch files that pack and merge archives. Every value is checked
-// before a line is built: one that the command interpreter would not take as plain
-// text throws StepError naming it, so that nothing is written. An unquoted argument
-// with a blank is put in double quotes; everything else stands as the lines are given.
-namespace tarvelon::packing {
+// The lines of the batch files that unpack, pack and merge archives. Every value is
+// checked before a line is built: one that the command interpreter would not take as
+// plain text throws StepError naming it, so that nothing is written. An unquoted
+// argument with a blank is put in double quotes; everything else stands as the lines
+// are given.
+namespace tarvelon::project {
+
+// "unpack.bat" in the program folder, for a map archive: copy it into the program
+// folder, unpack the copy there, delete the copy. An archive that already lies in the
+// program folder is unpacked where it is, with no copy and, above all, no delete of the
+// user's own file. A file name with a blank is quoted on the unpack line, which keeps
+// its final blank.
+lines::LineList unpackBatchLines(const std::string& programFolder, const std::string& pickedArchive);
 
 // "pack.bat" in the program folder, two lines (written without a final line break):
 //   rfaPack.exe bf1942\levels\<mapName>_001  bf1942/levels/<mapName> "<name>.rfa"
@@ -30,4 +38,4 @@ lines::LineList mergeUnpackLines(const std::string& networkFolder, const std::st
 // place, once it has read it back and found every file of both archives in it.
 lines::LineList mergePackLines(const std::string& mapName, const std::string& joinedName);
 
-}  // namespace tarvelon::packing
+}  // namespace tarvelon::project
