@@ -1,5 +1,7 @@
 #pragma once
 
+#include "packing/NetworkMerge.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,9 +25,8 @@ public:
 
 enum class Command { Help, Version, Addon, Propose, Finish, Merge, Check };
 
-// What to do with the addon archive once it is unpacked for the merge: the check boxes
-// "Let it be, I do that on my own", "Delete it" and "Create a backup:".
-enum class AddonHandling { LetItBe, Delete, Backup };
+// What to do with the addon archive once the merge has joined it, as the window asks it.
+using packing::AddonHandling;
 
 // Paths stand as they were typed; the commands make them absolute.
 struct Invocation {

@@ -280,15 +280,6 @@ int runFinish(const std::string& programFolder, std::ostream& out, std::ostream&
     return failed.empty() ? exitDone : exitStepFailed;
 }
 
-packing::AddonHandling handlingFor(AddonHandling handling)
-{
-    switch (handling) {
-    case AddonHandling::Delete: return packing::AddonHandling::Delete;
-    case AddonHandling::Backup: return packing::AddonHandling::Backup;
-    default: return packing::AddonHandling::LetItBe;
-    }
-}
-
 // The group "Network ?": picking the map archive and the addon archive, the backup path,
 // "Unpack", the options, "Connect map and addon".
 int runMerge(const Invocation& inv, const std::string& programFolder, std::ostream& err)
@@ -318,7 +309,7 @@ int runMerge(const Invocation& inv, const std::string& programFolder, std::ostre
 
     packing::MergeOptions options;
     options.fixOldAddon = inv.fixOld;
-    options.handling = handlingFor(inv.addonHandling);
+    options.handling = inv.addonHandling;
     std::optional<packing::MergePacking> merge;
     {
         const platform::ChildOutputToErrors toErrors;
