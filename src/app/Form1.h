@@ -105,6 +105,14 @@ protected:
 private:
     QWidget* buildMapTab();
     QWidget* buildPackingTab();
+    // The packing tab's group boxes, each with its controls connected to their handlers.
+    QGroupBox* buildPart1Group(QWidget* page);
+    QGroupBox* buildGameFolderGroup(QWidget* parent);
+    QGroupBox* buildYourMapGroup(QWidget* parent);
+    QGroupBox* buildFirstPackingGroup(QWidget* parent);
+    QGroupBox* buildPart2Group(QWidget* page);
+    QGroupBox* buildNetworkGroup(QWidget* page);
+    QGroupBox* buildSupportGroup(QWidget* page);
     QWidget* buildStatsTab();
     QWidget* control(const char* name) const;
     int selectedEntryIndex() const;

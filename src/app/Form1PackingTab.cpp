@@ -73,31 +73,99 @@ QVBoxLayout* column(QWidget* parent, int spacing = 4)
     return box;
 }
 
+QGroupBox* adviceGroup(QWidget* parent)
+{
+    auto* groupBox15 = makeGroupBox(parent, "GroupBox15", "Advice:");
+    auto* box = column(groupBox15, 3);
+    box->addWidget(makeLabel(groupBox15, "Label41", label41Text, true));
+    box->addWidget(makeLabel(groupBox15, "Label40", label40Text, true));
+    box->addWidget(makeLabel(groupBox15, "Label43", label43Text, true));
+    return groupBox15;
+}
+
+QGroupBox* importantGroup(QWidget* page)
+{
+    auto* groupBox18 = makeGroupBox(page, "GroupBox18", "Important");
+    setTextColor(groupBox18, QColor(0, 128, 0));
+    auto* label47 = makeLabel(groupBox18, "Label47", label47Text, true);
+    setTextColor(label47, Qt::red);
+    column(groupBox18)->addWidget(label47);
+    return groupBox18;
+}
+
 }  // namespace
 
 QWidget* Form1::buildPackingTab()
 {
     auto* page = new TabPage("t4");
-    PackingTab& t = m_packing;
+    QGroupBox* part1 = buildPart1Group(page);
+    QGroupBox* important = importantGroup(page);
+    QGroupBox* part2 = buildPart2Group(page);
+    QGroupBox* network = buildNetworkGroup(page);
+    QGroupBox* support = buildSupportGroup(page);
 
-    // "Part 1": game folder, the map's names, the first packing and advice.
+    // Two columns over the full-width banner row.
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(part1);
+    left->addWidget(important);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addWidget(part2);
+    right->addWidget(network);
+    right->addStretch();
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(4);
+    grid->addLayout(left, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addWidget(support, 1, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+// "Part 1": game folder, the map's names, the first packing and advice.
+QGroupBox* Form1::buildPart1Group(QWidget* page)
+{
     auto* groupBox12 = makeGroupBox(page, "GroupBox12", "Part 1");
+    QGroupBox* gameFolder = buildGameFolderGroup(groupBox12);
+    QGroupBox* yourMap = buildYourMapGroup(groupBox12);
+    QGroupBox* firstPacking = buildFirstPackingGroup(groupBox12);
+    QGroupBox* advice = adviceGroup(groupBox12);
+    auto* box = column(groupBox12, 2);
+    box->addWidget(gameFolder);
+    box->addWidget(yourMap);
+    box->addWidget(firstPacking);
+    box->addWidget(advice);
+    box->addStretch();
+    return groupBox12;
+}
 
-    auto* groupBox14 = makeGroupBox(groupBox12, "GroupBox14", "Battlefield 1942");
+QGroupBox* Form1::buildGameFolderGroup(QWidget* parent)
+{
+    PackingTab& t = m_packing;
+    auto* groupBox14 = makeGroupBox(parent, "GroupBox14", "Battlefield 1942");
     groupBox14->setEnabled(false);
     auto* image9 = new PictureButton("Image9", ":/pictures/choose-game.png", "Choose the game program", groupBox14);
     t.Edit4 = makeEdit(groupBox14, "Edit4", gameFolderPlaceholder);
     t.Edit4->setAccessibleName("Game folder");
     auto* button5 = makeButton(groupBox14, "Button5", "This path is ok | Apply the new one");
-    {
-        auto* grid = new QGridLayout(groupBox14);
-        grid->setContentsMargins(6, 2, 6, 4);
-        grid->addWidget(image9, 0, 0, 2, 1);
-        grid->addWidget(t.Edit4, 0, 1);
-        grid->addWidget(button5, 1, 1);
-    }
+    auto* grid = new QGridLayout(groupBox14);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->addWidget(image9, 0, 0, 2, 1);
+    grid->addWidget(t.Edit4, 0, 1);
+    grid->addWidget(button5, 1, 1);
+    connect(image9, &QAbstractButton::clicked, this, &Form1::Image9Click);
+    connect(button5, &QPushButton::clicked, this, &Form1::Button5Click);
+    return groupBox14;
+}
 
-    auto* groupBox13 = makeGroupBox(groupBox12, "GroupBox13", "Your Map");
+QGroupBox* Form1::buildYourMapGroup(QWidget* parent)
+{
+    PackingTab& t = m_packing;
+    auto* groupBox13 = makeGroupBox(parent, "GroupBox13", "Your Map");
     groupBox13->setEnabled(false);
     t.Label39 = makeLabel(groupBox13, "Label39", "--------------");
     t.Edit5 = makeEdit(groupBox13, "Edit5", QString());
@@ -105,57 +173,40 @@ QWidget* Form1::buildPackingTab()
     auto* button4 = makeButton(groupBox13, "Button4", "Apply");
     button4->setEnabled(false);
     button4->setMaximumWidth(60);
-    {
-        auto* grid = new QGridLayout(groupBox13);
-        grid->setContentsMargins(6, 2, 6, 4);
-        grid->addWidget(makeLabel(groupBox13, "Label38", "Name: "), 0, 0);
-        grid->addWidget(t.Label39, 0, 1);
-        grid->addWidget(makeLabel(groupBox13, "Label37", "Basepath: "), 0, 2);
-        grid->addWidget(t.Edit5, 0, 3);
-        grid->addWidget(button4, 0, 4);
-        grid->setColumnStretch(3, 1);
-    }
+    auto* grid = new QGridLayout(groupBox13);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->addWidget(makeLabel(groupBox13, "Label38", "Name: "), 0, 0);
+    grid->addWidget(t.Label39, 0, 1);
+    grid->addWidget(makeLabel(groupBox13, "Label37", "Basepath: "), 0, 2);
+    grid->addWidget(t.Edit5, 0, 3);
+    grid->addWidget(button4, 0, 4);
+    grid->setColumnStretch(3, 1);
+    return groupBox13;
+}
 
-    auto* groupBox16 = makeGroupBox(groupBox12, "GroupBox16", "Packing for the first time");
+QGroupBox* Form1::buildFirstPackingGroup(QWidget* parent)
+{
+    PackingTab& t = m_packing;
+    auto* groupBox16 = makeGroupBox(parent, "GroupBox16", "Packing for the first time");
     t.Label42 = new LinkLabel("Label42", label42Text, groupBox16);
     t.packbar = new QProgressBar(groupBox16);
     t.packbar->setObjectName("packbar");
     t.packbar->setRange(0, 100);
     t.packbar->setValue(0);
     t.packbar->hide();
-    {
-        // The progress bar takes the link's place once packing has begun.
-        auto* grid = new QGridLayout(groupBox16);
-        grid->setContentsMargins(6, 2, 6, 4);
-        grid->addWidget(t.Label42, 0, 0);
-        grid->addWidget(t.packbar, 0, 0, Qt::AlignVCenter);
-    }
+    // The progress bar takes the link's place once packing has begun.
+    auto* grid = new QGridLayout(groupBox16);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->addWidget(t.Label42, 0, 0);
+    grid->addWidget(t.packbar, 0, 0, Qt::AlignVCenter);
+    connect(t.Label42, &LinkLabel::clicked, this, &Form1::Label42Click);
+    return groupBox16;
+}
 
-    auto* groupBox15 = makeGroupBox(groupBox12, "GroupBox15", "Advice:");
-    {
-        auto* box = column(groupBox15, 3);
-        box->addWidget(makeLabel(groupBox15, "Label41", label41Text, true));
-        box->addWidget(makeLabel(groupBox15, "Label40", label40Text, true));
-        box->addWidget(makeLabel(groupBox15, "Label43", label43Text, true));
-    }
-    {
-        auto* box = column(groupBox12, 2);
-        box->addWidget(groupBox14);
-        box->addWidget(groupBox13);
-        box->addWidget(groupBox16);
-        box->addWidget(groupBox15);
-        box->addStretch();
-    }
-
-    auto* groupBox18 = makeGroupBox(page, "GroupBox18", "Important");
-    setTextColor(groupBox18, QColor(0, 128, 0));
-    {
-        auto* label47 = makeLabel(groupBox18, "Label47", label47Text, true);
-        setTextColor(label47, Qt::red);
-        column(groupBox18)->addWidget(label47);
-    }
-
-    // "Part 2": pathmap import and final packing.
+// "Part 2": pathmap import and final packing.
+QGroupBox* Form1::buildPart2Group(QWidget* page)
+{
+    PackingTab& t = m_packing;
     auto* groupBox17 = makeGroupBox(page, "GroupBox17", "Part 2");
     t.FileListBox2 = new FileListBox("FileListBox2", "*.raw", groupBox17);
     t.FileListBox2->setAccessibleName("Pathmaps");
@@ -170,21 +221,26 @@ QWidget* Form1::buildPackingTab()
     auto* button6 = makeButton(groupBox17, "Button6", "Copy the generated pathmaps into my addon");
     t.Label46 = makeLabel(groupBox17, "Label46", "Tarvelon\\bf1942\\levels\\");
     auto* button7 = makeButton(groupBox17, "Button7", "Pack");
-    {
-        auto* grid = new QGridLayout(groupBox17);
-        grid->setContentsMargins(6, 2, 6, 4);
-        grid->setVerticalSpacing(4);
-        grid->addWidget(makeLabel(groupBox17, "Label44", label44Text, true), 0, 0, Qt::AlignTop);
-        grid->addWidget(t.FileListBox2, 0, 1, 2, 1);
-        grid->addWidget(button6, 1, 0, Qt::AlignLeft);
-        grid->addWidget(makeLabel(groupBox17, "Label45", label45Text, true), 2, 0, 1, 2);
-        grid->addWidget(t.Label46, 3, 0);
-        grid->addWidget(button7, 3, 1, Qt::AlignRight);
-        grid->setColumnStretch(0, 3);
-        grid->setColumnStretch(1, 2);
-    }
+    auto* grid = new QGridLayout(groupBox17);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(makeLabel(groupBox17, "Label44", label44Text, true), 0, 0, Qt::AlignTop);
+    grid->addWidget(t.FileListBox2, 0, 1, 2, 1);
+    grid->addWidget(button6, 1, 0, Qt::AlignLeft);
+    grid->addWidget(makeLabel(groupBox17, "Label45", label45Text, true), 2, 0, 1, 2);
+    grid->addWidget(t.Label46, 3, 0);
+    grid->addWidget(button7, 3, 1, Qt::AlignRight);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    connect(button6, &QPushButton::clicked, this, &Form1::Button6Click);
+    connect(button7, &QPushButton::clicked, this, &Form1::Button7Click);
+    return groupBox17;
+}
 
-    // "Network ?": joining a map archive and its addon archive.
+// "Network ?": joining a map archive and its addon archive.
+QGroupBox* Form1::buildNetworkGroup(QWidget* page)
+{
+    PackingTab& t = m_packing;
     auto* groupBox19 = makeGroupBox(page, "GroupBox19", "Network ?");
     auto* image13 = new PictureButton("Image13", ":/pictures/choose-archive.png", "Choose the map archive", groupBox19);
     auto* image14
@@ -204,74 +260,29 @@ QWidget* Form1::buildPackingTab()
     auto* button10 = makeButton(groupBox19, "Button10", "Unpack");
     t.Button8 = makeButton(groupBox19, "Button8", "Connect map and addon");
     t.Button8->setEnabled(false);
-    {
-        auto* grid = new QGridLayout(groupBox19);
-        grid->setContentsMargins(6, 2, 6, 4);
-        grid->setVerticalSpacing(3);
-        grid->addWidget(makeLabel(groupBox19, "Label49", label49Text, true), 0, 0, 1, 4);
-        grid->addWidget(image13, 1, 0);
-        grid->addWidget(t.Edit6, 1, 1, 1, 3);
-        grid->addWidget(image14, 2, 0);
-        grid->addWidget(t.Edit7, 2, 1, 1, 3);
-        grid->addWidget(t.oldfix, 3, 0, 1, 4);
-        grid->addWidget(makeLabel(groupBox19, "Label48", label48Text, true), 4, 0, 1, 4);
-        auto* backup = new QHBoxLayout;
-        backup->addWidget(t.fix1);
-        backup->addSpacing(12);
-        backup->addWidget(t.fix2);
-        backup->addWidget(button9);
-        backup->addStretch();
-        grid->addLayout(backup, 5, 0, 1, 4);
-        grid->addWidget(t.fix3, 6, 0, 1, 4);
-        grid->addWidget(button10, 7, 0, 1, 2, Qt::AlignLeft);
-        grid->addWidget(t.Button8, 7, 2, 1, 2, Qt::AlignRight);
-        grid->setColumnStretch(3, 1);
-    }
 
-    // "Support me": the sponsor banner.
-    auto* groupBox20 = makeGroupBox(page, "GroupBox20", "Support me");
-    auto* image15 = new PictureButton("Image15", ":/pictures/banner.png",
-                                      "Support Tarvelon: open the sponsor's page in the web browser", groupBox20);
-    {
-        auto* label51 = makeLabel(groupBox20, "Label51", label51Text, true);
-        QFont bold = label51->font();
-        bold.setBold(true);
-        label51->setFont(bold);
-        auto* texts = new QVBoxLayout;
-        texts->addWidget(makeLabel(groupBox20, "Label50", label50Text, true));
-        texts->addWidget(label51);
-        auto* row = new QHBoxLayout(groupBox20);
-        row->setContentsMargins(6, 2, 6, 4);
-        row->addWidget(image15);
-        row->addLayout(texts, 1);
-    }
+    auto* grid = new QGridLayout(groupBox19);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(makeLabel(groupBox19, "Label49", label49Text, true), 0, 0, 1, 4);
+    grid->addWidget(image13, 1, 0);
+    grid->addWidget(t.Edit6, 1, 1, 1, 3);
+    grid->addWidget(image14, 2, 0);
+    grid->addWidget(t.Edit7, 2, 1, 1, 3);
+    grid->addWidget(t.oldfix, 3, 0, 1, 4);
+    grid->addWidget(makeLabel(groupBox19, "Label48", label48Text, true), 4, 0, 1, 4);
+    auto* backup = new QHBoxLayout;
+    backup->addWidget(t.fix1);
+    backup->addSpacing(12);
+    backup->addWidget(t.fix2);
+    backup->addWidget(button9);
+    backup->addStretch();
+    grid->addLayout(backup, 5, 0, 1, 4);
+    grid->addWidget(t.fix3, 6, 0, 1, 4);
+    grid->addWidget(button10, 7, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(t.Button8, 7, 2, 1, 2, Qt::AlignRight);
+    grid->setColumnStretch(3, 1);
 
-    // Two columns over the full-width banner row.
-    auto* left = new QVBoxLayout;
-    left->setSpacing(4);
-    left->addWidget(groupBox12);
-    left->addWidget(groupBox18);
-    left->addStretch();
-    auto* right = new QVBoxLayout;
-    right->setSpacing(4);
-    right->addWidget(groupBox17);
-    right->addWidget(groupBox19);
-    right->addStretch();
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setSpacing(4);
-    grid->addLayout(left, 0, 0);
-    grid->addLayout(right, 0, 1);
-    grid->addWidget(groupBox20, 1, 0, 1, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-
-    connect(image9, &QAbstractButton::clicked, this, &Form1::Image9Click);
-    connect(button5, &QPushButton::clicked, this, &Form1::Button5Click);
-    connect(image15, &QAbstractButton::clicked, this, &Form1::Image15Click);
-    connect(t.Label42, &LinkLabel::clicked, this, &Form1::Label42Click);
-    connect(button6, &QPushButton::clicked, this, &Form1::Button6Click);
-    connect(button7, &QPushButton::clicked, this, &Form1::Button7Click);
     connect(image13, &QAbstractButton::clicked, this, &Form1::Image13Click);
     connect(image14, &QAbstractButton::clicked, this, &Form1::Image14Click);
     connect(button9, &QPushButton::clicked, this, &Form1::Button9Click);
@@ -280,7 +291,28 @@ QWidget* Form1::buildPackingTab()
     connect(t.fix3, &QCheckBox::clicked, this, &Form1::fix3Click);
     connect(button10, &QPushButton::clicked, this, &Form1::Button10Click);
     connect(t.Button8, &QPushButton::clicked, this, &Form1::Button8Click);
-    return page;
+    return groupBox19;
+}
+
+// "Support me": the sponsor banner.
+QGroupBox* Form1::buildSupportGroup(QWidget* page)
+{
+    auto* groupBox20 = makeGroupBox(page, "GroupBox20", "Support me");
+    auto* image15 = new PictureButton("Image15", ":/pictures/banner.png",
+                                      "Support Tarvelon: open the sponsor's page in the web browser", groupBox20);
+    auto* label51 = makeLabel(groupBox20, "Label51", label51Text, true);
+    QFont bold = label51->font();
+    bold.setBold(true);
+    label51->setFont(bold);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(makeLabel(groupBox20, "Label50", label50Text, true));
+    texts->addWidget(label51);
+    auto* row = new QHBoxLayout(groupBox20);
+    row->setContentsMargins(6, 2, 6, 4);
+    row->addWidget(image15);
+    row->addLayout(texts, 1);
+    connect(image15, &QAbstractButton::clicked, this, &Form1::Image15Click);
+    return groupBox20;
 }
 
 void Form1::Image9Click()
