@@ -138,6 +138,7 @@ private:
     Form2* m_splash = nullptr;
     bool m_formShown = false;
     platform::BatchProcess m_unpackBatch;
+    std::string m_unpackArchive;  // the archive m_unpackBatch unpacks
     packing::WaitPolicy m_waitPolicy;
     // The last first packing that Label42Click started; its batch may outlive the wait.
     std::optional<packing::FirstPacking> m_firstPacking;

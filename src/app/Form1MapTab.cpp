@@ -162,6 +162,7 @@ void Form1::Image12Click()
                 intake::checkArchive(path);
                 m_map.Edit3->setText(*picked);
                 m_unpackBatch = intake::chooseArchive(m_project, path);
+                m_unpackArchive = path;
                 holdWhileBatchesRun();
             } else {
                 m_map.Edit3->setText(fromPath(intake::chooseUnpackedMap(m_project, path)));
@@ -193,8 +194,11 @@ void Form1::Button1Click()
     intake::MapStats stats;
     try {
         // The terrain script of a level the unpacking left half-done would be trusted.
-        if (kind == intake::SourceKind::Archive)
+        if (kind == intake::SourceKind::Archive) {
             platform::checkBatchEnded(m_unpackBatch, m_project.programFolder + project::layout::unpackBatch);
+            if (!m_unpackArchive.empty())
+                intake::checkUnpacking(m_project, m_unpackArchive);
+        }
         stats = intake::inspectMap(m_project, kind);
     } catch (const StepError& e) {
         showError(e);

@@ -89,6 +89,7 @@ void unpackArchive(project::MapProject& project, const std::string& archive)
     platform::BatchProcess unpack = startQuietly([&] { return intake::chooseArchive(project, archive); });
     waitUntilEnded(unpack);
     platform::checkBatchEnded(unpack, project.programFolder + project::layout::unpackBatch);
+    intake::checkUnpacking(project, archive);
 }
 
 // The window's wait, without the window: polls until done, failed or out of time.

@@ -10,6 +10,10 @@
 #include "rfa/EntryName.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <system_error>
 
 namespace tarvelon::intake {
 
@@ -23,6 +27,13 @@ void checkForBatch(std::string_view value, const char* remedy)
     } catch (const StepError& e) {
         throw StepError(std::string(e.what()) + " " + remedy);
     }
+}
+
+// An entry's name as the program spells paths.
+std::string programPathOf(std::string name)
+{
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
 }
 
 }  // namespace
@@ -100,6 +111,30 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const std::st
     project.archiveBaseName = lines::withoutLastFour(name);
     project.mapFolder = project.programFolder + project::layout::levelsFolder + project.archiveBaseName + "\\";
     return batch;
+}
+
+void checkUnpacking(const project::MapProject& project, const std::string& pickedArchive)
+{
+    const rfa::ArchiveReader reader(platform::hostPath(pickedArchive));
+    const auto& entries = reader.entries();
+    // By name in any letter case, as the unpacker merges them; of entries of the same
+    // name the last one stays.
+    std::map<std::string, std::size_t> last;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        last[lines::lowerAscii(programPathOf(entries[i].name))] = i;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string name = programPathOf(entries[i].name);
+        if (last[lines::lowerAscii(name)] != i)
+            continue;
+        const std::string path = project.programFolder + name;
+        const std::string host = platform::hostPath(path);
+        std::error_code ec;
+        const bool whole = std::filesystem::is_regular_file(std::filesystem::symlink_status(host, ec))
+            && std::filesystem::file_size(host, ec) == entries[i].ucsize && !ec;
+        if (!whole)
+            throw StepError("The unpacking of \"" + platform::shownPath(pickedArchive) + "\" did not end well: \""
+                            + platform::shownPath(path) + "\" is missing or incomplete. Pick the archive again.");
+    }
 }
 
 }  // namespace tarvelon::intake

@@ -47,4 +47,11 @@ void checkArchive(const std::string& pickedArchive);
 // program folder already has (the copy and the delete would destroy that file).
 platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive);
 
+// Once "unpack.bat" has ended: every entry of pickedArchive must lie below the program
+// folder as a file of the entry's size, or the unpacking failed (StepError naming the
+// first file that is missing or of another size). A batch's exit status cannot tell:
+// Windows' command interpreter reports only the result of the batch's last lines, and a
+// delete or copy that works after a failed rfaunpack hides the failure.
+void checkUnpacking(const project::MapProject& project, const std::string& pickedArchive);
+
 }  // namespace tarvelon::intake

@@ -98,6 +98,33 @@ unpacked() {
   (cd "$target" && "$linux/rfaunpack" "$archive" "$target" >/dev/null)
 }
 
+# A failed unpacking: a folder stands where rfaunpack must write init.con. cmd.exe's
+# exit status does not show it (the batch's del works after it), so the program must
+# find it in what the unpacking left, and stop before generating anything.
+failed_unpacking() {
+  local side="$1" build="$2"
+  rm -rf "$run"
+  mkdir -p "$run/user/maps"
+  cmake -DBUILD="$build" -DPREFIX="$run/program" -DSCRATCH="$work" \
+    -P "$here/tests/e2e/cli/InstallCopy.cmake" >/dev/null
+  cp "$linux/examples/Demo.rfa" "$run/user/maps/"
+  mkdir -p "$run/program/bf1942/levels/Demo/init.con"
+  local status=0
+  if [ "$side" = linux ]; then
+    (cd "$run/user" && TARVELON_BATCH_TERMINAL=0 "$run/program/tarvelon-cli" addon maps/Demo.rfa) \
+      >/dev/null 2>"$work/$side.failed.err" || status=$?
+  else
+    (cd "$run/user" && wine "$run/program/tarvelon-cli.exe" addon maps/Demo.rfa) \
+      >/dev/null 2>"$work/$side.failed.err" || status=$?
+  fi
+  [ "$status" -eq 1 ] || fail "$side tarvelon-cli addon after a failed unpacking ended with $status"
+  grep -q -e "did not end well" -e "ended with a failure" "$work/$side.failed.err" ||
+    fail "$side tarvelon-cli did not name the failed unpacking: $(cat "$work/$side.failed.err")"
+  [ ! -e "$run/program/bf1942/levels/Demo_001" ] || fail "$side tarvelon-cli generated after a failed unpacking"
+}
+
+failed_unpacking linux "$linux"
+failed_unpacking windows "$windows"
 workflow linux "$linux"
 workflow windows "$windows"
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace tarvelon;
 using testsupport::TempDir;
@@ -207,4 +208,50 @@ TEST(SourceSelection, aMapArchiveMayFillOnlyItsOwnLevelFolder)
     testsupport::writeFile(dir / "Berlin.rfa", std::string("\xff\xff\xff\x7f") + std::string(40, '\0'));
     const std::string damaged = testsupport::errorOf([&] { intake::checkArchive(dir.folder() + "Berlin.rfa"); });
     EXPECT_NE(damaged.find("Berlin.rfa\" is damaged"), std::string::npos) << damaged;
+}
+
+// What the unpacking left is checked against the archive itself, since the command
+// interpreter's exit status may hide a failed rfaunpack.
+TEST(SourceSelection, anUnpackingIsCheckedAgainstTheArchivesEntries)
+{
+    ProgramFolder f;
+    TempDir maps;
+    testsupport::writeFile(maps / "Berlin.rfa",
+                           testsupport::rawArchive({{"bf1942/levels/Berlin/init.con", "rem\r\n"},
+                                                    {"bf1942\\levels\\Berlin\\Init\\terrain.con", "size"},
+                                                    {"bf1942/levels/Berlin/empty.con", ""}}));
+    const std::string picked = maps.folder() + "Berlin.rfa";
+    const auto level = f.dir / "bf1942/levels/Berlin";
+    struct Case {
+        const char* why;
+        std::function<void()> change;
+        const char* missing;  // the file the message names; empty when the unpacking is whole
+    };
+    const Case cases[] = {
+        {"whole (letter case of the folders as the unpacker merged them)", [] {}, ""},
+        {"a file missing", [&] { std::filesystem::remove(level / "init.con"); }, "init.con"},
+        {"a file cut short", [&] { testsupport::writeFile(level / "init/terrain.con", "siz"); }, "terrain.con"},
+        {"a folder in a file's place",
+         [&] {
+             std::filesystem::remove(level / "empty.con");
+             std::filesystem::create_directories(level / "empty.con");
+         },
+         "empty.con"},
+        {"nothing unpacked", [&] { std::filesystem::remove_all(f.dir / "bf1942/levels"); }, "init.con"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove_all(f.dir / "bf1942/levels");
+        testsupport::writeFile(level / "init.con", "rem\r\n");
+        testsupport::writeFile(level / "init/terrain.con", "size");
+        testsupport::writeFile(level / "empty.con", "");
+        c.change();
+        const std::string error = testsupport::errorOf([&] { intake::checkUnpacking(f.p, picked); });
+        if (*c.missing == '\0') {
+            EXPECT_EQ(error, "no error");
+        } else {
+            EXPECT_NE(error.find("The unpacking of \"" + picked + "\" did not end well"), std::string::npos) << error;
+            EXPECT_NE(error.find(std::string(c.missing) + "\" is missing or incomplete"), std::string::npos) << error;
+        }
+    }
 }
