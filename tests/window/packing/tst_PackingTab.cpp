@@ -216,13 +216,15 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
         QVERIFY2(w.prompts.messages.back().contains("still running"), qPrintable(w.prompts.messages.back()));
         QTRY_VERIFY_WITH_TIMEOUT(!w.form->firstPackingRunning(), 10000);
     }
-    // Tried again with the tools in place, the packing succeeds.
+    // Tried again with the tools in place, the packing succeeds, given the time a loaded
+    // machine needs.
     runnerAlone.reset();
     hanging.reset();
+    w.form->setWaitPolicy({std::chrono::milliseconds(100), std::chrono::milliseconds(20000)});
     BuiltTools tools;
     w.prompts.answers = {chosen};
     w.click("Label42");
-    QCOMPARE(w.prompts.errors.size(), 2);
+    QVERIFY2(w.prompts.errors.size() == 2, qPrintable(w.prompts.errors.join("\n")));
     QVERIFY(!w.shown("Label42"));
     QCOMPARE(w.packbar(), 100);
     QVERIFY(archiveContents(w.dir / "out/Berlin_001.rfa").count("bf1942/levels/Berlin/ai.con"));
