@@ -13,6 +13,13 @@
 #include <iterator>
 #include <system_error>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace tarvelon::platform {
@@ -220,11 +227,23 @@ bool isInsideFolder(const std::string& path, const std::string& folder)
 
 long long fileTime(const std::string& path)
 {
+#ifdef _WIN32
+    // The C runtime's stat, under std::filesystem's last_write_time of MinGW, has whole
+    // seconds: a file written again within the same second would keep its time.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(fs::path(hostPath(path)).c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    const auto ticks = (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32)
+        | data.ftLastWriteTime.dwLowDateTime;
+    constexpr unsigned long long ticksTo1970 = 116444736000000000ULL;  // 100 ns ticks since 1601
+    return static_cast<long long>(ticks - ticksTo1970) * 100;
+#else
     std::error_code ec;
     const auto time = fs::last_write_time(hostPath(path), ec);
     if (ec)
         return 0;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+#endif
 }
 
 bool matchesMask(std::string_view name, std::string_view mask)
