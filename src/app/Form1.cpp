@@ -2,6 +2,7 @@
 
 #include "app/AreasPage.h"
 #include "app/BatchConsole.h"
+#include "app/BatchEndWatch.h"
 #include "app/Form2.h"
 #include "app/Prompts.h"
 #include "app/Widgets.h"
@@ -15,7 +16,6 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvelon::app {
@@ -207,17 +207,13 @@ void Form1::holdWhileBatchesRun()
         return;
     if (!m_batchLock)
         m_batchLock.emplace(m_project.programFolder, "Tarvelon");
-    if (!m_batchLockTimer) {
-        m_batchLockTimer = new QTimer(this);
-        m_batchLockTimer->setInterval(200);
-        connect(m_batchLockTimer, &QTimer::timeout, this, [this] {
-            if (m_unpackBatch.running() || m_mergeUnpackBatch.running())
-                return;
-            m_batchLockTimer->stop();
+    // Let go once both have ended, as their processes tell.
+    const auto release = [this] {
+        if (!m_unpackBatch.running() && !m_mergeUnpackBatch.running())
             m_batchLock.reset();
-        });
-    }
-    m_batchLockTimer->start();
+    };
+    m_unpackEnd = std::make_unique<BatchEndWatch>(m_unpackBatch, release);
+    m_mergeUnpackEnd = std::make_unique<BatchEndWatch>(m_mergeUnpackBatch, release);
 }
 
 void Form1::showEvent(QShowEvent* event)

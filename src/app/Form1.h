@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,11 +24,11 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTimer;
 
 namespace tarvelon::app {
 
 class AreasPage;
+class BatchEndWatch;
 class CheckReportDialog;
 class FileListBox;
 class Form2;
@@ -145,7 +146,8 @@ private:
     // The last "Network\unpack.bat" that Button10Click started.
     platform::BatchProcess m_mergeUnpackBatch;
     std::optional<platform::ProgramLock> m_batchLock;
-    QTimer* m_batchLockTimer = nullptr;
+    std::unique_ptr<BatchEndWatch> m_unpackEnd;
+    std::unique_ptr<BatchEndWatch> m_mergeUnpackEnd;
     // The script editor's entries as the generation run gave them.
     std::vector<std::string> m_editorEntries;
 

@@ -1,10 +1,13 @@
 #include "app/PackingWait.h"
 
+#include "app/BatchEndWatch.h"
 #include "app/Widgets.h"
 
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tarvelon::app {
 
@@ -15,7 +18,7 @@ packing::WaitStatus waitWithProgressDialog(QWidget* parent, packing::ArchiveWait
     using State = packing::WaitStatus::State;
     packing::TimedWait timed(wait, policy);
     const auto test = [&] {
-        packing::WaitStatus status = timed.poll();
+        packing::WaitStatus status = timed.check();
         if (status.progress >= 0 && onProgress)
             onProgress(status.progress);
         return status;
@@ -34,25 +37,27 @@ packing::WaitStatus waitWithProgressDialog(QWidget* parent, packing::ArchiveWait
     dialog.setCancelButtonText("Cancel");
     if (auto* bar = dialog.findChild<QProgressBar*>())
         bar->hide();
-    const auto describe = [&] { dialog.setLabelText(label + "\n\nWaiting for " + fromPath(wait.awaited()) + "."); };
-    describe();
+    dialog.setLabelText(label + "\n\nWaiting for " + fromPath(wait.awaited()) + ".");
     dialog.setMinimumDuration(0);
 
-    QTimer timer;
-    timer.setInterval(int(policy.interval.count()));
-    QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
+    // Two things end the wait: the batch's process ending, which wakes the event loop
+    // through its notifier, and the time limit, one timer set once.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    const auto settle = [&] {
         status = test();
-        if (status.state != State::Waiting) {
-            timer.stop();
+        if (status.state != State::Waiting)
             dialog.accept();
-        } else if (status.progress >= 0) {
-            describe();
-        }
-    });
-    timer.start();
+        else if (!limit.isActive())
+            limit.start(std::max(timed.remaining(), std::chrono::milliseconds(1)));  // woken a hair early
+    };
+    const BatchEndWatch end(timed.batch(), settle);
+    QObject::connect(&limit, &QTimer::timeout, &dialog, settle);
+    limit.start(timed.remaining());
     // Cancel (button, Escape or closing the dialog) hides the dialog, which ends exec.
     dialog.exec();
-    timer.stop();
+    limit.stop();
     if (status.state == State::Waiting)
         status = timed.cancel();
     return status;

@@ -25,11 +25,9 @@
 #include "project/MapProject.h"
 #include "project/ProgramLayout.h"
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <thread>
 
 namespace tarvelon::cli {
 
@@ -67,12 +65,6 @@ void requireFolder(const std::string& path, const std::string& what)
         throw UsageError(what + " is not a folder: " + path);
 }
 
-void waitUntilEnded(platform::BatchProcess& batch)
-{
-    while (batch.running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
-
 // Starts a batch whose echo goes to standard error, so standard output carries only
 // the result lines.
 template <class Start>
@@ -82,17 +74,8 @@ platform::BatchProcess startQuietly(Start start)
     return start();
 }
 
-// Picking an archive: "unpack.bat" copies and unpacks it next to the program; a batch
-// that ended with a failure stops the command.
-void unpackArchive(project::MapProject& project, const std::string& archive)
-{
-    platform::BatchProcess unpack = startQuietly([&] { return intake::chooseArchive(project, archive); });
-    waitUntilEnded(unpack);
-    platform::checkBatchEnded(unpack, project.programFolder + project::layout::unpackBatch);
-    intake::checkUnpacking(project, archive);
-}
-
-// The window's wait, without the window: polls until done, failed or out of time.
+// The one wait of the command line: blocks until the batch's process ends (or the
+// time limit passes), then tests the result once.
 void waitFor(packing::ArchiveWait& wait)
 {
     const packing::WaitStatus status = packing::waitBlocking(wait);
@@ -100,10 +83,22 @@ void waitFor(packing::ArchiveWait& wait)
         throw StepError(status.message);
 }
 
+// For a batch whose end is all that is awaited; the caller checks how it ended.
 void waitForEnd(platform::BatchProcess& batch, const std::string& batchFile)
 {
     packing::BatchEnd end(batch, batchFile);
     waitFor(end);
+}
+
+// Picking an archive: "unpack.bat" copies and unpacks it next to the program; a batch
+// that ended with a failure stops the command.
+void unpackArchive(project::MapProject& project, const std::string& archive)
+{
+    platform::BatchProcess unpack = startQuietly([&] { return intake::chooseArchive(project, archive); });
+    const std::string batchFile = project.programFolder + project::layout::unpackBatch;
+    waitForEnd(unpack, batchFile);
+    platform::checkBatchEnded(unpack, batchFile);
+    intake::checkUnpacking(project, archive);
 }
 
 void line(std::ostream& out, const std::string& key, const std::string& value)

@@ -30,10 +30,8 @@ FinalPacking::FinalPacking(const project::MapProject& project)
         throw StepError(notStartedMessage(m_batchFile));
 }
 
-WaitStatus FinalPacking::poll()
+WaitStatus FinalPacking::ended()
 {
-    if (m_batch.running())
-        return WaitStatus::waiting();
     try {
         platform::checkBatchEnded(m_batch, m_batchFile);
     } catch (const StepError& e) {

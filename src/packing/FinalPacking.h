@@ -13,7 +13,7 @@ namespace tarvelon::packing {
 // starts, so the wait does not stop at a file that exists: it waits until the batch has
 // ended (the tool no longer writes) and the packed archive has changed since the start;
 // then it copies that archive to the destination and is done once the destination
-// holds it. Start it by constructing it, then poll it (through TimedWait); on Done the
+// holds it. Start it by constructing it, then wait for it (through TimedWait); on Done the
 // caller shows "Done".
 class FinalPacking final : public ArchiveWait {
 public:
@@ -22,7 +22,8 @@ public:
     // cannot be started.
     explicit FinalPacking(const project::MapProject& project);
 
-    WaitStatus poll() override;
+    platform::BatchProcess& batch() override { return m_batch; }
+    WaitStatus ended() override;
     std::string awaited() const override;
 
     const std::string& packedArchive() const { return m_packed; }

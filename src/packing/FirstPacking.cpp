@@ -20,6 +20,7 @@ void report(const std::function<void(int)>& progress, int value)
 
 FirstPacking::FirstPacking(project::MapProject& project, const std::string& chosenPath,
                            const std::function<void(int)>& progress)
+    : m_progress(progress)
 {
     const lines::LineList batch = project::firstPackLines(project.programFolder, project.mapName, chosenPath);
     checkArchiveOutsideAddon(project, chosenPath);
@@ -39,13 +40,8 @@ FirstPacking::FirstPacking(project::MapProject& project, const std::string& chos
     report(progress, 66);
 }
 
-WaitStatus FirstPacking::poll()
+WaitStatus FirstPacking::ended()
 {
-    // Whether it had ended before the files are tested: what it produced is there by then.
-    const bool ended = !m_batch.running();
-    const bool packed = writtenSince(m_packed, m_packedBefore);
-    if (!ended)
-        return packed ? WaitStatus::waiting(78) : WaitStatus::waiting();
     if (!m_batch.started())
         return WaitStatus::failed(notStartedMessage(m_batchFile));
     try {
@@ -53,9 +49,12 @@ WaitStatus FirstPacking::poll()
     } catch (const StepError& e) {
         return WaitStatus::failed(e.what());
     }
-    if (packed && writtenSince(m_copied, m_copiedBefore))
-        return WaitStatus::done(100);
-    return WaitStatus::failed(endedWithoutMessage(m_batchFile, awaited()));
+    if (!writtenSince(m_packed, m_packedBefore))
+        return WaitStatus::failed(endedWithoutMessage(m_batchFile, awaited()));
+    report(m_progress, 78);
+    if (!writtenSince(m_copied, m_copiedBefore))
+        return WaitStatus::failed(endedWithoutMessage(m_batchFile, awaited()));
+    return WaitStatus::done(100);
 }
 
 std::string FirstPacking::awaited() const

@@ -12,7 +12,7 @@ namespace tarvelon::packing {
 
 // The first packing: packs the addon folder with "pack.bat" into the program folder,
 // and the batch copies the archive to the place the user chose. Start it by
-// constructing it, then poll it (through TimedWait) until it is done; then the caller
+// constructing it, then wait for it (through TimedWait) until it is done; then the caller
 // enables the import group and calls writePathmapState.
 class FirstPacking final : public ArchiveWait {
 public:
@@ -24,10 +24,11 @@ public:
     FirstPacking(project::MapProject& project, const std::string& chosenPath,
                  const std::function<void(int)>& progress = {});
 
-    // Waiting (78 once a new archive lies in the program folder) until the batch has
-    // ended; then Done (100) when it ended well and the archive was written anew in
-    // both places, else Failed. Archives of an earlier run never count.
-    WaitStatus poll() override;
+    platform::BatchProcess& batch() override { return m_batch; }
+    // Once the batch has ended: Done (100) when it ended well and the archive was
+    // written anew in both places (78 is reported on the way once the program folder
+    // holds it), else Failed. Archives of an earlier run never count.
+    WaitStatus ended() override;
     std::string awaited() const override;
 
     // Whether its "pack.bat" still runs, also after the wait was given up.
@@ -44,6 +45,7 @@ private:
     std::optional<long long> m_packedBefore;
     std::optional<long long> m_copiedBefore;
     platform::BatchProcess m_batch;
+    std::function<void(int)> m_progress;
 };
 
 // Refuses (StepError, naming both) an addon archive, archivePath + ".rfa", that would lie

@@ -299,13 +299,10 @@ MergePacking::MergePacking(const project::MapProject& project, const MergeOption
     m_batch = platform::startBatchFile(networkFolder(project), project::layout::packBatch, batch, true);
 }
 
-WaitStatus MergePacking::poll()
+WaitStatus MergePacking::ended()
 {
-    if (m_end)
-        return *m_end;
-    if (m_batch.running())
-        return WaitStatus::waiting();
-    m_end = finish();
+    if (!m_end)
+        m_end = finish();
     return *m_end;
 }
 

@@ -78,7 +78,7 @@ struct MergeOptions {
 //    addon archive over them, by name and size.
 // 3. With fixOldAddon, writes mergeLevelFolder + "Coop.con" and "Gametypes\Coop.con".
 // 4. Writes "Network\pack.bat" and starts it.
-// Then poll it: once the batch has ended without a failure, it reads the joined archive
+// Then wait for it: once the batch has ended without a failure, it reads the joined archive
 // back (every file of both archives, the fix files, nothing else, each with the bytes
 // of the unpacked file), puts it in the map archive's place (durably, whole or not at
 // all), deletes the joined archive in the network folder, and only then deletes the
@@ -88,7 +88,8 @@ class MergePacking final : public ArchiveWait {
 public:
     MergePacking(const project::MapProject& project, const MergeOptions& options);
 
-    WaitStatus poll() override;
+    platform::BatchProcess& batch() override { return m_batch; }
+    WaitStatus ended() override;
     std::string awaited() const override;
 
 private:

@@ -3,7 +3,7 @@
 #include "lines/Text.h"
 #include "platform/Files.h"
 
-#include <thread>
+#include <algorithm>
 
 namespace tarvelon::packing {
 
@@ -44,11 +44,24 @@ TimedWait::TimedWait(ArchiveWait& wait, const WaitPolicy& policy)
     : m_wait(wait), m_policy(policy), m_deadline(std::chrono::steady_clock::now() + policy.timeLimit)
 {}
 
-WaitStatus TimedWait::poll()
+WaitStatus TimedWait::check()
 {
-    WaitStatus status = m_wait.poll();
-    if (status.state == WaitStatus::State::Waiting && std::chrono::steady_clock::now() >= m_deadline)
+    if (!m_wait.batch().running())
+        return m_wait.ended();
+    if (std::chrono::steady_clock::now() >= m_deadline)
         return WaitStatus::failed(timeLimitMessage(m_wait.awaited(), m_policy.timeLimit));
+    return WaitStatus::waiting();
+}
+
+WaitStatus TimedWait::waitToEnd()
+{
+    m_wait.batch().waitFor(remaining());
+    WaitStatus status = check();
+    // The system's timeout may end a hair before the limit by the steady clock.
+    while (status.state == WaitStatus::State::Waiting) {
+        m_wait.batch().waitFor(std::max(remaining(), std::chrono::milliseconds(1)));
+        status = check();
+    }
     return status;
 }
 
@@ -57,17 +70,19 @@ WaitStatus TimedWait::cancel() const
     return WaitStatus::failed(cancelledMessage(m_wait.awaited()));
 }
 
+std::chrono::milliseconds TimedWait::remaining() const
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
 WaitStatus waitBlocking(ArchiveWait& wait, const WaitPolicy& policy, const std::function<void(int)>& onProgress)
 {
     TimedWait timed(wait, policy);
-    for (;;) {
-        WaitStatus status = timed.poll();
-        if (status.progress >= 0 && onProgress)
-            onProgress(status.progress);
-        if (status.state != WaitStatus::State::Waiting)
-            return status;
-        std::this_thread::sleep_for(policy.interval);
-    }
+    const WaitStatus status = timed.waitToEnd();
+    if (status.progress >= 0 && onProgress)
+        onProgress(status.progress);
+    return status;
 }
 
 std::optional<long long> fileTimeBefore(const std::string& path)
@@ -87,11 +102,11 @@ BatchEnd::BatchEnd(platform::BatchProcess& batch, std::string batchFile)
     : m_batch(batch), m_batchFile(std::move(batchFile))
 {}
 
-WaitStatus BatchEnd::poll()
+WaitStatus BatchEnd::ended()
 {
     if (!m_batch.started())
         return WaitStatus::failed(notStartedMessage(m_batchFile));
-    return m_batch.running() ? WaitStatus::waiting() : WaitStatus::done();
+    return WaitStatus::done();
 }
 
 std::string BatchEnd::awaited() const

@@ -8,12 +8,12 @@
 #include <string>
 
 // Waiting for what a batch file produces. The batch runs as a process of its own; a
-// wait only tests, again and again, whether its result is there. The window tests from
-// a timer behind a modal progress dialog, the command line from a sleeping loop; both
-// use the interval, the time limit and the messages given here.
+// wait sleeps until that process ends (the window in its event loop, the command line
+// blocked in the system), then tests once what the batch should have produced. Both use
+// the time limit and the messages given here.
 namespace tarvelon::packing {
 
-// What one test of a wait found.
+// What a wait found.
 struct WaitStatus {
     enum class State { Waiting, Done, Failed };
     State state = State::Waiting;
@@ -27,17 +27,19 @@ struct WaitStatus {
     static WaitStatus failed(std::string message) { return {State::Failed, -1, std::move(message)}; }
 };
 
-// One wait; poll() never blocks.
+// One wait: the batch whose end ends it, and the test of its result.
 class ArchiveWait {
 public:
     virtual ~ArchiveWait() = default;
-    virtual WaitStatus poll() = 0;
+    virtual platform::BatchProcess& batch() = 0;
+    // Once the batch has ended (or never started): what it produced, tested once; Done
+    // or Failed, the same on every later call.
+    virtual WaitStatus ended() = 0;
     // What is awaited, for the messages: "the archive "X"".
     virtual std::string awaited() const = 0;
 };
 
 struct WaitPolicy {
-    std::chrono::milliseconds interval{100};
     // Generous: packing takes seconds, but a large addon on a slow disk may take long,
     // and the user can always cancel.
     std::chrono::milliseconds timeLimit{std::chrono::minutes(10)};
@@ -53,12 +55,18 @@ class TimedWait {
 public:
     TimedWait(ArchiveWait& wait, const WaitPolicy& policy);
 
-    // The wait's own test; Failed with the time-limit message once the limit has
-    // passed without an end.
-    WaitStatus poll();
+    // Never blocks: Waiting while the batch runs within the limit; the wait's own result
+    // once it has ended; Failed with the time-limit message once the limit has passed.
+    WaitStatus check();
+    // Blocks until the batch ends or the limit passes, then check(). Woken by the
+    // batch's end, not by a timer.
+    WaitStatus waitToEnd();
     // Failed with the cancel message. The batch is left running: it shows in a console
     // window of its own, and ending it could leave a half-written archive.
     WaitStatus cancel() const;
+    // What is left of the time limit.
+    std::chrono::milliseconds remaining() const;
+    platform::BatchProcess& batch() { return m_wait.batch(); }
     const WaitPolicy& policy() const { return m_policy; }
 
 private:
@@ -67,9 +75,9 @@ private:
     std::chrono::steady_clock::time_point m_deadline;
 };
 
-// The command line's wait: polls, sleeps for the interval, polls again, until the wait
-// is done or failed or the time limit has passed; onProgress receives each new
-// progress value. Returns the last status (never Waiting).
+// The command line's wait: blocks until the batch has ended and its result is tested,
+// or the time limit has passed; onProgress receives the result's progress value.
+// Returns the last status (never Waiting).
 WaitStatus waitBlocking(ArchiveWait& wait, const WaitPolicy& policy = {},
                         const std::function<void(int)>& onProgress = {});
 
@@ -79,12 +87,13 @@ WaitStatus waitBlocking(ArchiveWait& wait, const WaitPolicy& policy = {},
 std::optional<long long> fileTimeBefore(const std::string& path);
 bool writtenSince(const std::string& path, const std::optional<long long>& before);
 
-// A wait for nothing but the end of a batch, for steps that test no file (the network
-// merge's batches).
+// A wait for nothing but the end of a batch, for steps that test no file (the
+// unpackings); the caller checks how it ended.
 class BatchEnd : public ArchiveWait {
 public:
     BatchEnd(platform::BatchProcess& batch, std::string batchFile);
-    WaitStatus poll() override;
+    platform::BatchProcess& batch() override { return m_batch; }
+    WaitStatus ended() override;
     std::string awaited() const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "lines/LineList.h"
 #include "platform/Process.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,10 +30,11 @@ std::string batchArgument(std::string_view value);
 // form of paths and archive names in copy, del and the archive tools' last argument.
 std::string quotedBatchArgument(std::string_view value);
 
-// A started batch. running() polls without blocking: true until the batch has ended,
-// also while it runs inside a terminal window. A start that failed reports "not
-// running" at once, and its exitStatus() stays empty. Copies share the one batch, so
-// the step that waits for it and the window that shows its output poll the same process.
+// A started batch. running() never blocks: true until the batch has ended, also while
+// it runs inside a terminal window. waitFor() and end() learn the end from the process
+// itself. A start that failed reports "not running" at once, and its exitStatus() stays
+// empty. Copies share the one batch, so the step that waits for it and the window that
+// shows its output watch the same process.
 class BatchProcess {
 public:
     BatchProcess() = default;
@@ -40,6 +42,10 @@ public:
 
     bool started() const { return m_shared && m_shared->process.started(); }
     bool running() { return m_shared && m_shared->process.running(); }
+    // Blocks until the batch has ended or limit has passed; true once it has ended.
+    bool waitFor(std::chrono::milliseconds limit) { return !m_shared || m_shared->process.waitFor(limit); }
+    // For an event loop: ready once the batch has ended (Process::end).
+    ProcessEnd end() const { return m_shared ? m_shared->process.end() : ProcessEnd(); }
     // The batch's exit status once it has ended: 0 when every line worked.
     std::optional<int> exitStatus() { return m_shared ? m_shared->process.exitStatus() : std::optional<int>(); }
 

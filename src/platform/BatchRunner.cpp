@@ -15,11 +15,12 @@
 #include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
 
 #ifndef _WIN32
+#include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -181,23 +182,35 @@ std::optional<Terminal> findTerminal()
     return std::nullopt;
 }
 
-std::string readStatus(int fd)
-{
-    char buffer[64] = {};
-    const ssize_t got = pread(fd, buffer, sizeof buffer - 1, 0);
-    return got > 0 ? std::string(buffer, std::size_t(got)) : std::string();
-}
-
-// The terminal window runs a second runner ("--console"), which holds a lock on a
-// status file for as long as the batch runs and writes its exit status there; the
-// terminal's own process may end long before (some hand the window to a server), so
-// only the lock tells when the batch has ended.
+// The terminal window runs a second runner ("--console"), which opens the status pipe
+// (a named pipe made here) for writing, says "running" into it, keeps it open for as
+// long as the batch runs and writes its exit status last. The terminal's own process may
+// end long before (some hand the window to a server), so only the pipe's closing tells
+// when the batch has ended. This runner sleeps in poll() on the pipe and, until the
+// batch has spoken, on the terminal's end; no timer wakes it.
 std::optional<int> runInTerminal(const Terminal& terminal, const std::string& batch)
 {
     static std::mt19937_64 engine{std::random_device{}()};
     std::error_code ec;
     const fs::path status = fs::temp_directory_path(ec)
         / ("tarvelon-batch-" + std::to_string(getpid()) + "-" + std::to_string(engine() % 1000000000) + ".status");
+    if (mkfifo(status.c_str(), 0600) != 0)
+        return std::nullopt;
+    const int fd = open(status.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct Cleanup {
+        const fs::path& status;
+        int fd;
+        ~Cleanup()
+        {
+            if (fd >= 0)
+                close(fd);
+            std::error_code ignored;
+            fs::remove(status, ignored);
+        }
+    } cleanup{status, fd};
+    if (fd < 0)
+        return std::nullopt;
+
     const std::string self = executableFolder() + "tarvelon-batch";
     Process window = Process::start(
         terminal.program,
@@ -205,53 +218,73 @@ std::optional<int> runInTerminal(const Terminal& terminal, const std::string& ba
         {});
     if (!window.started())
         return std::nullopt;
+    ProcessEnd windowEnd = window.end();
 
     using Clock = std::chrono::steady_clock;
-    const auto begin = Clock::now();
-    while (true) {
-        const int fd = open(status.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                const std::string text = readStatus(fd);
-                close(fd);
-                fs::remove(status, ec);
-                if (text.starts_with("exit "))
-                    return std::atoi(text.c_str() + 5);
-                std::cout << "The batch window was closed before the batch ended.\n";
-                return 1;
+    constexpr auto never = Clock::time_point::max();
+    auto giveUp = never;  // set when the terminal ended well before the batch was heard of
+    std::string text;
+    for (;;) {
+        pollfd watched[2] = {{fd, POLLIN, 0}, {windowEnd.native(), POLLIN, 0}};
+        int timeout = -1;
+        if (giveUp != never)
+            timeout = int(std::max<long long>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(giveUp - Clock::now()).count()));
+        const int got = poll(watched, windowEnd.valid() ? 2 : 1, timeout);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        if (watched[0].revents != 0) {
+            char buffer[64];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n == 0)
+                break;  // the batch's side has closed the pipe
+            if (n > 0) {
+                text.append(buffer, std::size_t(n));
+                giveUp = never;
             }
-            close(fd);
-        } else if (!window.running()) {
+            continue;
+        }
+        if (windowEnd.valid() && watched[1].revents != 0) {
+            windowEnd = {};
+            if (!text.empty())
+                continue;
             // The terminal has gone without starting the batch: run it here instead,
             // unless a terminal that reported success may still be starting it.
             if (window.exitStatus().value_or(1) != 0)
                 return std::nullopt;
-            if (Clock::now() - begin > std::chrono::seconds(30)) {
-                std::cout << "The terminal window did not run the batch.\n";
-                return 1;
-            }
+            giveUp = Clock::now() + std::chrono::seconds(30);
+            continue;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (giveUp != never && Clock::now() >= giveUp) {
+            std::cout << "The terminal window did not run the batch.\n";
+            return 1;
+        }
     }
+    if (const auto at = text.find("exit "); at != std::string::npos)
+        return std::atoi(text.c_str() + at + 5);
+    std::cout << "The batch window was closed before the batch ended.\n";
+    return 1;
 }
 
-// The inner side: lock a fresh status file, then give it its final name, so the outer
-// runner never sees it unlocked before the batch has ended.
+// The inner side: the status pipe, told at once that the batch runs. -1 without a
+// reader (the outer runner has gone), and the batch runs all the same.
 int holdStatus(const std::string& status)
 {
-    const std::string fresh = status + ".new";
-    const int fd = open(fresh.c_str(), O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0 || flock(fd, LOCK_EX) != 0 || std::rename(fresh.c_str(), status.c_str()) != 0)
+    const int fd = open(status.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && write(fd, "running\n", 8) != 8) {
+        close(fd);
         return -1;
+    }
     return fd;
 }
 
 void releaseStatus(int fd, int exitCode)
 {
     const std::string text = "exit " + std::to_string(exitCode) + "\n";
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()))
+    if (write(fd, text.data(), text.size()) != ssize_t(text.size()))
         std::cout << "The batch's status could not be recorded.\n";
-    flock(fd, LOCK_UN);
     close(fd);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <thread>
 #include <utility>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -30,6 +33,7 @@ Process& Process::operator=(Process&& other) noexcept
         m_handle = std::exchange(other.m_handle, nullptr);
 #else
         m_pid = std::exchange(other.m_pid, -1);
+        m_endFd = std::exchange(other.m_endFd, -1);
 #endif
         m_status = std::exchange(other.m_status, std::nullopt);
     }
@@ -45,6 +49,18 @@ std::optional<int> Process::exitStatus()
 {
     running();
     return m_status;
+}
+
+ProcessEnd::ProcessEnd(ProcessEnd&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+ProcessEnd& ProcessEnd::operator=(ProcessEnd&& other) noexcept
+{
+    if (this != &other)
+        std::swap(m_handle, other.m_handle);
+    return *this;
 }
 
 #ifdef _WIN32
@@ -92,6 +108,31 @@ Process Process::start(const std::string& program, const std::vector<std::string
     return process;
 }
 
+ProcessEnd::~ProcessEnd()
+{
+    if (m_handle)
+        CloseHandle(m_handle);
+}
+
+bool ProcessEnd::valid() const
+{
+    return m_handle != nullptr;
+}
+
+namespace {
+
+DWORD milliseconds(std::chrono::milliseconds limit)
+{
+    return DWORD(std::clamp<long long>(limit.count(), 0, INFINITE - 1));
+}
+
+}  // namespace
+
+bool ProcessEnd::wait(std::chrono::milliseconds limit) const
+{
+    return !m_handle || WaitForSingleObject(m_handle, milliseconds(limit)) == WAIT_OBJECT_0;
+}
+
 Process Process::adopt(void* handle)
 {
     Process process;
@@ -126,6 +167,22 @@ int Process::wait()
     return m_status.value_or(-1);
 }
 
+bool Process::waitFor(std::chrono::milliseconds limit)
+{
+    if (m_handle)
+        WaitForSingleObject(m_handle, milliseconds(limit));
+    return !running();
+}
+
+ProcessEnd Process::end() const
+{
+    HANDLE copy = nullptr;
+    if (!m_handle
+        || !DuplicateHandle(GetCurrentProcess(), m_handle, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0))
+        return {};
+    return ProcessEnd(copy);
+}
+
 void Process::release()
 {
     if (m_handle)
@@ -136,6 +193,42 @@ void Process::release()
 #else
 
 namespace {
+
+// Readable once pid has ended: a pidfd where the kernel has them, else a pipe whose
+// write end a thread closes once waitid has seen the end (WNOWAIT leaves the process
+// to be waited for as before).
+int endFdFor(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    if (const long fd = syscall(SYS_pidfd_open, pid, 0); fd >= 0)
+        return int(fd);
+#endif
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    std::thread([pid, writeEnd = ends[1]] {
+        siginfo_t info{};
+        while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
+        close(writeEnd);
+    }).detach();
+    return ends[0];
+}
+
+// Blocks until fd is readable or limit has passed; true when it is readable.
+bool waitReadable(int fd, std::chrono::milliseconds limit)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        pollfd watched{fd, POLLIN, 0};
+        const int got = poll(&watched, 1, int(std::clamp<long long>(left, 0, INT_MAX)));
+        if (got != 0 && !(got < 0 && errno == EINTR))
+            return got > 0;
+        if (got == 0 && Clock::now() >= until)
+            return false;
+    }
+}
 
 int decode(int status)
 {
@@ -206,7 +299,24 @@ Process Process::start(const std::string& program, const std::vector<std::string
         return process;
     }
     process.m_pid = pid;
+    process.m_endFd = endFdFor(pid);
     return process;
+}
+
+ProcessEnd::~ProcessEnd()
+{
+    if (m_handle >= 0)
+        close(m_handle);
+}
+
+bool ProcessEnd::valid() const
+{
+    return m_handle >= 0;
+}
+
+bool ProcessEnd::wait(std::chrono::milliseconds limit) const
+{
+    return m_handle < 0 || waitReadable(m_handle, limit);
 }
 
 bool Process::started() const
@@ -227,6 +337,7 @@ bool Process::running()
         return true;
     m_status = done == m_pid ? decode(status) : -1;
     m_pid = -1;
+    closeEnd();
     return false;
 }
 
@@ -240,8 +351,30 @@ int Process::wait()
         while (done < 0 && errno == EINTR);
         m_status = done == m_pid ? decode(status) : -1;
         m_pid = -1;
+        closeEnd();
     }
     return m_status.value_or(-1);
+}
+
+bool Process::waitFor(std::chrono::milliseconds limit)
+{
+    if (m_pid > 0 && m_endFd < 0)
+        wait();  // no descriptor to sleep on (none left): the end itself, without the limit
+    else if (m_pid > 0)
+        waitReadable(m_endFd, limit);
+    return !running();
+}
+
+ProcessEnd Process::end() const
+{
+    return ProcessEnd(m_endFd >= 0 ? fcntl(m_endFd, F_DUPFD_CLOEXEC, 0) : -1);
+}
+
+void Process::closeEnd()
+{
+    if (m_endFd >= 0)
+        close(m_endFd);
+    m_endFd = -1;
 }
 
 void Process::release()
@@ -254,6 +387,7 @@ void Process::release()
         }).detach();
     }
     m_pid = -1;
+    closeEnd();
 }
 
 #endif

@@ -64,16 +64,10 @@ private:
     }
 };
 
-// Polls until the batch has ended; false on a time-out.
+// Waits until the batch has ended; false on a time-out.
 inline bool waitUntilEnded(platform::BatchProcess& batch, std::chrono::seconds limit = std::chrono::seconds(60))
 {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (batch.running()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return batch.waitFor(limit);
 }
 
 // Entry name -> contents.

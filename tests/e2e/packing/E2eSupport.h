@@ -22,7 +22,7 @@ inline std::map<std::string, std::string> folderContents(const std::filesystem::
 
 inline packing::WaitStatus waitFor(packing::ArchiveWait& wait)
 {
-    return packing::waitBlocking(wait, {std::chrono::milliseconds(20), std::chrono::seconds(60)});
+    return packing::waitBlocking(wait, {std::chrono::seconds(60)});
 }
 
 }  // namespace tarvelon::testsupport

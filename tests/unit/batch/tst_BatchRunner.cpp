@@ -202,6 +202,46 @@ TEST(BatchRunner, staysRunningInsideATerminalWindowUntilTheBatchEnds)
     platform::setBatchTerminal(false);
 }
 
+// The terminal's window closed while the batch runs is a failure; a terminal that
+// cannot run the batch leaves it to the runner, which runs it without a window.
+TEST(BatchRunner, aClosedTerminalWindowFailsAndAFailedTerminalRunsTheBatchHere)
+{
+    struct Case {
+        const char* why;
+        const char* terminal;
+        int exitStatus;
+        bool packed;
+    };
+    const Case cases[] = {
+        {"terminal failed", "exit 1\n", 0, true},
+        {"window closed", "shift\n\"$@\" < /dev/null > /dev/null 2>&1 &\nsleep 0.3; kill -9 $!\n", 1, false},
+    };
+    TempDir dir;
+    testsupport::RunnerWithoutTools runner(dir / "runner");
+    writeFile(dir / "runner/rfapack", "#!/bin/sh\nsleep 2\necho \"$@\" > packed.txt\n");
+    fs::permissions(dir / "runner/rfapack", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (dir.folder() + "bin:" + path).c_str(), 1);
+    setenv("DISPLAY", ":99", 1);
+    unsetenv("TARVELON_BATCH_TERMINAL");
+    platform::setBatchTerminal(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(dir / "work");
+        fs::create_directories(dir / "work");
+        writeFile(dir / "bin/x-terminal-emulator", std::string("#!/bin/sh\n") + c.terminal);
+        fs::permissions(dir / "bin/x-terminal-emulator", fs::perms::owner_all);
+        auto batch = platform::startBatchFile(dir.folder() + "work/", "pack.bat", {"rfaPack.exe a"}, true);
+        EXPECT_TRUE(testsupport::waitUntilEnded(batch));
+        EXPECT_EQ(batch.exitStatus(), c.exitStatus);
+        EXPECT_EQ(fs::exists(dir / "work/packed.txt"), c.packed);
+    }
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("DISPLAY");
+    setenv("TARVELON_BATCH_TERMINAL", "0", 1);
+    platform::setBatchTerminal(false);
+}
+
 // Archives are unpacked into the working folder: a tool of that name there, or one on
 // PATH, is never started; only the tools installed beside the runner are.
 TEST(BatchRunner, startsOnlyTheToolsInstalledBesideIt)

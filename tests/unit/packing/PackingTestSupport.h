@@ -30,14 +30,11 @@ inline bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// Polls every 10 ms until the wait is no longer Waiting; Failed after limit.
-inline packing::WaitStatus pollToEnd(packing::ArchiveWait& wait,
+// Waits as the command line does; Failed after limit.
+inline packing::WaitStatus waitToEnd(packing::ArchiveWait& wait,
                                      std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
-    packing::WaitPolicy policy;
-    policy.interval = std::chrono::milliseconds(10);
-    policy.timeLimit = limit;
-    return packing::waitBlocking(wait, policy);
+    return packing::waitBlocking(wait, {limit});
 }
 
 }  // namespace tarvelon::testsupport

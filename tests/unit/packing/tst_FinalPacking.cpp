@@ -58,8 +58,9 @@ TEST_F(FinalPackingTest, theOldArchivesDoNotCountAsDone)
 {
     StubRunner runner(dir, "sleep 0.3");
     packing::FinalPacking packing(p);
-    EXPECT_EQ(packing.poll().state, WaitStatus::State::Waiting) << "both old archives exist, yet the batch runs";
-    const auto end = testsupport::pollToEnd(packing);
+    EXPECT_EQ(packing::TimedWait(packing, {}).check().state, WaitStatus::State::Waiting)
+        << "both old archives exist, yet the batch runs";
+    const auto end = testsupport::waitToEnd(packing);
     EXPECT_EQ(end.state, WaitStatus::State::Failed);
     EXPECT_TRUE(contains(end.message, "ended without producing a new archive \"" + dir.folder() + "Berlin_001.rfa\""))
         << end.message;
@@ -71,11 +72,10 @@ TEST_F(FinalPackingTest, copiesOnlyOnceTheToolHasEndedAndIsDoneWhenTheDestinatio
     // A tool that writes its archive slowly, and a batch without its copy line.
     StubRunner runner(dir, "printf ne > Berlin_001.rfa; sleep 0.4; printf w >> Berlin_001.rfa");
     packing::FinalPacking packing(p);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(packing.poll().state, WaitStatus::State::Waiting);
+    EXPECT_EQ(packing::TimedWait(packing, {}).check().state, WaitStatus::State::Waiting);
     EXPECT_EQ(readFile(dir / "out/Berlin_001.rfa"), "old") << "copied while the tool was writing";
 
-    EXPECT_EQ(testsupport::pollToEnd(packing).state, WaitStatus::State::Done);
+    EXPECT_EQ(testsupport::waitToEnd(packing).state, WaitStatus::State::Done);
     EXPECT_EQ(readFile(dir / "out/Berlin_001.rfa"), "new");
 }
 
@@ -84,7 +84,7 @@ TEST_F(FinalPackingTest, aDestinationThatCannotBeWrittenIsNotDone)
     p.addonArchivePath = dir.folder() + "gone/Berlin_001";
     StubRunner runner(dir, "printf new > Berlin_001.rfa");
     packing::FinalPacking packing(p);
-    const auto end = testsupport::pollToEnd(packing);
+    const auto end = testsupport::waitToEnd(packing);
     EXPECT_EQ(end.state, WaitStatus::State::Failed);
     EXPECT_EQ(end.message,
               "The new archive \"" + dir.folder() + "Berlin_001.rfa\" could not be copied to \"" + dir.folder()

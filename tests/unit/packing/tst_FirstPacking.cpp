@@ -59,8 +59,7 @@ TEST_F(FirstPackingTest, writesPackBatStartsItAndWaitsForBothArchives)
     EXPECT_EQ(packing.copiedArchive(), chosen + ".rfa");
 
     progress.clear();
-    packing::WaitPolicy policy{std::chrono::milliseconds(10), std::chrono::seconds(30)};
-    const auto end = packing::waitBlocking(packing, policy, recorder());
+    const auto end = packing::waitBlocking(packing, {}, recorder());
     EXPECT_EQ(end.state, WaitStatus::State::Done);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), 78) << "the archive in the program folder came first";
@@ -79,6 +78,9 @@ TEST_F(FirstPackingTest, aBatchThatEndsWithoutTheArchivesEndsTheWaitWithAMessage
         {"tool missing", "exit 1", "\"{dir}pack.bat\" ended with a failure"},
         {"nothing written", "true", "ended without producing a new archive \"{dir}Berlin_001.rfa\"."},
         {"copy failed", "printf packed > Berlin_001.rfa", "ended without producing a new archive \"{chosen}.rfa\"."},
+        // Both archives written, then the batch killed: no success.
+        {"killed", "printf packed > Berlin_001.rfa; cp Berlin_001.rfa out/Berlin_001.rfa; kill -9 $$",
+         "\"{dir}pack.bat\" ended with a failure"},
         {"runner missing", "", "Cannot start the batch file \"{dir}pack.bat\"."},
     };
     for (const auto& c : cases) {
@@ -90,7 +92,7 @@ TEST_F(FirstPackingTest, aBatchThatEndsWithoutTheArchivesEndsTheWaitWithAMessage
         else
             platform::setBatchRunner((dir / "no-such-runner").string());
         packing::FirstPacking packing(p, chosen);
-        const auto end = testsupport::pollToEnd(packing);
+        const auto end = testsupport::waitToEnd(packing);
         platform::setBatchRunner({});
         std::string expected = c.message;
         if (const auto at = expected.find("{dir}"); at != std::string::npos)
@@ -112,7 +114,7 @@ TEST_F(FirstPackingTest, archivesOfAnEarlierRunNeverEndTheWait)
         writeFile(dir / "out/Berlin_001.rfa", "old");
         StubRunner runner(dir, body);
         packing::FirstPacking packing(p, chosen);
-        const auto end = testsupport::pollToEnd(packing);
+        const auto end = testsupport::waitToEnd(packing);
         EXPECT_EQ(end.state, WaitStatus::State::Failed);
         EXPECT_TRUE(contains(end.message, std::string(body) == "exit 1" ? "ended with a failure" : "a new archive"))
             << end.message;

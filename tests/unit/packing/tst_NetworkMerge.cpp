@@ -214,7 +214,7 @@ TEST_F(NetworkMergeTest, connectWritesTheFixFilesAndPacksOnlyTheLevel)
     EXPECT_EQ(readFile(dir / "Network/pack.bat"),
               "rfaPack.exe bf1942\\levels\\Berlin bf1942/levels/Berlin \"Berlin.joined.rfa\"\r\n");
 
-    const auto end = testsupport::pollToEnd(merge);
+    const auto end = testsupport::waitToEnd(merge);
     EXPECT_EQ(end.state, packing::WaitStatus::State::Failed);
     EXPECT_TRUE(contains(end.message, "ended without producing")) << end.message;
     EXPECT_TRUE(contains(end.message, "stay as they were")) << end.message;

@@ -4,63 +4,90 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 using namespace tarvelon;
 using namespace std::chrono_literals;
 using packing::WaitStatus;
 using testsupport::contains;
+using testsupport::StubRunner;
+using testsupport::TempDir;
 
 namespace {
 
-// Answers polls from a script; Waiting once the script is used up.
-struct ScriptedWait : packing::ArchiveWait {
-    std::deque<WaitStatus> script;
-    int polls = 0;
-    WaitStatus poll() override
+// A batch run by a stand-in runner, and a wait that counts how often its result is
+// tested.
+struct CountingWait : packing::ArchiveWait {
+    platform::BatchProcess process;
+    int tests = 0;
+    WaitStatus result = WaitStatus::done(100);
+
+    CountingWait(const TempDir& dir, const std::string& body) : runner(dir, body)
     {
-        ++polls;
-        if (script.empty())
-            return WaitStatus::waiting();
-        WaitStatus next = script.front();
-        script.pop_front();
-        return next;
+        process = platform::startBatchFile(dir.folder(), "x.bat", {"rem"}, true);
+    }
+    platform::BatchProcess& batch() override { return process; }
+    WaitStatus ended() override
+    {
+        ++tests;
+        return result;
     }
     std::string awaited() const override { return "the archive \"x.rfa\""; }
+
+private:
+    StubRunner runner;
 };
 
 }  // namespace
 
-TEST(Wait, blockingWaitPassesProgressOnAndEndsWithTheWaitsOwnEnd)
+// The only timeout is ten minutes away: the wait returns because the batch's process
+// ended, and the result is tested once, after that.
+TEST(Wait, theBatchsEndWakesTheWaitAndTheResultIsTestedOnce)
 {
-    ScriptedWait wait;
-    wait.script = {WaitStatus::waiting(), WaitStatus::waiting(78), WaitStatus::done(100)};
-    std::vector<int> progress;
-    const auto end = packing::waitBlocking(wait, {1ms, 10s}, [&](int value) { progress.push_back(value); });
-    EXPECT_EQ(end.state, WaitStatus::State::Done);
-    EXPECT_EQ(progress, (std::vector<int>{78, 100}));
+    TempDir dir;
+    CountingWait wait(dir, "sleep 0.3");
+    EXPECT_EQ(packing::TimedWait(wait, {}).check().state, WaitStatus::State::Waiting);
+    EXPECT_EQ(wait.tests, 0) << "tested while the batch runs";
 
-    wait.script = {WaitStatus::failed("batch gone")};
-    EXPECT_EQ(packing::waitBlocking(wait, {1ms, 10s}).message, "batch gone");
+    std::vector<int> progress;
+    const auto end = packing::waitBlocking(wait, {10min}, [&](int value) { progress.push_back(value); });
+    EXPECT_EQ(end.state, WaitStatus::State::Done);
+    EXPECT_EQ(wait.tests, 1);
+    EXPECT_EQ(progress, (std::vector<int>{100}));
+    EXPECT_FALSE(wait.process.running());
+
+    // A batch that has ended already, or failed: its result at once.
+    wait.result = WaitStatus::failed("batch gone");
+    EXPECT_EQ(packing::waitBlocking(wait, {10min}).message, "batch gone");
 }
 
-TEST(Wait, timeLimitEndsAWaitThatNeverEndsAndTheLoopSleepsBetweenPolls)
+TEST(Wait, theTimeLimitEndsAWaitWhoseBatchRunsOnAndLeavesItRunning)
 {
-    ScriptedWait wait;
-    const auto end = packing::waitBlocking(wait, {100ms, 350ms});
+    TempDir dir;
+    CountingWait wait(dir, "sleep 5");
+    const auto end = packing::waitBlocking(wait, {300ms});
     EXPECT_EQ(end.state, WaitStatus::State::Failed);
     EXPECT_EQ(end.message,
-              "Stopped waiting for the archive \"x.rfa\" after 0.35 seconds. The batch file may still be running.");
-    // A busy loop would have polled thousands of times.
-    EXPECT_GE(wait.polls, 3);
-    EXPECT_LE(wait.polls, 6);
+              "Stopped waiting for the archive \"x.rfa\" after 0.3 seconds. The batch file may still be running.");
+    EXPECT_EQ(wait.tests, 0) << "the result of a batch that has not ended was tested";
+    EXPECT_TRUE(wait.process.running());
+}
+
+TEST(Wait, aKilledBatchHasEndedWithAFailure)
+{
+    TempDir dir;
+    CountingWait wait(dir, "kill -9 $$");
+    packing::BatchEnd end(wait.process, "C:\\T\\unpack.bat");
+    EXPECT_EQ(packing::waitBlocking(end, {10min}).state, WaitStatus::State::Done);
+    EXPECT_EQ(wait.process.exitStatus(), 128 + 9);
+    EXPECT_TRUE(contains(testsupport::errorOf([&] { platform::checkBatchEnded(wait.process, "C:\\T\\unpack.bat"); }),
+                         "\"C:\\T\\unpack.bat\" ended with a failure"));
 }
 
 TEST(Wait, messagesNameWhatWasAwaited)
 {
-    ScriptedWait wait;
+    TempDir dir;
+    CountingWait wait(dir, "true");
     packing::TimedWait timed(wait, {});
-    EXPECT_EQ(timed.policy().interval, 100ms);
+    EXPECT_EQ(timed.policy().timeLimit, 10min);
     EXPECT_EQ(timed.cancel().message,
               "Stopped waiting for the archive \"x.rfa\". The batch file may still be running.");
     EXPECT_TRUE(contains(packing::timeLimitMessage("it", 10min), "after 10 minutes."));

@@ -225,7 +225,6 @@ void runRows(const std::vector<Row>& rows)
 void waitFor(packing::ArchiveWait& wait)
 {
     packing::WaitPolicy policy;
-    policy.interval = std::chrono::milliseconds(10);
     policy.timeLimit = std::chrono::seconds(60);
     const packing::WaitStatus status = packing::waitBlocking(wait, policy);
     if (status.state != packing::WaitStatus::State::Done)
