@@ -1,8 +1,9 @@
-// The program's CPU use while the first packing waits for an archive that a batch takes
-// 5 seconds to (not) produce: the command line's sleeping loop and the window's
-// progress dialog, side by side with the floor (sleeping through the same time) and a
-// busy loop that tests the same files without pausing. Goal: near zero, close to the
-// floor. TARVELON_BENCH_WAIT_SECONDS changes the batch's run time.
+// The program's CPU use while the first packing waits for a batch that runs 10 seconds
+// and produces nothing: the command line's wait and the window's progress dialog, side
+// by side with the floor (sleeping through the same time without any wait). Five
+// repetitions each (median, spread); each run's result is checked (the wait must end
+// with "ended without producing"). Goal: at most 0.05% of a core while waiting.
+// TARVELON_BENCH_WAIT_SECONDS changes the batch's run time.
 #include "packing/FirstPacking.h"
 #include "packing/Wait.h"
 #include "platform/BatchFile.h"
@@ -46,7 +47,7 @@ double cpuSeconds()
 int waitSeconds()
 {
     const char* value = std::getenv("TARVELON_BENCH_WAIT_SECONDS");
-    return value && *value ? std::atoi(value) : 5;
+    return value && *value ? std::atoi(value) : 10;
 }
 
 // A program folder whose batch runner runs for the wait's length and packs nothing.
@@ -72,24 +73,18 @@ struct SlowBatch {
     }
 };
 
-// Counts the tests a wait makes.
-struct Counting : packing::ArchiveWait {
-    packing::ArchiveWait& inner;
-    long polls = 0;
-    explicit Counting(packing::ArchiveWait& wait) : inner(wait) {}
-    packing::WaitStatus poll() override
-    {
-        ++polls;
-        return inner.poll();
-    }
-    std::string awaited() const override { return inner.awaited(); }
-};
-
-void report(benchmark::State& state, double cpu, double wall, long polls)
+void report(benchmark::State& state, double cpu, double wall)
 {
     state.counters["cpu_ms"] = cpu * 1000;
     state.counters["cpu_percent"] = wall > 0 ? 100 * cpu / wall : 0;
-    state.counters["polls"] = double(polls);
+}
+
+// A wait on a batch that produces nothing must end saying so.
+void check(benchmark::State& state, const packing::WaitStatus& status)
+{
+    if (status.state != packing::WaitStatus::State::Failed
+        || status.message.find("ended without producing") == std::string::npos)
+        state.SkipWithError(("unexpected end of the wait: " + status.message).c_str());
 }
 
 template <typename Wait>
@@ -100,62 +95,47 @@ void measure(benchmark::State& state, Wait&& wait)
         packing::FirstPacking packing(batch.project, batch.project.programFolder + "out/Berlin_001");
         const double cpu0 = cpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        const long polls = wait(packing);
+        wait(state, packing);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        report(state, cpuSeconds() - cpu0, wall, polls);
+        report(state, cpuSeconds() - cpu0, wall);
     }
 }
 
-// Floor: no tests at all, a sleep as long as the batch runs.
+// Floor: no wait at all, a sleep as long as the batch runs.
 void BM_WaitSleepOnlyFloor(benchmark::State& state)
 {
-    measure(state, [](packing::FirstPacking&) {
+    measure(state, [](benchmark::State&, packing::FirstPacking&) {
         std::this_thread::sleep_for(std::chrono::seconds(waitSeconds()));
-        return 0L;
     });
 }
 
-// The command line's wait: a loop that sleeps between the tests.
-void BM_WaitCommandLineLoop(benchmark::State& state)
+// The command line's wait: blocked in the system until the batch's process ends.
+void BM_WaitCommandLine(benchmark::State& state)
 {
-    measure(state, [](packing::FirstPacking& packing) {
-        Counting counting(packing);
-        packing::waitBlocking(counting);
-        return counting.polls;
-    });
+    measure(state,
+            [](benchmark::State& s, packing::FirstPacking& packing) { check(s, packing::waitBlocking(packing)); });
 }
 
 #ifdef TARVELON_BENCH_WINDOW
-// The window's wait: the progress dialog's timer in the event loop (offscreen).
+// The window's wait: the progress dialog in the event loop (offscreen), woken by the
+// batch's end.
 void BM_WaitWindowDialog(benchmark::State& state)
 {
-    measure(state, [](packing::FirstPacking& packing) {
-        Counting counting(packing);
-        app::waitWithProgressDialog(nullptr, counting, {}, "Packing your addon...");
-        return counting.polls;
+    measure(state, [](benchmark::State& s, packing::FirstPacking& packing) {
+        check(s, app::waitWithProgressDialog(nullptr, packing, {}, "Packing your addon..."));
     });
 }
 #endif
-
-// Ceiling: the same tests in a loop that never pauses.
-void BM_WaitBusyLoopCeiling(benchmark::State& state)
-{
-    measure(state, [](packing::FirstPacking& packing) {
-        long polls = 1;
-        while (packing.poll().state == packing::WaitStatus::State::Waiting)
-            ++polls;
-        return polls;
-    });
-}
 
 }  // namespace
 
-BENCHMARK(BM_WaitSleepOnlyFloor)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WaitCommandLineLoop)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+#define TARVELON_WAIT_BENCHMARK(name)                                                                                  \
+    BENCHMARK(name)->Iterations(1)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond)
+TARVELON_WAIT_BENCHMARK(BM_WaitSleepOnlyFloor);
+TARVELON_WAIT_BENCHMARK(BM_WaitCommandLine);
 #ifdef TARVELON_BENCH_WINDOW
-BENCHMARK(BM_WaitWindowDialog)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+TARVELON_WAIT_BENCHMARK(BM_WaitWindowDialog);
 #endif
-BENCHMARK(BM_WaitBusyLoopCeiling)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -228,8 +228,8 @@ std::optional<int> runInTerminal(const Terminal& terminal, const std::string& ba
         pollfd watched[2] = {{fd, POLLIN, 0}, {windowEnd.native(), POLLIN, 0}};
         int timeout = -1;
         if (giveUp != never)
-            timeout = int(std::max<long long>(
-                0, std::chrono::ceil<std::chrono::milliseconds>(giveUp - Clock::now()).count()));
+            timeout = int(
+                std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(giveUp - Clock::now()).count()));
         const int got = poll(watched, windowEnd.valid() ? 2 : 1, timeout);
         if (got < 0 && errno == EINTR)
             continue;

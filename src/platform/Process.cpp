@@ -177,8 +177,7 @@ bool Process::waitFor(std::chrono::milliseconds limit)
 ProcessEnd Process::end() const
 {
     HANDLE copy = nullptr;
-    if (!m_handle
-        || !DuplicateHandle(GetCurrentProcess(), m_handle, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0))
+    if (!m_handle || !DuplicateHandle(GetCurrentProcess(), m_handle, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0))
         return {};
     return ProcessEnd(copy);
 }

@@ -28,7 +28,10 @@ public:
     ~ProcessEnd();
 
     bool valid() const;
-    Native native() const { return m_handle; }
+    Native native() const
+    {
+        return m_handle;
+    }
     // Blocks until the process has ended or limit has passed, whichever comes first;
     // true once it has ended (at once for an invalid one).
     bool wait(std::chrono::milliseconds limit) const;

@@ -147,6 +147,9 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing tool") << "missing tool"
                                   << "pack.bat\" ended with a failure";
+    // Killed while the dialog shows: its end, not the time limit, ends the wait.
+    QTest::newRow("killed") << "killed"
+                            << "pack.bat\" ended with a failure";
     QTest::newRow("time limit") << "time limit"
                                 << "after 0.5 seconds. The batch file may still be running.";
     QTest::newRow("cancel") << "cancel"
@@ -158,12 +161,13 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
     QFETCH(QString, how);
     QFETCH(QString, message);
     Window w;
-    w.form->setWaitPolicy(
-        {std::chrono::milliseconds(100), std::chrono::milliseconds(how == "time limit" ? 500 : 20000)});
+    w.form->setWaitPolicy({std::chrono::milliseconds(how == "time limit" ? 500 : 20000)});
     std::optional<RunnerWithoutTools> runnerAlone;
     std::optional<StubRunner> hanging;
     if (how == "missing tool")
         runnerAlone.emplace(w.dir / "runner-alone");
+    else if (how == "killed")
+        hanging.emplace(w.dir, "sleep 0.6; kill -9 $$");
     else
         hanging.emplace(w.dir, "sleep 2");
 
