@@ -1,5 +1,6 @@
 #include "app/BatchConsole.h"
 
+#include "app/BatchEndWatch.h"
 #include "app/Widgets.h"
 #include "lines/Text.h"
 
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QVBoxLayout>
 
 namespace tarvelon::app {
@@ -42,9 +44,12 @@ BatchConsole::BatchConsole(const std::string& batchFile, platform::BatchProcess 
     layout->addLayout(buttons);
 
     m_state->setText("\"" + m_name + "\" is running. Its output follows.");
-    m_timer.setInterval(100);
-    connect(&m_timer, &QTimer::timeout, this, &BatchConsole::readBatch);
-    m_timer.start();
+    if (m_batch.outputHandle() >= 0) {
+        m_outputWatch = new QSocketNotifier(qintptr(m_batch.outputHandle()), QSocketNotifier::Read, this);
+        connect(m_outputWatch, &QSocketNotifier::activated, this, &BatchConsole::readBatch);
+    }
+    new BatchEndWatch(
+        m_batch, [this] { readBatch(); }, this);
     readBatch();
 }
 
@@ -65,10 +70,14 @@ void BatchConsole::append(const std::string& bytes)
 
 void BatchConsole::readBatch()
 {
+    // Off while reading: the read closes the pipe at its end.
+    if (m_outputWatch)
+        m_outputWatch->setEnabled(false);
     append(m_batch.readOutput());
-    if (m_batch.running() || !m_batch.outputEnded())
+    if (m_outputWatch && !m_batch.outputEnded())
+        m_outputWatch->setEnabled(true);
+    if (m_ended || m_batch.running() || !m_batch.outputEnded())
         return;
-    m_timer.stop();
     m_ended = true;
     const std::optional<int> status = m_batch.exitStatus();
     if (status == 0) {

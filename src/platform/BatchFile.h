@@ -54,6 +54,9 @@ public:
     bool capturesOutput() const { return m_shared && m_shared->outputFd >= 0; }
     // What it has printed since the last call; never blocks. Empty when nothing is new.
     std::string readOutput();
+    // The pipe readOutput reads, for an event loop to watch; -1 when there is none (any
+    // more): readOutput closes it at the end of the output.
+    int outputHandle() const { return m_shared ? m_shared->outputFd : -1; }
     // Whether everything it will ever print has been read.
     bool outputEnded() const { return !m_shared || m_shared->outputFd < 0; }
 
