@@ -224,7 +224,7 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
     // machine needs.
     runnerAlone.reset();
     hanging.reset();
-    w.form->setWaitPolicy({std::chrono::milliseconds(100), std::chrono::milliseconds(20000)});
+    w.form->setWaitPolicy({std::chrono::milliseconds(20000)});
     BuiltTools tools;
     w.prompts.answers = {chosen};
     w.click("Label42");
