@@ -129,7 +129,7 @@ struct Corpus {
     fs::path root;
     fs::path source;
     std::uint64_t bytes = 0;
-    std::vector<fs::path> files;
+    std::vector<fs::path> files;                     // in the archives' order
     std::vector<std::string> segments;               // the bytes cut as the packer cuts them
     std::vector<std::vector<std::uint8_t>> streams;  // their LZO1X-999 streams
     fs::path storedArchive, compressedArchive;
@@ -140,13 +140,13 @@ struct Corpus {
         fs::remove_all(root);
         source = root / "src";
         bytes = bench::makeCorpus(source, megabytes);
-        for (const auto& entry : fs::recursive_directory_iterator(source))
-            if (entry.is_regular_file()) {
-                files.push_back(entry.path());
-                const std::string data = contents(entry.path());
-                for (std::size_t at = 0; at < data.size(); at += rfa::segmentSize)
-                    segments.push_back(data.substr(at, rfa::segmentSize));
-            }
+        // In the packer's order, the order of the archive's entries and streams.
+        for (const rfa::SourceFile& file : rfa::collectFiles(source, base)) {
+            files.push_back(file.host);
+            const std::string data = contents(file.host);
+            for (std::size_t at = 0; at < data.size(); at += rfa::segmentSize)
+                segments.push_back(data.substr(at, rfa::segmentSize));
+        }
         storedArchive = root / "stored.rfa";
         compressedArchive = root / "compressed.rfa";
         rfa::packFolder(source, base, storedArchive);

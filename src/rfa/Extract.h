@@ -34,7 +34,8 @@ struct ExtractResult {
 // Each file is written into a temporary file beside it and renamed when complete; a
 // failure part-way (a segment that does not decode, a full disk) removes the files and
 // the then empty folders that the run created (files it replaced keep their new
-// contents). Segments are decoded on worker threads with the bytes out at once bounded,
+// contents). Segments are decoded on worker threads and the files written on a thread
+// of their own while this one reads the archive, with the bytes out at once bounded,
 // so memory stays a few megabytes per thread whatever the archive claims. Throws
 // StepError naming the archive or file.
 // Safe on hostile input; the fuzz target calls it directly.
