@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -21,8 +22,8 @@ using fuzz::require;
 
 namespace {
 
-// Returns the file names the archive itself holds, so an entry that happens to be
-// named like a temporary file is not taken for one.
+// Returns the file and folder names the archive itself holds, so an entry that happens
+// to be named like a temporary file is not taken for one.
 std::set<std::string> readEveryEntry(const fs::path& archive)
 {
     std::set<std::string> names;
@@ -34,8 +35,13 @@ std::set<std::string> readEveryEntry(const fs::path& archive)
             require(size == reader.entries()[i].ucsize, "an entry reads back at its stated size");
         }
         for (const auto& entry : reader.entries()) {
-            const auto slash = entry.name.find_last_of("/\\");
-            names.insert(slash == std::string::npos ? entry.name : entry.name.substr(slash + 1));
+            // Every part of the path: folders are named by the archive as well.
+            std::size_t begin = 0;
+            while (begin <= entry.name.size()) {
+                const std::size_t end = std::min(entry.name.find_first_of("/\\", begin), entry.name.size());
+                names.insert(entry.name.substr(begin, end - begin));
+                begin = end + 1;
+            }
         }
     } catch (const StepError&) {}
     return names;
