@@ -1,7 +1,6 @@
 #pragma once
 
-#include "packing/Wait.h"
-#include "platform/BatchFile.h"
+#include "packing/PackBatchWait.h"
 #include "project/MapProject.h"
 
 #include <string>
@@ -15,27 +14,15 @@ namespace tarvelon::packing {
 // then it copies that archive to the destination and is done once the destination
 // holds it. Start it by constructing it, then wait for it (through TimedWait); on Done the
 // caller shows "Done".
-class FinalPacking final : public ArchiveWait {
+class FinalPacking final : public PackBatchWait {
 public:
     // StepError at once, with nothing started, when addonArchivePath is empty (neither
     // the first packing nor the import has run), when "pack.bat" is missing, or when it
     // cannot be started.
     explicit FinalPacking(const project::MapProject& project);
 
-    platform::BatchProcess& batch() override { return m_batch; }
     WaitStatus ended() override;
     std::string awaited() const override;
-
-    const std::string& packedArchive() const { return m_packed; }
-    const std::string& copiedArchive() const { return m_copied; }
-
-private:
-    std::string m_batchFile;
-    std::string m_packed;
-    std::string m_copied;
-    std::optional<long long> m_packedBefore;
-    std::optional<long long> m_copiedBefore;
-    platform::BatchProcess m_batch;
 };
 
 }  // namespace tarvelon::packing

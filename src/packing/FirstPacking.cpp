@@ -20,48 +20,33 @@ void report(const std::function<void(int)>& progress, int value)
 
 FirstPacking::FirstPacking(project::MapProject& project, const std::string& chosenPath,
                            const std::function<void(int)>& progress)
-    : m_progress(progress)
+    : PackBatchWait(project.programFolder, chosenPath), m_progress(progress)
 {
     const lines::LineList batch = project::firstPackLines(project.programFolder, project.mapName, chosenPath);
     checkArchiveOutsideAddon(project, chosenPath);
     project.addonArchivePath = chosenPath;
-    const std::string name = lines::fileName(chosenPath);
-    m_batchFile = project.programFolder + project::layout::packBatch;
-    m_packed = project.programFolder + name + ".rfa";
-    m_copied = chosenPath + ".rfa";
     report(progress, 20);
-    platform::writeBytes(m_batchFile, batch.toBytesWithoutFinalBreak());
+    platform::writeBytes(batchFile(), batch.toBytesWithoutFinalBreak());
     report(progress, 50);
-    // Archives of an earlier run may lie in both places: only files written since the
-    // start count (a file's time moves on only when it is written again).
-    m_packedBefore = fileTimeBefore(m_packed);
-    m_copiedBefore = fileTimeBefore(m_copied);
-    m_batch = platform::startExistingBatchFile(project.programFolder, project::layout::packBatch);
+    start(project.programFolder);
     report(progress, 66);
 }
 
 WaitStatus FirstPacking::ended()
 {
-    if (!m_batch.started())
-        return WaitStatus::failed(notStartedMessage(m_batchFile));
-    try {
-        platform::checkBatchEnded(m_batch, m_batchFile);
-    } catch (const StepError& e) {
-        return WaitStatus::failed(e.what());
-    }
-    if (!writtenSince(m_packed, m_packedBefore))
-        return WaitStatus::failed(endedWithoutMessage(m_batchFile, awaited()));
+    if (auto failure = packedFailure())
+        return *failure;
     report(m_progress, 78);
-    if (!writtenSince(m_copied, m_copiedBefore))
-        return WaitStatus::failed(endedWithoutMessage(m_batchFile, awaited()));
+    if (!copiedWritten())
+        return WaitStatus::failed(endedWithoutMessage(batchFile(), awaited()));
     return WaitStatus::done(100);
 }
 
 std::string FirstPacking::awaited() const
 {
-    if (writtenSince(m_packed, m_packedBefore))
-        return "a new archive \"" + m_copied + "\"";
-    return "a new archive \"" + m_packed + "\"";
+    if (packedWritten())
+        return "a new archive \"" + copiedArchive() + "\"";
+    return packedAwaited();
 }
 
 void checkArchiveOutsideAddon(const project::MapProject& project, const std::string& archivePath)

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "packing/Wait.h"
-#include "platform/BatchFile.h"
+#include "packing/PackBatchWait.h"
 #include "project/MapProject.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace tarvelon::packing {
@@ -14,7 +12,7 @@ namespace tarvelon::packing {
 // and the batch copies the archive to the place the user chose. Start it by
 // constructing it, then wait for it (through TimedWait) until it is done; then the caller
 // enables the import group and calls writePathmapState.
-class FirstPacking final : public ArchiveWait {
+class FirstPacking final : public PackBatchWait {
 public:
     // chosenPath is what the save dialog returned (no extension added). Refuses values
     // that cannot stand in a batch line, and an archive inside the addon folder
@@ -24,7 +22,6 @@ public:
     FirstPacking(project::MapProject& project, const std::string& chosenPath,
                  const std::function<void(int)>& progress = {});
 
-    platform::BatchProcess& batch() override { return m_batch; }
     // Once the batch has ended: Done (100) when it ended well and the archive was
     // written anew in both places (78 is reported on the way once the program folder
     // holds it), else Failed. Archives of an earlier run never count.
@@ -32,19 +29,9 @@ public:
     std::string awaited() const override;
 
     // Whether its "pack.bat" still runs, also after the wait was given up.
-    bool batchRunning() { return m_batch.running(); }
-
-    // programFolder + name + ".rfa" and addonArchivePath + ".rfa".
-    const std::string& packedArchive() const { return m_packed; }
-    const std::string& copiedArchive() const { return m_copied; }
+    bool batchRunning() { return batch().running(); }
 
 private:
-    std::string m_batchFile;
-    std::string m_packed;
-    std::string m_copied;
-    std::optional<long long> m_packedBefore;
-    std::optional<long long> m_copiedBefore;
-    platform::BatchProcess m_batch;
     std::function<void(int)> m_progress;
 };
 
