@@ -200,25 +200,27 @@ private:
     lzo::Compressor m_fallback;
 };
 
-using CompressPipeline = OrderedPipeline<SegmentJob>;
+using CompressPipeline = WriterPipeline<SegmentJob>;
+
+// The files' bytes out at once, per compressing thread.
+constexpr std::size_t bytesInFlightPerThread = std::size_t(2) << 20;
 
 // Reads a file into segment jobs for the workers.
-void queueFile(CompressPipeline& pipeline, CompressedEntries& emit, const SourceFile& file, std::size_t entry,
-               std::uint64_t size)
+void queueFile(CompressPipeline& pipeline, const SourceFile& file, std::size_t entry, std::uint64_t size)
 {
     const auto count = std::uint32_t((size + segmentSize - 1) / segmentSize);
     if (count == 0) {
-        auto& job = pipeline.next(emit);
+        auto& job = pipeline.next();
         job.entry = entry;
         job.segment = 0;
         job.count = 0;
-        pipeline.submit(false);
+        pipeline.submit(0, false);
         return;
     }
     io::InputFile in(file.host);
     std::uint64_t left = size;
     for (std::uint32_t s = 0; s < count; ++s) {
-        auto& job = pipeline.next(emit);
+        auto& job = pipeline.next();
         job.entry = entry;
         job.segment = s;
         job.count = count;
@@ -226,7 +228,7 @@ void queueFile(CompressPipeline& pipeline, CompressedEntries& emit, const Source
         if (in.readSome(job.input.data(), job.input.size()) != job.input.size())
             changed(file);
         left -= job.input.size();
-        pipeline.submit();
+        pipeline.submit(2 * job.input.size());
     }
     char extra;
     if (in.readSome(&extra, 1) != 0)
@@ -238,17 +240,21 @@ void writeCompressed(const std::vector<SourceFile>& files, io::OutputFile& out, 
 {
     records.resize(files.size());
     CompressedEntries emit(files, out, records, archive);
-    // Workers compress; this thread reads the files and writes the streams in order.
-    CompressPipeline pipeline(threads, [](SegmentJob& job) {
-        thread_local lzo::Compressor compressor;
-        compressor.compress(job.input, job.output);
-    });
+    // This thread reads the files, workers compress, and a writer thread writes the
+    // streams in order, all at the same time.
+    CompressPipeline pipeline(
+        threads,
+        [](SegmentJob& job) {
+            thread_local lzo::Compressor compressor;
+            compressor.compress(job.input, job.output);
+        },
+        std::ref(emit), 16, threads * bytesInFlightPerThread);
     for (std::size_t e = 0; e < files.size(); ++e) {
         const std::uint64_t size = fileSize(files[e]);
         records[e].ucsize = std::uint32_t(size);
-        queueFile(pipeline, emit, files[e], e, size);
+        queueFile(pipeline, files[e], e, size);
     }
-    pipeline.drain(emit);
+    pipeline.flush();
 }
 
 void writeTable(const std::vector<SourceFile>& files, const std::vector<EntryRecord>& records, io::OutputFile& out)
