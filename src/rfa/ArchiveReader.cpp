@@ -48,7 +48,7 @@ SegmentTable::Segment SegmentTable::next()
 using detail::SegmentTable;
 
 ArchiveReader::ArchiveReader(const std::filesystem::path& archive, ReadLimits limits)
-    : m_file(archive), m_limits(limits)
+    : m_path(archive), m_file(archive), m_limits(limits)
 {
     readHeader();
     readTable();
@@ -257,10 +257,17 @@ bool ArchiveReader::Segments::next(std::vector<std::uint8_t>& stream, std::uint3
     return true;
 }
 
-void ArchiveReader::copyStored(std::size_t index, io::OutputFile& out)
+void ArchiveReader::copyStored(std::size_t index, io::InputFile& from, io::OutputFile& out) const
 {
     const Entry& entry = m_entries.at(index);
-    out.append(m_file, entry.dataOffset, entry.ucsize);
+    out.append(from, entry.dataOffset, entry.ucsize);
+}
+
+void ArchiveReader::openAgain(std::optional<io::InputFile>& file) const
+{
+    file.emplace(m_path);
+    if (file->size() != m_file.size())
+        throw StepError("Cannot read file \"" + name() + "\": it changed while being read.");
 }
 
 ArchiveReader::Segments ArchiveReader::segments(std::size_t index)

@@ -66,8 +66,13 @@ public:
     using Sink = std::function<void(const std::uint8_t* data, std::size_t size)>;
     void read(std::size_t index, const Sink& sink);
 
-    // Appends a stored entry to out, inside the kernel where the system can.
-    void copyStored(std::size_t index, io::OutputFile& out);
+    // Appends a stored entry to out, inside the kernel where the system can. from is
+    // this archive opened again (openAgain), so that another thread can copy while
+    // this one reads on.
+    void copyStored(std::size_t index, io::InputFile& from, io::OutputFile& out) const;
+    // Opens the archive once more into file; StepError when it is no longer the size
+    // that was checked.
+    void openAgain(std::optional<io::InputFile>& file) const;
 
     // The segments of a segmented entry, read one after the other and left undecoded,
     // for decoding elsewhere (decodeSegment); the reader must outlive it.
@@ -100,6 +105,7 @@ private:
     [[noreturn]] void damaged(const std::string& problem) const;
     std::string entryLabel(std::size_t index) const;
 
+    std::filesystem::path m_path;
     io::InputFile m_file;
     ReadLimits m_limits;
     HeaderKind m_kind = HeaderKind::Plain;

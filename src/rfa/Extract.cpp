@@ -9,6 +9,8 @@
 #include "rfa/Pipeline.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -26,6 +28,7 @@ struct Folder {
     fs::path host;
     bool listed = false;
     std::unordered_set<std::string> exact;
+    std::unordered_set<std::string> placed;  // files of this run, maybe not written yet
     std::unordered_map<std::string, std::string> folded;
 
     void add(const std::string& name)
@@ -146,9 +149,11 @@ public:
         const std::string existing = folder->find(fileName);
         m_lastFolder = folder;
         m_lastName = fileName;
+        m_lastSpelling = existing.empty() ? fileName : existing;
         m_lastIsNew = existing.empty();
-        if (existing.empty())
-            return m_lastHost = folder->host / fileName;
+        // A file an earlier entry of this run names was checked then.
+        if (existing.empty() || folder->placed.count(existing))
+            return m_lastHost = folder->host / m_lastSpelling;
         const fs::path host = folder->host / existing;
         std::error_code ec;
         const auto status = fs::symlink_status(host, ec);
@@ -161,10 +166,12 @@ public:
         return m_lastHost = host;
     }
 
-    // Records that the file that place() returned now exists.
+    // Records that the file that place() returned exists from now on, as far as later
+    // entries' names and the clean-up of a failed run are concerned.
     void placed()
     {
         m_lastFolder->add(m_lastName);
+        m_lastFolder->placed.insert(m_lastSpelling);
         if (m_lastIsNew)
             m_created.file(m_lastHost);
     }
@@ -175,6 +182,7 @@ private:
     std::unordered_map<std::string, Folder> m_lookups;  // existing(), which creates nothing
     Folder* m_lastFolder = nullptr;
     std::string m_lastName;
+    std::string m_lastSpelling;
     fs::path m_lastHost;
     bool m_lastIsNew = false;
 };
@@ -185,6 +193,8 @@ constexpr std::uint32_t segmentsPerJob = 4;
 
 struct DecodeJob {
     std::size_t entry = 0;
+    EntryLayout layout = EntryLayout::Empty;
+    fs::path target;            // the entry's file; set on the job that starts it
     std::uint32_t segment = 0;  // the first of the job's segments
     std::uint32_t count = 0;    // segments of the entry; 0 for stored and empty entries
     std::uint32_t taken = 0;    // segments in this job
@@ -193,6 +203,8 @@ struct DecodeJob {
     std::uint32_t plainSize[segmentsPerJob] = {};
     int result[segmentsPerJob] = {};
     std::size_t bytes = 0;  // held by its streams and results while it is out
+    // A stored entry, copied whole into its temporary file by a worker.
+    std::unique_ptr<platform::PendingFile> copied;
 
     // Buffers larger than a real archive's segments are given back once used, so that
     // the ring of jobs does not keep them.
@@ -233,9 +245,14 @@ public:
     {
         m_out->close();
         m_out.reset();
-        if (!m_pending->commit())
-            throw StepError("Cannot create file \"" + io::displayName(m_pending->target()) + "\".");
+        commitFile(*m_pending);
         m_pending.reset();
+    }
+
+    static void commitFile(platform::PendingFile& pending)
+    {
+        if (!pending.commit())
+            throw StepError("Cannot create file \"" + io::displayName(pending.target()) + "\".");
     }
 
 private:
@@ -243,22 +260,62 @@ private:
     std::optional<io::OutputFile> m_out;  // closed before the pending file goes
 };
 
-// Makes the files of a run from its decoded jobs, in table order, on the pipeline's
-// writer thread: all file system work of the run happens there.
+// Copies stored entries on the worker threads, each on the archive opened once more
+// for it: copies of several files then run at once, and none waits for the reader.
+class StoredCopies {
+public:
+    explicit StoredCopies(const ArchiveReader& reader) : m_reader(reader) {}
+
+    void operator()(DecodeJob& job)
+    {
+        std::unique_ptr<std::optional<io::InputFile>> archive = take();
+        job.copied = std::make_unique<platform::PendingFile>(job.target);
+        io::OutputFile out(job.copied->temporary(), false, io::displayName(job.target));
+        m_reader.copyStored(job.entry, **archive, out);
+        out.close();
+        std::lock_guard lock(m_mutex);
+        m_free.push_back(std::move(archive));
+    }
+
+private:
+    std::unique_ptr<std::optional<io::InputFile>> take()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_free.empty()) {
+                auto archive = std::move(m_free.back());
+                m_free.pop_back();
+                return archive;
+            }
+        }
+        auto archive = std::make_unique<std::optional<io::InputFile>>();
+        m_reader.openAgain(*archive);
+        return archive;
+    }
+
+    const ArchiveReader& m_reader;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<std::optional<io::InputFile>>> m_free;
+};
+
+// Makes the files of a run from its jobs, in table order, on the pipeline's writer
+// thread: decoded entries are written here, and every file is committed here, so that
+// of two entries with one name the later one wins.
 class EntryWriter {
 public:
-    EntryWriter(ArchiveReader& reader, const std::vector<std::vector<std::string>>& paths, TargetTree& tree,
-                ExtractResult& result)
-        : m_reader(reader), m_paths(paths), m_tree(tree), m_result(result)
-    {}
+    EntryWriter(const ArchiveReader& reader, ExtractResult& result) : m_reader(reader), m_result(result) {}
 
     void operator()(DecodeJob& job)
     {
         if (job.count == 0) {
-            open(job.entry);
-            if (m_reader.entries()[job.entry].layout == EntryLayout::Stored)
-                m_reader.copyStored(job.entry, m_file.out());
-            finish(job.entry);
+            if (job.layout == EntryLayout::Stored) {
+                EntryFile::commitFile(*job.copied);
+                job.copied.reset();
+            } else {
+                m_file.open(job.target);
+                m_file.commit();
+            }
+            counted(job.entry);
             return;
         }
         for (std::uint32_t k = 0; k < job.taken; ++k) {
@@ -266,60 +323,56 @@ public:
             if (job.result[k] != 0)
                 m_reader.segmentFailed(job.entry, segment, job.plainSize[k], job.result[k]);
             if (segment == 0)
-                open(job.entry);
+                m_file.open(job.target);
             m_file.out().write(job.plain[k].data(), job.plainSize[k]);
-            if (segment + 1 == job.count)
-                finish(job.entry);
+            if (segment + 1 == job.count) {
+                m_file.commit();
+                counted(job.entry);
+            }
         }
         job.release();
     }
 
 private:
-    void open(std::size_t index)
+    void counted(std::size_t index)
     {
-        m_file.open(m_tree.place(m_paths[index]));
-        m_tree.placed();
-    }
-
-    void finish(std::size_t index)
-    {
-        m_file.commit();
         ++m_result.files;
         m_result.bytes += m_reader.entries()[index].ucsize;
     }
 
-    ArchiveReader& m_reader;
-    const std::vector<std::vector<std::string>>& m_paths;
-    TargetTree& m_tree;
+    const ArchiveReader& m_reader;
     ExtractResult& m_result;
     EntryFile m_file;
 };
 
 using DecodePipeline = WriterPipeline<DecodeJob>;
 
-// Queues an entry that needs no decoding. A stored one is copied from the archive by
-// the writer; this thread waits for that, since both use the archive's file.
-void queueWhole(DecodePipeline& pipeline, std::size_t index, EntryLayout layout)
+// Queues an entry that needs no decoding: a stored one for a worker to copy.
+void queueWhole(DecodePipeline& pipeline, std::size_t index, EntryLayout layout, fs::path target)
 {
     DecodeJob& job = pipeline.next();
     job.entry = index;
+    job.layout = layout;
+    job.target = std::move(target);
     job.count = 0;
     job.taken = 0;
     job.bytes = 0;
-    pipeline.submit(0, false);
-    if (layout == EntryLayout::Stored)
-        pipeline.flush();
+    job.copied.reset();
+    pipeline.submit(0, layout == EntryLayout::Stored);
 }
 
 // Queues the segments of an entry, a few to a job, each job bounded in bytes so that
 // what is out at once stays bounded whatever the archive claims.
-void queueSegments(DecodePipeline& pipeline, ArchiveReader& reader, std::size_t index)
+void queueSegments(DecodePipeline& pipeline, ArchiveReader& reader, std::size_t index, fs::path target)
 {
     const std::uint32_t count = reader.entries()[index].segments;
     auto segments = reader.segments(index);
     for (std::uint32_t s = 0; s < count;) {
         DecodeJob& job = pipeline.next();
         job.entry = index;
+        job.layout = EntryLayout::Segmented;
+        if (s == 0)
+            job.target = std::move(target);
         job.segment = s;
         job.count = count;
         job.taken = 0;
@@ -334,28 +387,36 @@ void queueSegments(DecodePipeline& pipeline, ArchiveReader& reader, std::size_t 
     }
 }
 
-// Writes the chosen entries: this thread reads the archive, workers decode, and a
-// writer thread makes the files in table order, all at the same time.
+// Writes the chosen entries: this thread reads the archive and places the files in
+// the target, workers decode and copy, and a writer thread writes and commits the
+// files in table order, all at the same time.
 void unpackEntries(ArchiveReader& reader, const std::vector<std::size_t>& chosen,
                    const std::vector<std::vector<std::string>>& paths, TargetTree& tree, unsigned threads,
                    ExtractResult& result)
 {
-    // Declared first, so that the writer has stopped before its open file is dropped.
-    EntryWriter writer(reader, paths, tree, result);
+    // Declared first, so that every thread has stopped before they go.
+    EntryWriter writer(reader, result);
+    StoredCopies copies(reader);
     const unsigned workers = workerThreads(threads);
     DecodePipeline pipeline(
         workers,
-        [](DecodeJob& job) {
+        [&copies](DecodeJob& job) {
+            if (job.layout == EntryLayout::Stored) {
+                copies(job);
+                return;
+            }
             for (std::uint32_t k = 0; k < job.taken; ++k)
                 job.result[k] = ArchiveReader::decodeSegment(job.streams[k], job.plainSize[k], job.plain[k]);
         },
         std::ref(writer), 4, workers * bytesInFlightPerThread);
     for (const std::size_t i : chosen) {
+        fs::path target = tree.place(paths[i]);
+        tree.placed();
         const EntryLayout layout = reader.entries()[i].layout;
         if (layout == EntryLayout::Segmented)
-            queueSegments(pipeline, reader, i);
+            queueSegments(pipeline, reader, i, std::move(target));
         else
-            queueWhole(pipeline, i, layout);
+            queueWhole(pipeline, i, layout, std::move(target));
     }
     pipeline.flush();
 }
