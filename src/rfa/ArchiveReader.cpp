@@ -257,6 +257,27 @@ bool ArchiveReader::Segments::next(std::vector<std::uint8_t>& stream, std::uint3
     return true;
 }
 
+std::uint32_t ArchiveReader::Segments::nextRun(std::vector<std::uint8_t>& streams, std::uint32_t* streamSizes,
+                                               std::uint32_t* plainSizes, std::uint32_t most, std::size_t byteLimit)
+{
+    std::uint32_t taken = 0;
+    std::size_t streamBytes = 0;
+    std::size_t claimed = 0;
+    while (taken < most && m_left > 0 && claimed < byteLimit) {
+        --m_left;
+        const auto segment = m_table.next();
+        streamSizes[taken] = segment.compressed;
+        plainSizes[taken] = segment.plain;
+        streamBytes += segment.compressed;
+        claimed += std::size_t(segment.compressed) + segment.plain;
+        ++taken;
+    }
+    streams.resize(streamBytes);
+    m_file.readAt(m_streamAt, streams.data(), streamBytes);
+    m_streamAt += streamBytes;
+    return taken;
+}
+
 void ArchiveReader::copyStored(std::size_t index, io::InputFile& from, io::OutputFile& out) const
 {
     const Entry& entry = m_entries.at(index);
@@ -280,13 +301,19 @@ int ArchiveReader::decodeSegment(const std::vector<std::uint8_t>& stream, std::u
                                  std::vector<std::uint8_t>& plain)
 {
     plain.resize(plainSize);
-    const int result = lzo::decompressExact(stream.data(), stream.size(), plain.data(), plainSize);
+    return decodeSegment(stream.data(), stream.size(), plain.data(), plainSize);
+}
+
+int ArchiveReader::decodeSegment(const std::uint8_t* stream, std::size_t streamSize, std::uint8_t* plain,
+                                 std::uint32_t plainSize)
+{
+    const int result = lzo::decompressExact(stream, streamSize, plain, plainSize);
     if (result == 0)
         return 0;
     // A segment of the same size may be kept as it is; an LZO stream comes first.
-    if (stream.size() != plainSize)
+    if (streamSize != plainSize)
         return result;
-    std::memcpy(plain.data(), stream.data(), plainSize);
+    std::memcpy(plain, stream, plainSize);
     return 0;
 }
 

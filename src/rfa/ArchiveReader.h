@@ -80,6 +80,11 @@ public:
     public:
         // Fills stream and its decoded size; false after the last segment.
         bool next(std::vector<std::uint8_t>& stream, std::uint32_t& plainSize);
+        // Reads the next segments at once, one after the other into streams: at most
+        // most of them, and no further one once they claim byteLimit bytes, streams and
+        // results together. Fills their stream and decoded sizes; returns how many.
+        std::uint32_t nextRun(std::vector<std::uint8_t>& streams, std::uint32_t* streamSizes, std::uint32_t* plainSizes,
+                              std::uint32_t most, std::size_t byteLimit);
 
     private:
         friend class ArchiveReader;
@@ -95,6 +100,8 @@ public:
     // that is no LZO1X stream is taken as it is. Returns 0 or the decoder's error code.
     static int decodeSegment(const std::vector<std::uint8_t>& stream, std::uint32_t plainSize,
                              std::vector<std::uint8_t>& plain);
+    static int decodeSegment(const std::uint8_t* stream, std::size_t streamSize, std::uint8_t* plain,
+                             std::uint32_t plainSize);
     // Throws the StepError for a segment that decodeSegment refused.
     [[noreturn]] void segmentFailed(std::size_t index, std::uint32_t segment, std::uint32_t plainSize, int code) const;
 

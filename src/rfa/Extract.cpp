@@ -198,8 +198,10 @@ struct DecodeJob {
     std::uint32_t segment = 0;  // the first of the job's segments
     std::uint32_t count = 0;    // segments of the entry; 0 for stored and empty entries
     std::uint32_t taken = 0;    // segments in this job
-    std::vector<std::uint8_t> streams[segmentsPerJob];
-    std::vector<std::uint8_t> plain[segmentsPerJob];
+    // The job's segments one after the other, read and written in one piece each.
+    std::vector<std::uint8_t> streams;
+    std::vector<std::uint8_t> plain;
+    std::uint32_t streamSize[segmentsPerJob] = {};
     std::uint32_t plainSize[segmentsPerJob] = {};
     int result[segmentsPerJob] = {};
     std::size_t bytes = 0;  // held by its streams and results while it is out
@@ -210,16 +212,29 @@ struct DecodeJob {
     // the ring of jobs does not keep them.
     void release()
     {
-        for (std::uint32_t k = 0; k < segmentsPerJob; ++k) {
-            if (streams[k].capacity() > keptBuffer)
-                std::vector<std::uint8_t>().swap(streams[k]);
-            if (plain[k].capacity() > keptBuffer)
-                std::vector<std::uint8_t>().swap(plain[k]);
-        }
+        if (streams.capacity() > keptBuffer)
+            std::vector<std::uint8_t>().swap(streams);
+        if (plain.capacity() > keptBuffer)
+            std::vector<std::uint8_t>().swap(plain);
         bytes = 0;
     }
 
-    static constexpr std::size_t keptBuffer = 2 * segmentSize;
+    void decode()
+    {
+        std::size_t total = 0;
+        for (std::uint32_t k = 0; k < taken; ++k)
+            total += plainSize[k];
+        plain.resize(total);
+        const std::uint8_t* stream = streams.data();
+        std::uint8_t* out = plain.data();
+        for (std::uint32_t k = 0; k < taken; ++k) {
+            result[k] = ArchiveReader::decodeSegment(stream, streamSize[k], out, plainSize[k]);
+            stream += streamSize[k];
+            out += plainSize[k];
+        }
+    }
+
+    static constexpr std::size_t keptBuffer = 2 * segmentsPerJob * segmentSize;
 };
 
 // The streams and results out at once, per decoding thread; a job that reaches a
@@ -318,17 +333,15 @@ public:
             counted(job.entry);
             return;
         }
-        for (std::uint32_t k = 0; k < job.taken; ++k) {
-            const std::uint32_t segment = job.segment + k;
+        for (std::uint32_t k = 0; k < job.taken; ++k)
             if (job.result[k] != 0)
-                m_reader.segmentFailed(job.entry, segment, job.plainSize[k], job.result[k]);
-            if (segment == 0)
-                m_file.open(job.target);
-            m_file.out().write(job.plain[k].data(), job.plainSize[k]);
-            if (segment + 1 == job.count) {
-                m_file.commit();
-                counted(job.entry);
-            }
+                m_reader.segmentFailed(job.entry, job.segment + k, job.plainSize[k], job.result[k]);
+        if (job.segment == 0)
+            m_file.open(job.target);
+        m_file.out().write(job.plain.data(), job.plain.size());
+        if (job.segment + job.taken == job.count) {
+            m_file.commit();
+            counted(job.entry);
         }
         job.release();
     }
@@ -375,14 +388,12 @@ void queueSegments(DecodePipeline& pipeline, ArchiveReader& reader, std::size_t 
             job.target = std::move(target);
         job.segment = s;
         job.count = count;
-        job.taken = 0;
-        job.bytes = 0;
-        while (job.taken < segmentsPerJob && s < count && job.bytes < bytesInFlightPerThread / 4) {
-            const std::uint32_t k = job.taken++;
-            segments.next(job.streams[k], job.plainSize[k]);
-            job.bytes += job.streams[k].size() + job.plainSize[k];
-            ++s;
-        }
+        job.taken
+            = segments.nextRun(job.streams, job.streamSize, job.plainSize, segmentsPerJob, bytesInFlightPerThread / 4);
+        job.bytes = job.streams.size();
+        for (std::uint32_t k = 0; k < job.taken; ++k)
+            job.bytes += job.plainSize[k];
+        s += job.taken;
         pipeline.submit(job.bytes);
     }
 }
@@ -405,8 +416,7 @@ void unpackEntries(ArchiveReader& reader, const std::vector<std::size_t>& chosen
                 copies(job);
                 return;
             }
-            for (std::uint32_t k = 0; k < job.taken; ++k)
-                job.result[k] = ArchiveReader::decodeSegment(job.streams[k], job.plainSize[k], job.plain[k]);
+            job.decode();
         },
         std::ref(writer), 4, workers * bytesInFlightPerThread);
     for (const std::size_t i : chosen) {
