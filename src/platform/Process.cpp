@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,60 +244,50 @@ int decode(int status)
 Process Process::start(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& workingFolder, bool ownGroup, int outputFd)
 {
-    // Everything the child needs is prepared before fork: after it only
-    // async-signal-safe calls are allowed.
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    // The child reports a failed chdir or exec through this pipe; a clean exec closes it.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0)
+    // posix_spawn, not fork: the child shares our memory until its exec instead of
+    // copying our page tables, so we pay no copy-on-write fault for every page we touch
+    // after the start. It reports a failed chdir or exec as its result.
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0)
         return {};
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(report[0]);
-        close(report[1]);
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
         return {};
     }
-    if (pid == 0) {
-        close(report[0]);
-        if (ownGroup)
-            setpgid(0, 0);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGPIPE, SIG_DFL);
-        if (outputFd >= 0) {
-            dup2(outputFd, STDOUT_FILENO);
-            dup2(outputFd, STDERR_FILENO);
-        }
-        int error = 0;
-        if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
-            error = errno;
-        else {
-            execv(program.c_str(), argv.data());
-            error = errno;
-        }
-        [[maybe_unused]] const auto ignored = write(report[1], &error, sizeof error);
-        _exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (ownGroup) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&attributes, 0);
     }
-    close(report[1]);
-    int error = 0;
-    ssize_t got;
-    do
-        got = read(report[0], &error, sizeof error);
-    while (got < 0 && errno == EINTR);
-    close(report[0]);
+    posix_spawnattr_setflags(&attributes, flags);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    if (outputFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
+    }
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
 
     Process process;
-    if (got > 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
+    if (failed != 0)
         return process;
-    }
     process.m_pid = pid;
     process.m_endFd = endFdFor(pid);
     return process;
