@@ -376,7 +376,7 @@ void queueWhole(DecodePipeline& pipeline, std::size_t index, EntryLayout layout,
 
 // Queues the segments of an entry, a few to a job, each job bounded in bytes so that
 // what is out at once stays bounded whatever the archive claims.
-void queueSegments(DecodePipeline& pipeline, ArchiveReader& reader, std::size_t index, fs::path target)
+void queueSegments(DecodePipeline& pipeline, ArchiveReader& reader, std::size_t index, const fs::path& target)
 {
     const std::uint32_t count = reader.entries()[index].segments;
     auto segments = reader.segments(index);
@@ -385,7 +385,7 @@ void queueSegments(DecodePipeline& pipeline, ArchiveReader& reader, std::size_t 
         job.entry = index;
         job.layout = EntryLayout::Segmented;
         if (s == 0)
-            job.target = std::move(target);
+            job.target = target;
         job.segment = s;
         job.count = count;
         job.taken
@@ -424,7 +424,7 @@ void unpackEntries(ArchiveReader& reader, const std::vector<std::size_t>& chosen
         tree.placed();
         const EntryLayout layout = reader.entries()[i].layout;
         if (layout == EntryLayout::Segmented)
-            queueSegments(pipeline, reader, i, std::move(target));
+            queueSegments(pipeline, reader, i, target);
         else
             queueWhole(pipeline, i, layout, std::move(target));
     }
