@@ -125,7 +125,7 @@ TEST(UnpackPipeline, everyFileComesOutAsPackedWhateverTheThreads)
 TEST(UnpackPipeline, storedEntriesBetweenCompressedOnesKeepTheirPlace)
 {
     // A compressed archive whose odd entries are kept as they are, as other packers
-    // write them: the writer copies those from the archive while the reader waits.
+    // write them: workers copy those, several at once, while others decode.
     std::mt19937 random(3);
     rfa::lzo::Compressor compressor;
     std::string data, table;
@@ -159,7 +159,8 @@ TEST(UnpackPipeline, storedEntriesBetweenCompressedOnesKeepTheirPlace)
         data += entry;
     }
     TempDir dir;
-    writeFile(dir / "mixed.rfa", u32(std::uint32_t(8 + data.size())) + u32(1) + data + u32(entryCount) + table + u32(0));
+    writeFile(dir / "mixed.rfa",
+              u32(std::uint32_t(8 + data.size())) + u32(1) + data + u32(entryCount) + table + u32(0));
     for (const unsigned count : {1u, 2u, 4u}) {
         const fs::path out = dir / ("out" + std::to_string(count));
         fs::create_directory(out);
@@ -175,6 +176,7 @@ TEST(UnpackPipeline, aFailureInTheMiddleLeavesNothingOfTheRunBehind)
     rfa::PackOptions pack;
     pack.compress = true;
     rfa::packFolder(dir / "src", "Level", dir / "c.rfa", pack);
+    rfa::packFolder(dir / "src", "Level", dir / "s.rfa");
     const std::vector<rfa::Entry> entries = rfa::ArchiveReader(dir / "c.rfa").entries();
     // An entry with a few hundred files before it and some after.
     std::size_t middle = entries.size() / 2;
@@ -185,14 +187,18 @@ TEST(UnpackPipeline, aFailureInTheMiddleLeavesNothingOfTheRunBehind)
 
     struct Case {
         const char* why;
+        const char* archive;
         std::function<void(const fs::path& archive, const fs::path& target)> prepare;
         const char* message;
     };
+    const auto folderInTheWay
+        = [&](const fs::path&, const fs::path& target) { fs::create_directories(target / middleName / "inside"); };
     const std::vector<Case> cases = {
-        {"a segment that does not decode (found by a decoding thread)",
+        {"a segment that does not decode (found by a decoding thread)", "c.rfa",
          [&](const fs::path& archive, const fs::path&) { breakFirstSegment(archive, middle); }, "does not decode"},
-        {"a folder where a file goes (found by the writing thread)",
-         [&](const fs::path&, const fs::path& target) { fs::create_directories(target / middleName / "inside"); },
+        {"a folder where a file goes (found while placing the files)", "c.rfa", folderInTheWay,
+         "a folder of that name exists"},
+        {"a folder where a file goes, stored entries being copied on other threads", "s.rfa", folderInTheWay,
          "a folder of that name exists"},
     };
     for (const Case& c : cases) {
@@ -201,7 +207,7 @@ TEST(UnpackPipeline, aFailureInTheMiddleLeavesNothingOfTheRunBehind)
             const fs::path archive = dir / "broken.rfa";
             const fs::path target = dir / "target";
             fs::remove_all(target);
-            fs::copy_file(dir / "c.rfa", archive, fs::copy_options::overwrite_existing);
+            fs::copy_file(dir / c.archive, archive, fs::copy_options::overwrite_existing);
             writeFile(target / "Level/Folder1/Kept.txt", "kept");
             c.prepare(archive, target);
             const auto before = testsupport::snapshot(target);
