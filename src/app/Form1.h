@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Gating.h"
+#include "intake/SourceSelection.h"
 #include "packing/FirstPacking.h"
 #include "packing/Wait.h"
 #include "platform/BatchFile.h"
@@ -140,7 +141,7 @@ private:
     Form2* m_splash = nullptr;
     bool m_formShown = false;
     platform::BatchProcess m_unpackBatch;
-    std::string m_unpackArchive;  // the archive m_unpackBatch unpacks
+    std::optional<intake::CheckedArchive> m_unpackArchive;  // the archive m_unpackBatch unpacks
     packing::WaitPolicy m_waitPolicy;
     // The last first packing that Label42Click started; its batch may outlive the wait.
     std::optional<packing::FirstPacking> m_firstPacking;

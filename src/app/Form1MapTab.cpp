@@ -9,8 +9,8 @@
 #include "intake/InspectMap.h"
 #include "intake/SourceSelection.h"
 #include "lines/StepError.h"
-#include "platform/HostPath.h"
 #include "platform/BatchFile.h"
+#include "platform/HostPath.h"
 #include "project/ProgramLayout.h"
 
 #include <QCheckBox>
@@ -159,10 +159,10 @@ void Form1::Image12Click()
             if (archive) {
                 // A refused name or archive changes nothing; a batch file that cannot
                 // be written leaves the new archive shown and named.
-                intake::checkArchive(path);
+                intake::CheckedArchive checked = intake::checkArchive(path);
                 m_map.Edit3->setText(*picked);
-                m_unpackBatch = intake::chooseArchive(m_project, path);
-                m_unpackArchive = path;
+                m_unpackBatch = intake::chooseArchive(m_project, checked);
+                m_unpackArchive = std::move(checked);
                 holdWhileBatchesRun();
             } else {
                 m_map.Edit3->setText(fromPath(intake::chooseUnpackedMap(m_project, path)));
@@ -196,8 +196,8 @@ void Form1::Button1Click()
         // The terrain script of a level the unpacking left half-done would be trusted.
         if (kind == intake::SourceKind::Archive) {
             platform::checkBatchEnded(m_unpackBatch, m_project.programFolder + project::layout::unpackBatch);
-            if (!m_unpackArchive.empty())
-                intake::checkUnpacking(m_project, m_unpackArchive);
+            if (m_unpackArchive)
+                intake::checkUnpacking(m_project, *m_unpackArchive);
         }
         stats = intake::inspectMap(m_project, kind);
     } catch (const StepError& e) {

@@ -94,11 +94,14 @@ void waitForEnd(platform::BatchProcess& batch, const std::string& batchFile)
 // that ended with a failure stops the command.
 void unpackArchive(project::MapProject& project, const std::string& archive)
 {
-    platform::BatchProcess unpack = startQuietly([&] { return intake::chooseArchive(project, archive); });
+    // The table is read once: checked before anything is written, then the yardstick of
+    // the unpacking.
+    const intake::CheckedArchive checked = intake::checkArchive(archive);
+    platform::BatchProcess unpack = startQuietly([&] { return intake::chooseArchive(project, checked); });
     const std::string batchFile = project.programFolder + project::layout::unpackBatch;
     waitForEnd(unpack, batchFile);
     platform::checkBatchEnded(unpack, batchFile);
-    intake::checkUnpacking(project, archive);
+    intake::checkUnpacking(project, checked);
 }
 
 void line(std::ostream& out, const std::string& key, const std::string& value)

@@ -67,7 +67,10 @@ void checkArchiveName(const std::string& pickedArchive)
     checkForBatch(pickedArchive, "Move the archive to a folder whose path has none of these characters.");
 }
 
-void checkMapArchive(const std::string& archivePath, const std::string& levelName)
+namespace {
+
+// The entries of a map archive, refused unless each lies in its own level folder.
+std::vector<rfa::Entry> checkedEntries(const std::string& archivePath, const std::string& levelName)
 {
     const rfa::ArchiveReader reader(platform::hostPath(archivePath));
     const std::string level = "bf1942/levels/" + levelName + "/";
@@ -84,17 +87,30 @@ void checkMapArchive(const std::string& archivePath, const std::string& levelNam
         if (const rfa::CheckedName checked = rfa::checkEntryName(entry.name); !checked.problem.empty())
             refuse("cannot be unpacked safely (" + checked.problem + ")");
     }
+    return reader.entries();
 }
 
-void checkArchive(const std::string& pickedArchive)
+}  // namespace
+
+void checkMapArchive(const std::string& archivePath, const std::string& levelName)
+{
+    checkedEntries(archivePath, levelName);
+}
+
+CheckedArchive checkArchive(const std::string& pickedArchive)
 {
     checkArchiveName(pickedArchive);
-    checkMapArchive(pickedArchive, lines::withoutLastFour(lines::fileName(pickedArchive)));
+    return {pickedArchive, checkedEntries(pickedArchive, lines::withoutLastFour(lines::fileName(pickedArchive)))};
 }
 
 platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive)
 {
-    checkArchive(pickedArchive);
+    return chooseArchive(project, checkArchive(pickedArchive));
+}
+
+platform::BatchProcess chooseArchive(project::MapProject& project, const CheckedArchive& picked)
+{
+    const std::string& pickedArchive = picked.path;
     const std::string name = lines::fileName(pickedArchive);
     // The batch copies over programFolder + name and deletes it afterwards: a different
     // file of that name that the user keeps there would be lost.
@@ -116,7 +132,13 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const std::st
 void checkUnpacking(const project::MapProject& project, const std::string& pickedArchive)
 {
     const rfa::ArchiveReader reader(platform::hostPath(pickedArchive));
-    const auto& entries = reader.entries();
+    checkUnpacking(project, CheckedArchive{pickedArchive, reader.entries()});
+}
+
+void checkUnpacking(const project::MapProject& project, const CheckedArchive& picked)
+{
+    const std::string& pickedArchive = picked.path;
+    const auto& entries = picked.entries;
     // By name in any letter case, as the unpacker merges them; of entries of the same
     // name the last one stays.
     std::map<std::string, std::size_t> last;

@@ -3,9 +3,11 @@
 #include "lines/LineList.h"
 #include "platform/BatchFile.h"
 #include "project/MapProject.h"
+#include "rfa/ArchiveReader.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Choosing the map source: an unpacked level folder by its "init.con", or a map archive
 // that "unpack.bat" copies next to the program, unpacks there and removes again.
@@ -34,9 +36,16 @@ void checkArchiveName(const std::string& pickedArchive);
 // is refused too. archivePath is spelled as the program spells paths.
 void checkMapArchive(const std::string& archivePath, const std::string& levelName);
 
+// A map archive that checkArchive accepted, with the entry table it read, so that the
+// steps after it need not read the table again.
+struct CheckedArchive {
+    std::string path;                 // as picked
+    std::vector<rfa::Entry> entries;  // its entry table, in table order
+};
+
 // checkArchiveName, then checkMapArchive for the level the archive is named after (its
-// file name without the last four characters).
-void checkArchive(const std::string& pickedArchive);
+// file name without the last four characters). Returns the table it checked.
+CheckedArchive checkArchive(const std::string& pickedArchive);
 
 // A map archive: mapName becomes the archive's file name; "unpack.bat" is written in
 // the program folder and started without waiting; then archiveBaseName becomes the file
@@ -46,6 +55,8 @@ void checkArchive(const std::string& pickedArchive);
 // refuses, before anything changes, an archive from elsewhere whose name a file in the
 // program folder already has (the copy and the delete would destroy that file).
 platform::BatchProcess chooseArchive(project::MapProject& project, const std::string& pickedArchive);
+// The same for an archive checkArchive has just accepted: its table is not read again.
+platform::BatchProcess chooseArchive(project::MapProject& project, const CheckedArchive& picked);
 
 // Once "unpack.bat" has ended: every entry of pickedArchive must lie below the program
 // folder as a file of the entry's size, or the unpacking failed (StepError naming the
@@ -53,5 +64,7 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const std::st
 // Windows' command interpreter reports only the result of the batch's last lines, and a
 // delete or copy that works after a failed rfaunpack hides the failure.
 void checkUnpacking(const project::MapProject& project, const std::string& pickedArchive);
+// The same against the table checkArchive read.
+void checkUnpacking(const project::MapProject& project, const CheckedArchive& picked);
 
 }  // namespace tarvelon::intake
