@@ -93,13 +93,13 @@ void writeGameTypeScripts(const std::string& mapFolder)
 void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFolder)
 {
     // A level from elsewhere may link to any file of the user's; no link out of it is followed.
-    const std::string levelFolder
-        = lines::folderPart(std::string_view(gameModeFolder).substr(0, gameModeFolder.size() - 1));
+    const platform::StaysBelowCheck staysInLevel(
+        lines::folderPart(std::string_view(gameModeFolder).substr(0, gameModeFolder.size() - 1)));
     for (const char* name :
          {"ControlPoints.con", "ControlPointTemplates.con", "ObjectSpawns.con", "ObjectSpawnTemplates.con",
           "SoldierSpawns.con", "SoldierSpawnTemplates.con", "spawnPointManagerSettings.con"}) {
         const std::string script = gameModeFolder + name;
-        platform::checkStaysBelow(script, levelFolder);
+        staysInLevel(script);
         platform::copyFile(script, mapFolder + "Singleplayer\\" + name);
     }
 }

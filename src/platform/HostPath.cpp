@@ -28,11 +28,12 @@ bool existsExactly(const fs::path& path)
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// The existing entry of folder that names component, or an empty text.
-std::string matchEntry(const std::string& folder, const std::string& component)
+// The existing entry of folder that names component, or an empty text. Unless the
+// caller already knows that component is not there exactly as spelled, that is tried first.
+std::string matchEntry(const std::string& folder, const std::string& component, bool exactMissing)
 {
     const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
-    if (existsExactly(dir / component))
+    if (!exactMissing && existsExactly(dir / component))
         return component;
     std::error_code ec;
     std::vector<std::string> candidates;
@@ -58,7 +59,9 @@ std::string hostPath(std::string_view path)
     // only what follows it needs matching; most paths the program builds exist or
     // lack only their last component.
     std::size_t keep = slashed.size();
+    std::size_t missing = std::string::npos;  // the end of the last part found missing
     while (keep > 0 && !existsExactly(slashed.substr(0, keep))) {
+        missing = keep;
         const std::size_t slash = slashed.rfind('/', keep - 1);
         keep = slash == std::string::npos ? 0 : slash;
     }
@@ -76,7 +79,7 @@ std::string hostPath(std::string_view path)
         const std::size_t next = std::min(slashed.find('/', pos), slashed.size());
         std::string component = slashed.substr(pos, next - pos);
         if (!component.empty() && component != "." && component != ".." && parentExists) {
-            std::string match = matchEntry(resolved, component);
+            std::string match = matchEntry(resolved, component, next == missing);
             if (match.empty())
                 parentExists = false;
             else

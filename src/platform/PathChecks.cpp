@@ -11,18 +11,31 @@ namespace tarvelon::platform {
 
 void checkStaysBelow(const std::string& path, const std::string& folder)
 {
+    const StaysBelowCheck check(folder);
+    check(path);
+}
+
+StaysBelowCheck::StaysBelowCheck(const std::string& folder) : m_folder(folder)
+{
     if (folder.empty())
+        return;
+    std::error_code ec;
+    m_root = fs::weakly_canonical(hostPath(folder), ec);
+    if (ec)
+        m_root.clear();
+}
+
+void StaysBelowCheck::operator()(const std::string& path) const
+{
+    if (m_root.empty())
         return;
     std::error_code ec;
     const fs::path file = fs::weakly_canonical(hostPath(path), ec);
     if (ec)
         return;
-    const fs::path root = fs::weakly_canonical(hostPath(folder), ec);
-    if (ec)
-        return;
-    const fs::path relative = file.lexically_relative(root);
+    const fs::path relative = file.lexically_relative(m_root);
     if (relative.empty() || *relative.begin() == "..")
-        throw StepError("The file \"" + path + "\" is a link that leads outside the level folder \"" + folder
+        throw StepError("The file \"" + path + "\" is a link that leads outside the level folder \"" + m_folder
                         + "\"; it is not read.");
 }
 

@@ -13,6 +13,17 @@ namespace tarvelon::platform {
 // the file. A path that does not resolve at all passes; opening it fails in its turn.
 void checkStaysBelow(const std::string& path, const std::string& folder);
 
+// checkStaysBelow for many files below one folder, which is resolved once.
+class StaysBelowCheck {
+public:
+    explicit StaysBelowCheck(const std::string& folder);
+    void operator()(const std::string& path) const;
+
+private:
+    std::string m_folder;
+    std::filesystem::path m_root;  // empty when folder does not resolve: every path passes
+};
+
 // Whether file is a plain file that the system would run: an execute permission on
 // POSIX systems; on Windows, where programs are known by their names, never.
 bool hasExecutePermission(const std::filesystem::path& file);
