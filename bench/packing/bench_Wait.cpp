@@ -2,7 +2,9 @@
 // and produces nothing: the command line's wait and the window's progress dialog, side
 // by side with the floor (sleeping through the same time without any wait). Five
 // repetitions each (median, spread); each run's result is checked (the wait must end
-// with "ended without producing"). Goal: at most 0.05% of a core while waiting.
+// with "ended without producing"). Goal: at most 0.05% of a core while waiting. The
+// window's wait also reports its CPU once the dialog is up (waiting_cpu_*), apart from
+// the one-off cost of showing the dialog.
 // TARVELON_BENCH_WAIT_SECONDS changes the batch's run time.
 #include "packing/FirstPacking.h"
 #include "packing/Wait.h"
@@ -14,6 +16,7 @@
 #include "app/PackingWait.h"
 
 #include <QApplication>
+#include <QTimer>
 #endif
 
 #include <chrono>
@@ -118,11 +121,27 @@ void BM_WaitCommandLine(benchmark::State& state)
 
 #ifdef TARVELON_BENCH_WINDOW
 // The window's wait: the progress dialog in the event loop (offscreen), woken by the
-// batch's end.
+// batch's end. Besides the whole call, what it costs once the dialog is up (from half a
+// second on, when it has been shown and painted): showing the dialog is a one-off cost
+// that does not grow with the wait.
 void BM_WaitWindowDialog(benchmark::State& state)
 {
-    measure(state, [](benchmark::State& s, packing::FirstPacking& packing) {
+    constexpr auto shown = std::chrono::milliseconds(500);
+    measure(state, [&](benchmark::State& s, packing::FirstPacking& packing) {
+        double shownCpu = 0;
+        std::chrono::steady_clock::time_point shownAt;
+        const QObject context;  // no late timer after a wait that ended early
+        QTimer::singleShot(shown, &context, [&] {
+            shownCpu = cpuSeconds();
+            shownAt = std::chrono::steady_clock::now();
+        });
         check(s, app::waitWithProgressDialog(nullptr, packing, {}, "Packing your addon..."));
+        if (shownAt == std::chrono::steady_clock::time_point())
+            return;  // the wait ended before the dialog was up
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - shownAt).count();
+        const double cpu = cpuSeconds() - shownCpu;
+        s.counters["waiting_cpu_ms"] = cpu * 1000;
+        s.counters["waiting_cpu_percent"] = waited > 0 ? 100 * cpu / waited : 0;
     });
 }
 #endif
