@@ -30,14 +30,8 @@ int main(int argc, char** argv)
     const rfa::ToolArguments arguments = rfa::parseToolArguments(
         "rfaPack", argc, argv,
         {{"-compress", true, false, {}, [&](std::string_view) { return options.compress = true; }}});
-    if (arguments.help) {
-        std::cout << usage;
-        return 0;
-    }
-    if (!arguments.complaint.empty()) {
-        std::cerr << arguments.complaint << (arguments.complaintNeedsUsage ? usage : "");
-        return 2;
-    }
+    if (const auto status = rfa::finishedEarly(arguments, usage, std::cout, std::cerr))
+        return *status;
     const std::vector<std::string>& positional = arguments.positional;
     if (positional.size() != 3) {
         std::cerr << "rfaPack: expected a source folder, a base and an archive, got " << positional.size()

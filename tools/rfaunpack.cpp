@@ -43,14 +43,8 @@ int main(int argc, char** argv)
         = rfa::parseToolArguments("rfaunpack", argc, argv,
                                   {{"--list", false, false, {}, [&](std::string_view) { return list = true; }},
                                    {"-i", false, true, "an entry number", entryNumber}});
-    if (arguments.help) {
-        std::cout << usage;
-        return 0;
-    }
-    if (!arguments.complaint.empty()) {
-        std::cerr << arguments.complaint << (arguments.complaintNeedsUsage ? usage : "");
-        return 2;
-    }
+    if (const auto status = rfa::finishedEarly(arguments, usage, std::cout, std::cerr))
+        return *status;
     const std::vector<std::string>& positional = arguments.positional;
     if (positional.empty() || positional.size() > 2) {
         std::cerr << "rfaunpack: expected an archive and an optional target folder.\n" << usage;

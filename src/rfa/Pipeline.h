@@ -100,13 +100,21 @@ private:
         std::exception_ptr error;
     };
 
-    void perform(Slot& slot)
+    // Takes the first queued job and does its work with the lock released; a failure
+    // stays with the job. Returns the job, done.
+    Slot& performQueued(std::unique_lock<std::mutex>& lock)
     {
+        Slot& slot = *m_queue.front();
+        m_queue.pop_front();
+        lock.unlock();
         try {
             m_work(slot.job);
         } catch (...) {
             slot.error = std::current_exception();
         }
+        lock.lock();
+        slot.done = true;
+        return slot;
     }
 
     void runWorker()
@@ -116,13 +124,7 @@ private:
             m_wake.wait(lock, [&] { return m_stop || !m_queue.empty(); });
             if (m_stop)
                 return;
-            Slot* slot = m_queue.front();
-            m_queue.pop_front();
-            lock.unlock();
-            perform(*slot);
-            lock.lock();
-            slot->done = true;
-            if (slot == &m_ring[m_emitted % m_ring.size()])
+            if (&performQueued(lock) == &m_ring[m_emitted % m_ring.size()])
                 m_ready.notify_one();
         }
     }
@@ -138,12 +140,7 @@ private:
                 if (slot.done)
                     return &slot;
                 if (!m_queue.empty()) {
-                    Slot* other = m_queue.front();
-                    m_queue.pop_front();
-                    lock.unlock();
-                    perform(*other);
-                    lock.lock();
-                    other->done = true;
+                    performQueued(lock);
                     continue;
                 }
             }

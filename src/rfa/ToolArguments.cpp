@@ -48,4 +48,18 @@ ToolArguments parseToolArguments(std::string_view tool, int argc, const char* co
     return result;
 }
 
+std::optional<int> finishedEarly(const ToolArguments& arguments, std::string_view usage, std::ostream& out,
+                                 std::ostream& err)
+{
+    if (arguments.help) {
+        out << usage;
+        return 0;
+    }
+    if (!arguments.complaint.empty()) {
+        err << arguments.complaint << (arguments.complaintNeedsUsage ? usage : std::string_view());
+        return 2;
+    }
+    return std::nullopt;
+}
+
 }  // namespace tarvelon::rfa

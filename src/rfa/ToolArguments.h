@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +33,10 @@ struct ToolArguments {
 // any other argument that starts with "-" (except "-" itself) is unknown.
 ToolArguments parseToolArguments(std::string_view tool, int argc, const char* const* argv,
                                  const std::vector<ToolOption>& options);
+
+// Where the arguments end the run before any work: the usage on out for a help request
+// (status 0), or the complaint on err (status 2); nothing when the tool goes on.
+std::optional<int> finishedEarly(const ToolArguments& arguments, std::string_view usage, std::ostream& out,
+                                 std::ostream& err);
 
 }  // namespace tarvelon::rfa

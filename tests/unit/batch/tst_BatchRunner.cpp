@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
@@ -16,6 +17,38 @@ using platform::BatchCommand;
 using testsupport::readFile;
 using testsupport::TempDir;
 using testsupport::writeFile;
+
+namespace {
+
+// A display and dir's "bin" ahead on PATH, where a test puts its stand-in terminal,
+// with the runner's terminal window on; undone when it goes, also when an assertion
+// ends the test early.
+class TerminalOnPath {
+public:
+    explicit TerminalOnPath(const TempDir& dir) : m_path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")
+    {
+        setenv("PATH", (dir.folder() + "bin:" + m_path).c_str(), 1);
+        setenv("DISPLAY", ":99", 1);
+        unsetenv("TARVELON_BATCH_TERMINAL");
+        platform::setBatchTerminal(true);
+    }
+
+    ~TerminalOnPath()
+    {
+        setenv("PATH", m_path.c_str(), 1);
+        unsetenv("DISPLAY");
+        setenv("TARVELON_BATCH_TERMINAL", "0", 1);
+        platform::setBatchTerminal(false);
+    }
+
+    TerminalOnPath(const TerminalOnPath&) = delete;
+    TerminalOnPath& operator=(const TerminalOnPath&) = delete;
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
 
 TEST(BatchLines, areReadAsTheCommandInterpreterWould)
 {
@@ -177,11 +210,7 @@ TEST(BatchRunner, staysRunningInsideATerminalWindowUntilTheBatchEnds)
     writeFile(dir / "runner/rfapack", "#!/bin/sh\nsleep 1\necho \"$@\" > packed.txt\n");
     fs::permissions(dir / "runner/rfapack", fs::perms::owner_all);
 
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-    setenv("PATH", (dir.folder() + "bin:" + path).c_str(), 1);
-    setenv("DISPLAY", ":99", 1);
-    unsetenv("TARVELON_BATCH_TERMINAL");
-    platform::setBatchTerminal(true);
+    const TerminalOnPath terminal(dir);
 
     auto batch = platform::startBatchFile(dir.folder() + "work/", "pack.bat", {"rfaPack.exe a b \"c.rfa\""}, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -195,11 +224,6 @@ TEST(BatchRunner, staysRunningInsideATerminalWindowUntilTheBatchEnds)
     auto refused = platform::startBatchFile(dir.folder() + "work/", "bad.bat", {"del x & del y"}, true);
     EXPECT_TRUE(testsupport::waitUntilEnded(refused));
     EXPECT_EQ(refused.exitStatus(), 1);
-
-    setenv("PATH", path.c_str(), 1);
-    unsetenv("DISPLAY");
-    setenv("TARVELON_BATCH_TERMINAL", "0", 1);
-    platform::setBatchTerminal(false);
 }
 
 // The terminal's window closed while the batch runs is a failure; a terminal that
@@ -220,11 +244,7 @@ TEST(BatchRunner, aClosedTerminalWindowFailsAndAFailedTerminalRunsTheBatchHere)
     testsupport::RunnerWithoutTools runner(dir / "runner");
     writeFile(dir / "runner/rfapack", "#!/bin/sh\nsleep 2\necho \"$@\" > packed.txt\n");
     fs::permissions(dir / "runner/rfapack", fs::perms::owner_all);
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-    setenv("PATH", (dir.folder() + "bin:" + path).c_str(), 1);
-    setenv("DISPLAY", ":99", 1);
-    unsetenv("TARVELON_BATCH_TERMINAL");
-    platform::setBatchTerminal(true);
+    const TerminalOnPath terminal(dir);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         fs::remove_all(dir / "work");
@@ -236,10 +256,6 @@ TEST(BatchRunner, aClosedTerminalWindowFailsAndAFailedTerminalRunsTheBatchHere)
         EXPECT_EQ(batch.exitStatus(), c.exitStatus);
         EXPECT_EQ(fs::exists(dir / "work/packed.txt"), c.packed);
     }
-    setenv("PATH", path.c_str(), 1);
-    unsetenv("DISPLAY");
-    setenv("TARVELON_BATCH_TERMINAL", "0", 1);
-    platform::setBatchTerminal(false);
 }
 
 // Archives are unpacked into the working folder: a tool of that name there, or one on
