@@ -4,6 +4,8 @@
 
 #if defined(__linux__)
 #include <cerrno>
+#include <fcntl.h>
+#include <limits>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
@@ -21,6 +23,11 @@ std::uint64_t copyFileRange(std::FILE* from, std::uint64_t offset, std::FILE* to
     const off_t start = lseek(out, 0, SEEK_CUR);
     if (start < 0)
         return 0;
+    // Allocated in one piece: ext4 otherwise reserves the written blocks one by one,
+    // which costs about a tenth of a copy between cached files. Where the system cannot,
+    // the copy goes on without.
+    if (size <= std::uint64_t(std::numeric_limits<off_t>::max() - start))
+        fallocate(out, 0, start, static_cast<off_t>(size));
     auto next = static_cast<off_t>(offset);
     std::uint64_t done = 0;
     while (done < size) {

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/types.h>
-#endif
 
 namespace tarvelon::platform {
 
@@ -16,6 +15,20 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode)
 #else
     return std::fopen(path.c_str(), mode);
 #endif
+}
+
+std::optional<std::uint64_t> openedFileSize(std::FILE* file)
+{
+#ifdef _WIN32
+    struct _stat64 status;
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
+        return std::nullopt;
+#else
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+#endif
+    return std::uint64_t(status.st_size);
 }
 
 bool seekFile(std::FILE* file, std::uint64_t offset)

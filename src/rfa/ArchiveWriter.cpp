@@ -44,13 +44,14 @@ void collect(const fs::path& folder, const std::string& prefix, std::vector<Sour
         if (ec)
             throw StepError("I/O error: cannot open folder \"" + folder.string() + "\".");
         const fs::path& path = it->path();
-        const auto linkStatus = fs::symlink_status(path, ec);
-        const auto status = fs::status(path, ec);
-        if (fs::is_directory(status) && fs::is_symlink(linkStatus))
+        // The entry's own type comes with the listing; only a link costs a look at its target.
+        const bool link = it->is_symlink(ec);
+        const bool isFolder = link ? fs::is_directory(fs::status(path, ec)) : it->is_directory(ec);
+        if (isFolder && link)
             throw StepError("Cannot pack \"" + path.string() + "\": it is a link to a folder, which is not followed.");
-        if (fs::is_directory(status))
+        if (isFolder)
             folders.push_back(path.filename().string());
-        else if (fs::is_regular_file(status))
+        else if (link ? fs::is_regular_file(fs::status(path, ec)) : it->is_regular_file(ec))
             files.push_back(path.filename().string());
         else
             throw StepError("Cannot pack \"" + path.string() + "\": it is not a plain file.");
@@ -74,14 +75,19 @@ std::uint32_t checkedOffset(std::uint64_t offset, const std::string& archive)
     return std::uint32_t(offset);
 }
 
+void checkFileSize(const SourceFile& file, std::uint64_t size)
+{
+    if (size > formatLimit)
+        throw StepError("Cannot pack \"" + file.host.string() + "\": an archive holds no file of 4 GiB or more.");
+}
+
 std::uint64_t fileSize(const SourceFile& file)
 {
     std::error_code ec;
     const std::uint64_t size = fs::file_size(file.host, ec);
     if (ec)
         throw StepError("Cannot open file \"" + file.host.string() + "\".");
-    if (size > formatLimit)
-        throw StepError("Cannot pack \"" + file.host.string() + "\": an archive holds no file of 4 GiB or more.");
+    checkFileSize(file, size);
     return size;
 }
 
@@ -94,13 +100,12 @@ void writeStored(const std::vector<SourceFile>& files, io::OutputFile& out, std:
                  const std::string& archive)
 {
     for (const SourceFile& file : files) {
-        const std::uint64_t size = fileSize(file);
+        io::InputFile in(file.host);
+        const std::uint64_t size = in.size();
+        checkFileSize(file, size);
         EntryRecord record;
         record.dataOffset = checkedOffset(out.position(), archive);
         record.csize = record.ucsize = std::uint32_t(size);
-        io::InputFile in(file.host);
-        if (in.size() != size)
-            changed(file);
         out.append(in, 0, size);
         if (!in.endsAt(size))
             changed(file);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -24,13 +25,18 @@ std::string displayName(const std::filesystem::path& path)
 
 InputFile::InputFile(const std::filesystem::path& path) : m_name(displayName(path))
 {
+    // Tested before opening, since opening a pipe or a device could block.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw StepError("Cannot open file \"" + m_name + "\".");
-    m_size = std::filesystem::file_size(path, ec);
     m_file = platform::openFile(path, "rb");
-    if (ec || !m_file)
+    const std::optional<std::uint64_t> size = m_file ? platform::openedFileSize(m_file) : std::nullopt;
+    if (!size) {
+        if (m_file)
+            std::fclose(m_file);  // no destructor runs for a constructor that throws
         throw StepError("Cannot open file \"" + m_name + "\".");
+    }
+    m_size = *size;
     std::setvbuf(m_file, nullptr, _IOFBF, bufferSize);
 }
 

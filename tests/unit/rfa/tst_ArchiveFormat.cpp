@@ -12,6 +12,8 @@
 #include <map>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using namespace tarvelon;
 using testsupport::filesBelow;
@@ -119,6 +121,53 @@ TEST(RfaWriter, ordersEntriesAsTheGamePackerDoes)
     EXPECT_EQ(names(dir / "o.rfa"),
               (std::vector<std::string>{"base/A.con", "base/b.con", "base/_x.con", "base/aa/x.con", "base/Sub/c.con",
                                         "base/Sub/z.con", "base/Sub/Deeper/y.con"}));
+}
+
+TEST(RfaWriter, followsLinksToFilesAndRefusesLinksToFoldersAndSpecialFiles)
+{
+    TempDir dir;
+    writeFile(dir / "elsewhere/shared.con", "shared bytes");
+    writeFile(dir / "src/own.con", "own");
+    fs::create_symlink(dir / "elsewhere/shared.con", dir / "src/linked.con");
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "stored");
+        const fs::path archive = dir / (compress ? "c.rfa" : "s.rfa");
+        rfa::packFolder(dir / "src", "base", archive, compress ? packCompressed(2) : rfa::PackOptions{});
+        fs::create_directory(dir / "out");
+        rfa::extractArchive(archive, dir / "out");
+        EXPECT_EQ(filesBelow(dir / "out/base"),
+                  (std::map<std::string, std::string>{{"linked.con", "shared bytes"}, {"own.con", "own"}}));
+        fs::remove_all(dir / "out");
+    }
+
+    const struct {
+        const char* what;
+        void (*plant)(const fs::path& at, const fs::path& elsewhere);
+        const char* message;
+    } refused[] = {
+        {"link to a folder",
+         [](const fs::path& at, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, at); },
+         "it is a link to a folder, which is not followed."},
+        {"pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+         "it is not a plain file."},
+        {"dangling link",
+         [](const fs::path& at, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "gone.con", at); },
+         "it is not a plain file."},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.what);
+        const fs::path planted = dir / "src/Deeper/planted";
+        fs::create_directories(planted.parent_path());
+        row.plant(planted, dir / "elsewhere");
+        try {
+            rfa::packFolder(dir / "src", "base", dir / "refused.rfa");
+            ADD_FAILURE() << "packed";
+        } catch (const StepError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot pack \"" + planted.string() + "\": " + row.message);
+        }
+        EXPECT_FALSE(fs::exists(dir / "refused.rfa"));
+        fs::remove_all(dir / "src/Deeper");
+    }
 }
 
 TEST(RfaArchive, roundTripsAFolderInBothModes)
