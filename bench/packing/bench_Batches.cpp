@@ -246,9 +246,10 @@ Spread spread(std::vector<double> values)
     return {median, values.front(), values.back()};
 }
 
-void print(const char* what, const Spread& s, double scale, const char* unit)
+void print(const char* what, const Spread& s, double scale, const char* unit, int decimals = 1)
 {
-    std::printf("    %-22s %10.1f %s  [%.1f .. %.1f]\n", what, s.median * scale, unit, s.min * scale, s.max * scale);
+    std::printf("    %-22s %10.*f %s  [%.*f .. %.*f]\n", what, decimals, s.median * scale, unit, decimals,
+                s.min * scale, decimals, s.max * scale);
 }
 
 template <typename Scenario>
@@ -272,8 +273,9 @@ void pairs(const char* title, const Scenario& scenario, int runs)
     print("parts wall", spread(wallB), 1000, "ms");
     print("command cpu", spread(cpuA), 1000, "ms");
     print("parts cpu", spread(cpuB), 1000, "ms");
-    print("wall ratio A/B", spread(wallRatio), 1, "x ");
-    print("cpu ratio A/B", spread(cpuRatio), 1, "x ");
+    // Ratios near a goal need the second decimal: 1.24 and 1.16 both print as 1.2 with one.
+    print("wall ratio A/B", spread(wallRatio), 1, "x ", 2);
+    print("cpu ratio A/B", spread(cpuRatio), 1, "x ", 2);
     std::fflush(stdout);
 }
 
