@@ -1,5 +1,6 @@
-// bench_rfa [MB] [runs]: the archive tools against baselines that do the same work,
-// side by side on one generated corpus (default 200 MB, 5 runs):
+// bench_rfa [MB] [runs] [stored|compressed]: the archive tools against baselines that do
+// the same work, side by side on one generated corpus (default 200 MB, 5 runs, both
+// kinds of archive):
 //   stored pack and stored unpack    against cp -r of the same files,
 //   compressed pack (every core)     against LZO1X-999 of the same files on one thread,
 //                                    reading them and writing the streams,
@@ -350,6 +351,12 @@ int main(int argc, char** argv)
 {
     const std::uint64_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 200;
     const int runs = std::max(argc > 2 ? std::atoi(argv[2]) : 5, 1);
+    const std::string only = argc > 3 ? argv[3] : "";
+    if (!only.empty() && only != "stored" && only != "compressed") {
+        std::fprintf(stderr, "usage: bench_rfa [MB] [runs] [stored|compressed]\n");
+        return 2;
+    }
+    const bool stored = only != "compressed", compressed = only != "stored";
     const unsigned cores = rfa::workerThreads(0);
     const Corpus corpus(megabytes);
     std::printf("Corpus: %llu bytes in %zu files, %zu segments; %d runs a side; %u processors; load %s\n",
@@ -367,13 +374,15 @@ int main(int argc, char** argv)
     const Side packStored{"rfa::packFolder stored", [&] { corpus.fresh("pack"); },
                           [&] { return timeInProcess([&] { rfa::packFolder(corpus.source, base, packed); }); },
                           [&] { checkArchive(corpus, packed); }};
-    compare("Stored pack against cp -r", packStored, cpCopy, runs, corpus.bytes, ">= 0.9x");
+    if (stored)
+        compare("Stored pack against cp -r", packStored, cpCopy, runs, corpus.bytes, ">= 0.9x");
 
     const fs::path unpacked = corpus.root / "unpack";
     const Side unpackStored{"rfa::extractArchive stored", [&] { corpus.fresh("unpack"); },
                             [&] { return timeInProcess([&] { rfa::extractArchive(corpus.storedArchive, unpacked); }); },
                             [&] { checkTree(corpus.source, unpacked / base); }};
-    compare("Stored unpack against cp -r", unpackStored, cpCopy, runs, corpus.bytes, ">= 0.9x");
+    if (stored)
+        compare("Stored unpack against cp -r", unpackStored, cpCopy, runs, corpus.bytes, ">= 0.9x");
 
     rfa::PackOptions compress;
     compress.compress = true;
@@ -385,8 +394,9 @@ int main(int argc, char** argv)
     const Side lzoOneThread{"LZO1X-999, one thread", [&] { corpus.fresh("pack"); },
                             [&] { return timeInProcess([&] { lzo999OneThread(corpus, streams); }); },
                             [&] { checkStreams(corpus, streams); }};
-    compare("Compressed pack against one-thread LZO1X-999 of the same files", packCompressed, lzoOneThread, runs,
-            corpus.bytes, ">= 1.8x with both cores free");
+    if (compressed)
+        compare("Compressed pack against one-thread LZO1X-999 of the same files", packCompressed, lzoOneThread, runs,
+                corpus.bytes, ">= 1.8x with both cores free");
 
     const Side unpackCompressed{
         "rfa::extractArchive compressed", [&] { corpus.fresh("unpack"); },
@@ -397,8 +407,9 @@ int main(int argc, char** argv)
         "decode and write, one thread", [&] { corpus.fresh("decoded"); },
         [&] { return timeInProcess([&] { decodeAndWriteOneThread(corpus.compressedArchive, decoded); }); },
         [&] { checkTree(corpus.source, decoded / base); }};
-    compare("Compressed unpack against decoding and writing the same files on one thread", unpackCompressed,
-            decodeOneThread, runs, corpus.bytes, ">= 1.5x");
+    if (compressed)
+        compare("Compressed unpack against decoding and writing the same files on one thread", unpackCompressed,
+                decodeOneThread, runs, corpus.bytes, ">= 1.5x");
 
     std::size_t wrong = 0;
     char name[64];
@@ -408,8 +419,9 @@ int main(int argc, char** argv)
                                if (wrong)
                                    wrongOutput("a stream decoded in memory differs from its segment");
                            }};
-    compare("Compressed unpack against decoding alone in memory (the limit)", unpackCompressed, decodeAlone, runs,
-            corpus.bytes, "close to 1x");
+    if (compressed)
+        compare("Compressed unpack against decoding alone in memory (the limit)", unpackCompressed, decodeAlone, runs,
+                corpus.bytes, "close to 1x");
 
     std::printf("\nLoad at the end: %s\n", loadAverage().c_str());
     return 0;
