@@ -46,12 +46,13 @@ void collect(const fs::path& folder, const std::string& prefix, std::vector<Sour
         const fs::path& path = it->path();
         // The entry's own type comes with the listing; only a link costs a look at its target.
         const bool link = it->is_symlink(ec);
-        const bool isFolder = link ? fs::is_directory(fs::status(path, ec)) : it->is_directory(ec);
+        const fs::file_status target = link ? fs::status(path, ec) : fs::file_status{};
+        const bool isFolder = link ? fs::is_directory(target) : it->is_directory(ec);
         if (isFolder && link)
             throw StepError("Cannot pack \"" + path.string() + "\": it is a link to a folder, which is not followed.");
         if (isFolder)
             folders.push_back(path.filename().string());
-        else if (link ? fs::is_regular_file(fs::status(path, ec)) : it->is_regular_file(ec))
+        else if (link ? fs::is_regular_file(target) : it->is_regular_file(ec))
             files.push_back(path.filename().string());
         else
             throw StepError("Cannot pack \"" + path.string() + "\": it is not a plain file.");
