@@ -2,7 +2,8 @@
 # Builds the fuzz targets (clang with libFuzzer, address and undefined-behaviour
 # sanitizers) into build-fuzz/ and runs each for a fixed time on its seed corpus.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]
-#   targets: archive lines spawn_points areas_file batch_line control_points check (default: all)
+#   targets: archive lines spawn_points areas_file batch_line control_points check dxt_block dds pathmap
+#   (default: all)
 # Extra libFuzzer options go in FUZZ_OPTIONS. New inputs collect in
 # build-fuzz/corpus/<target>/; an input that fails is kept in build-fuzz/artifacts/:
 # fix the fault, then add the input to tests/fuzz/corpus/<target>/.
@@ -13,7 +14,7 @@ build="${TARVELON_FUZZ_BUILD:-$here/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(archive lines spawn_points areas_file batch_line control_points check)
+((${#targets[@]})) || targets=(archive lines spawn_points areas_file batch_line control_points check dxt_block dds pathmap)
 
 TARVELON_EXTRA_PACKAGES="clang libclang-rt-14-dev" "$here/scripts/setup.sh" "$build" --preset fuzz
 

@@ -11,7 +11,7 @@ shift || true
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  liblzo2-dev libjpeg-dev nlohmann-json3-dev
+  liblzo2-dev libjpeg-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
   g++-mingw-w64-x86-64

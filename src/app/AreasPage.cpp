@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -408,6 +409,8 @@ void AreasPage::Label10zClick()
         return;
     try {
         m_e->setPicture(readScaledPicture(*file, mapFrame));
+        m_userPicture = true;
+        m_pictureCaption->setText("Picture: " + QFileInfo(*file).fileName());
         showLayers();
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));

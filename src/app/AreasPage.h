@@ -4,11 +4,13 @@
 #include "app/Widgets.h"
 #include "areas/AreaEditor.h"
 #include "areas/LevelContent.h"
+#include "picture/LevelPicture.h"
 #include "project/MapProject.h"
 
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -84,8 +86,15 @@ private:
     void buildLevelBox();
     void buildAreaEditPanel();
 
-    // The level's control points and spawns, read again when the source level changed.
+    // The level's control points and spawns, read again when the source level changed,
+    // and its own picture shown while the user has loaded none.
     void readLevel();
+    // The addon's files over the level's, where the level's pathmaps and pictures lie.
+    picture::LevelSource levelSource() const;
+    void showLevelPicture();
+    // The pathmaps and previews the level has, offered in BlockedLayer.
+    void listBlockedLayers();
+    void showBlockedLayer();
     // The layers over the picture and the edit panel, as the editor and the level say.
     void showLayers();
     void showAreaEdit();
@@ -119,6 +128,9 @@ private:
     MapLayers* m_layers = nullptr;
     areas::LevelContent m_level;
     std::optional<std::string> m_levelRead;  // the source level folder m_level comes from
+    bool m_userPicture = false;              // "Load map image" wins over the level's own
+    QImage m_blocked;                        // the blocked layer chosen, null for none
+    QLabel* m_pictureCaption = nullptr;
     int m_selected = -1;                     // the recorded area shown as selected
     QWidget* m_oben = nullptr;
     QWidget* m_unten = nullptr;
@@ -160,6 +172,8 @@ private:
     QCheckBox* m_showSoldierSpawns = nullptr;
     QCheckBox* m_showVehicleSpawns = nullptr;
     QCheckBox* m_showAreas = nullptr;
+    QComboBox* m_blockedLayer = nullptr;
+    QLabel* m_blockedLegend = nullptr;
 
     // "Selected area"
     QGroupBox* m_areaEdit = nullptr;

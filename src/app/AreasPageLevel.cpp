@@ -7,8 +7,12 @@
 #include "app/PictureFrame.h"
 #include "app/Prompts.h"
 #include "lines/StepError.h"
+#include "picture/Overlays.h"
+#include "platform/Files.h"
+#include "platform/HostPath.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,15 +44,29 @@ QRect rectOf(const std::pair<areas::Pixel, areas::Pixel>& corners)
     return QRect(QPoint(corners.first.x, corners.first.y), QPoint(corners.second.x, corners.second.y));
 }
 
+QImage toQImage(const picture::Image& image)
+{
+    return QImage(image.rgba.data(), image.width, image.height, image.width * 4, QImage::Format_RGBA8888).copy();
+}
+
+QString swatch(std::uint32_t colour)
+{
+    return QString("<span style=\"color:#%1\">&#9632;</span>").arg(colour >> 8, 6, 16, QChar('0'));
+}
+
+// Items of BlockedLayer: what they show is their data, "pathmap:Tank0" or "preview:Tank0".
+constexpr char pathmapPrefix[] = "pathmap:";
+constexpr char previewPrefix[] = "preview:";
+
 }  // namespace
 
 void AreasPage::buildLevelBox()
 {
     // The areas list gives up the top of its place to the level's box.
-    findChild<QGroupBox*>("GroupBox2z")->setGeometry(519, 349, 226, 171);
+    findChild<QGroupBox*>("GroupBox2z")->setGeometry(519, 389, 226, 131);
 
     QGroupBox* box = makeGroupBox(this, "GroupBoxLevel", "Level");
-    box->setGeometry(520, 251, 217, 95);
+    box->setGeometry(520, 251, 217, 135);
     m_ProposeAreas = makeButton(box, "ProposeAreas", "Propose areas from control points");
     m_ProposeAreas->setToolTip("One area around each control point of the level, with its neighbours");
     m_showControlPoints = makeCheckBox(box, "ShowControlPoints", "Control points");
@@ -63,6 +81,22 @@ void AreasPage::buildLevelBox()
     layout->addWidget(m_showAreas, 1, 1);
     layout->addWidget(m_showSoldierSpawns, 2, 0);
     layout->addWidget(m_showVehicleSpawns, 2, 1);
+    m_blockedLayer = new QComboBox(box);
+    m_blockedLayer->setObjectName("BlockedLayer");
+    m_blockedLayer->setAccessibleName("Blocked pixels of a search map");
+    m_blockedLayer->setToolTip("Where the bots of a search map cannot go: the pathmap the game computed, or a "
+                               "preview from the terrain before it has");
+    m_blockedLegend = makeLabel(box, "BlockedLegend", "");
+    m_blockedLegend->setTextFormat(Qt::RichText);
+    layout->addWidget(m_blockedLayer, 3, 0, 1, 2);
+    layout->addWidget(m_blockedLegend, 4, 0, 1, 2);
+    connect(m_blockedLayer, &QComboBox::currentIndexChanged, this, &AreasPage::showBlockedLayer);
+
+    // Which picture the frame shows, along its foot; the marks and drags pass through.
+    m_pictureCaption = makeLabel(this, "PictureCaption", "");
+    m_pictureCaption->setGeometry(0, 512 - 16, 512, 16);
+    m_pictureCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pictureCaption->setStyleSheet("QLabel { background: rgba(0, 0, 0, 150); color: white; padding-left: 4px; }");
     for (QCheckBox* layer : {m_showControlPoints, m_showSoldierSpawns, m_showVehicleSpawns, m_showAreas}) {
         layer->setChecked(true);
         connect(layer, &QCheckBox::toggled, this, [this] {
@@ -131,8 +165,10 @@ void AreasPage::buildAreaEditPanel()
 
 void AreasPage::readLevel()
 {
-    if (m_project.sourceMapFolder.empty() || m_levelRead == m_project.sourceMapFolder)
+    if (m_project.sourceMapFolder.empty() || m_levelRead == m_project.sourceMapFolder) {
+        listBlockedLayers();
         return;
+    }
     m_levelRead = m_project.sourceMapFolder;
     try {
         m_level = areas::readLevelContent(m_project.sourceMapFolder);
@@ -141,6 +177,91 @@ void AreasPage::readLevel()
         m_level.message = e.what();
         m_prompts.error(this, fromPath(e.what()));
     }
+    showLevelPicture();
+    listBlockedLayers();
+}
+
+picture::LevelSource AreasPage::levelSource() const
+{
+    picture::LevelSource source;
+    try {
+        if (!m_project.mapFolder.empty() && m_project.mapFolder != m_project.sourceMapFolder
+            && platform::folderExists(m_project.mapFolder))
+            source = picture::LevelSource::fromFolder(platform::hostPath(m_project.mapFolder));
+        source.addBelow(picture::LevelSource::fromFolder(platform::hostPath(m_project.sourceMapFolder)));
+    } catch (const StepError&) {
+        // A folder that cannot be listed shows nothing of its own; its scripts' errors
+        // are reported by readLevelContent.
+    }
+    return source;
+}
+
+void AreasPage::showLevelPicture()
+{
+    if (m_userPicture)
+        return;
+    const picture::LevelPicture shown = picture::levelPicture(levelSource(), m_project.worldSize);
+    m_e->setPicture(shown.image.empty() ? QImage() : toQImage(shown.image));
+    QString caption = fromPath(picture::caption(shown));
+    QStringList passedOver;
+    for (const std::string& why : shown.passedOver)
+        passedOver << fromPath(why);
+    m_pictureCaption->setToolTip(passedOver.join("\n"));
+    if (!shown.passedOver.empty())
+        caption += "  (see tooltip: " + QString::number(shown.passedOver.size()) + " passed over)";
+    m_pictureCaption->setText(caption);
+}
+
+void AreasPage::listBlockedLayers()
+{
+    const picture::AvailableLayers layers = picture::availableLayers(levelSource());
+    QStringList wanted;
+    for (const std::string& map : layers.pathmaps)
+        wanted << QString(pathmapPrefix) + fromPath(map);
+    for (const std::string& map : layers.previews)
+        wanted << QString(previewPrefix) + fromPath(map);
+    QStringList listed;
+    for (int i = 1; i < m_blockedLayer->count(); ++i)
+        listed << m_blockedLayer->itemData(i).toString();
+    if (listed == wanted && m_blockedLayer->count() > 0)
+        return;
+    const QString chosen = m_blockedLayer->currentData().toString();
+    const QSignalBlocker quiet(m_blockedLayer);
+    m_blockedLayer->clear();
+    m_blockedLayer->addItem(wanted.isEmpty() ? "The level has no pathmaps, nor a heightmap for previews"
+                                             : "No blocked pixels shown",
+                            QString());
+    for (const QString& layer : wanted) {
+        const QString map = layer.mid(layer.indexOf(':') + 1);
+        m_blockedLayer->addItem(layer.startsWith(pathmapPrefix) ? "Pathmap " + map : "Preview " + map + " (terrain only)",
+                                layer);
+    }
+    m_blockedLayer->setEnabled(!wanted.isEmpty());
+    m_blockedLayer->setCurrentIndex(std::max(0, m_blockedLayer->findData(chosen)));
+    showBlockedLayer();
+}
+
+void AreasPage::showBlockedLayer()
+{
+    const QString layer = m_blockedLayer->currentData().toString();
+    m_blocked = QImage();
+    m_blockedLegend->clear();
+    if (!layer.isEmpty()) {
+        const bool preview = layer.startsWith(previewPrefix);
+        const std::string map = toPath(layer.mid(layer.indexOf(':') + 1));
+        try {
+            const picture::Image blocked = preview ? picture::previewOverlay(levelSource(), map, m_project.worldSize)
+                                                   : picture::pathmapOverlay(levelSource(), map, m_project.worldSize);
+            m_blocked = toQImage(blocked);
+            m_blockedLegend->setText(swatch(preview ? picture::previewColour : picture::pathmapColour) + " blocked for "
+                                     + fromPath(map) + (preview ? ", from the terrain (objects not in it)" : ""));
+        } catch (const StepError& e) {
+            m_prompts.error(this, fromPath(e.what()));
+            const QSignalBlocker quiet(m_blockedLayer);
+            m_blockedLayer->setCurrentIndex(0);
+        }
+    }
+    showLayers();
 }
 
 void AreasPage::showLayers()
@@ -148,6 +269,7 @@ void AreasPage::showLayers()
     const areas::WorldMapping mapping{m_project.worldSize, m_project.mapScale};
     MapLayersContent c;
     c.grid = m_e->picture().isNull();
+    c.blocked = m_blocked;
     c.worldSize = m_project.worldSize;
     c.mapScale = m_project.mapScale;
     if (m_project.mapScale > 0) {

@@ -90,6 +90,8 @@ void paintMapLayers(QPainter& painter, const MapLayersContent& c, const LayerSwi
     painter.save();
     if (c.grid)
         paintGrid(painter, c);
+    if (!c.blocked.isNull())
+        painter.drawImage(QRect(0, 0, frameSide, frameSide), c.blocked);
     if (s.areas)
         paintAreas(painter, c);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QString>
@@ -31,6 +32,8 @@ struct MapLayersContent {
     int selected = -1;  // index into areas
     // No picture loaded: a plain grid, labelled in world units.
     bool grid = false;
+    // Pixels a search map blocks, translucent, under the marks; null for none.
+    QImage blocked;
     std::int32_t worldSize = 0;
     std::int32_t mapScale = 0;
 };

@@ -128,6 +128,7 @@ bool Checker::areaLine(const Place& at, const Command& c)
             add(Severity::Error, at, "order position does not parse: write setOrderPosition SEARCHTYPE X/Z");
         } else {
             m_orderPositionTypes.push_back(NamedUse{c.args[0], at});
+            m_orderPositions.emplace_back(NamedUse{c.args[0], at}, *point);
             if (!insideWorld(point->first, point->second))
                 add(Severity::Warning, at,
                     "order position " + c.args[1] + " lies outside the world (" + worldRange()

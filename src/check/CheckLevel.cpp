@@ -152,6 +152,7 @@ Report Checker::run(const std::string& checked)
     checkEveryScript();
     checkControlPoints();
     checkPathmaps();
+    checkPathmapFiles();
     return std::move(m_report);
 }
 
@@ -304,23 +305,30 @@ void Checker::checkPositions(const std::string& file, const std::string& bytes)
     }
 }
 
-void Checker::checkControlPoints()
+std::string Checker::gameModeFolder() const
 {
-    std::string folder;
     for (const std::string_view mode : level::gameModeFolders)
-        if (m_level.script(std::string(mode) + "/" + std::string(level::controlPointScript))) {
-            folder = std::string(mode) + "/";
-            break;
-        }
-    if (folder.empty() || m_areas.empty())
-        return;
+        if (m_level.script(std::string(mode) + "/" + std::string(level::controlPointScript)))
+            return std::string(mode) + "/";
+    return {};
+}
+
+level::ControlPoints Checker::controlPointsOf(const std::string& folder) const
+{
     const auto parsed = [&](std::string_view name) {
         const std::string file = m_level.spelled(folder + std::string(name));
         const std::string* bytes = m_level.script(file);
         return level::parseScript(file, bytes ? std::string_view(*bytes) : std::string_view());
     };
-    const level::ControlPoints points
-        = level::controlPointsFrom(parsed(level::controlPointScript), parsed(level::controlPointTemplateScript));
+    return level::controlPointsFrom(parsed(level::controlPointScript), parsed(level::controlPointTemplateScript));
+}
+
+void Checker::checkControlPoints()
+{
+    const std::string folder = gameModeFolder();
+    if (folder.empty() || m_areas.empty())
+        return;
+    const level::ControlPoints points = controlPointsOf(folder);
     for (const level::LevelControlPoint& point : points.points) {
         const bool covered = std::any_of(m_areas.begin(), m_areas.end(), [&](const Area& a) {
             return a.hasGeometry && point.x >= a.minX && point.x <= a.maxX && point.z >= a.minZ && point.z <= a.maxZ;
@@ -392,16 +400,14 @@ Report checkPath(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_directory(fs::path(path), ec))
-        return checkLevel(LevelFiles::fromFolder(path), path);
-    if (!fs::is_regular_file(fs::path(path), ec))
-        throw StepError("Cannot open file \"" + path + "\".");
-    const std::string lower = lines::lowerAscii(path);
-    if (lower.ends_with(".rfa"))
-        return checkLevel(LevelFiles::fromArchive(path), path);
-    // A file of the level: its folder is the level.
-    const std::string folder = fs::path(path).parent_path().string();
-    return checkLevel(LevelFiles::fromFolder(folder.empty() ? "." : folder), folder.empty() ? "." : folder);
+    std::string checked = path;
+    if (!fs::is_directory(fs::path(path), ec) && !lines::lowerAscii(path).ends_with(".rfa")) {
+        // A file of the level: its folder is the level.
+        checked = fs::path(path).parent_path().string();
+        if (checked.empty())
+            checked = ".";
+    }
+    return checkLevel(LevelFiles::from(picture::LevelSource::open(path)), checked);
 }
 
 }  // namespace tarvelon::check

@@ -5,6 +5,7 @@
 #include "check/Finding.h"
 #include "check/LevelFiles.h"
 #include "check/ScriptCommands.h"
+#include "level/ControlPoints.h"
 
 #include <map>
 #include <optional>
@@ -50,6 +51,14 @@ struct SearchMap {
     Place created;
     bool hasSpawnLine = false;
     bool hasSearchType = false;
+    std::vector<std::pair<Place, std::pair<double, double>>> spawnPoints;  // x, z
+};
+
+// A position a search map must leave free, with where it is written and what it is.
+struct PlacedPosition {
+    Place at;
+    double x = 0, z = 0;
+    std::string what;  // "control point \"CP_Bunker\""
 };
 
 struct NamedUse {
@@ -72,6 +81,11 @@ private:
     void checkPositions(const std::string& file, const std::string& bytes);
     void checkControlPoints();
     void checkPathmaps();
+    // The pathmap files themselves, and the positions that lie on their blocked pixels.
+    void checkPathmapFiles();
+    // The first game-mode folder with control points ("Conquest/"), "" when none.
+    std::string gameModeFolder() const;
+    level::ControlPoints controlPointsOf(const std::string& folder) const;
 
     // One AI line, in running order; false when the line is none of that part's.
     bool areaLine(const Place& at, const Command& command);
@@ -103,10 +117,12 @@ private:
     std::map<std::string, std::size_t> m_areaIndex;  // by exact name
     std::optional<std::size_t> m_activeArea;
     std::vector<NamedUse> m_orderPositionTypes;
+    std::vector<std::pair<NamedUse, std::pair<double, double>>> m_orderPositions;  // type, x/z
 
     // Search maps
     std::vector<SearchMap> m_maps;
     NameTable m_searchTypes;
+    std::map<std::string, std::size_t> m_searchTypeMaps;  // type -> map number
 
     // Strategies
     NameTable m_conditions, m_prerequisites, m_strategies;

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "picture/LevelSource.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +25,7 @@ public:
     // level's files; entries outside such a folder keep their whole name. StepError
     // naming the archive when it is damaged.
     static LevelFiles fromArchive(const std::string& archive);
+    static LevelFiles from(picture::LevelSource source);
     // For tests: relative path -> bytes.
     static LevelFiles fromMemory(const std::map<std::string, std::string>& files);
 
@@ -35,6 +41,12 @@ public:
     std::vector<std::string> scripts() const;
     // Scripts left unread because of their size, and other oddities of the reading.
     const std::vector<std::string>& skipped() const { return m_skipped; }
+    // Any file's bytes, read when asked (pathmaps); nullopt when there is no such file.
+    // StepError naming the file when it holds more than limit bytes.
+    std::optional<std::string> read(std::string_view relative, std::uint64_t limit) const
+    {
+        return m_source->read(relative, limit);
+    }
 
     // Larger scripts are named in skipped() instead of being read: no real one is
     // more than a few hundred kilobytes.
@@ -43,15 +55,10 @@ public:
     static bool isScriptName(std::string_view name);
 
 private:
-    struct Item {
-        std::string spelled;
-        std::string bytes;
-        bool isScript = false;
-    };
-    void add(std::string relative, std::string bytes, bool isScript);
     static std::string key(std::string_view relative);
 
-    std::map<std::string, Item> m_items;  // by key()
+    std::shared_ptr<const picture::LevelSource> m_source;
+    std::map<std::string, std::string> m_scripts;  // bytes by key()
     std::vector<std::string> m_skipped;
 };
 

@@ -30,7 +30,7 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
             add(Severity::Error, at, "search map without a name: write ai.addSearchMap NAME ...");
             return true;
         }
-        m_maps.push_back(SearchMap{c.args[0], at});
+        m_maps.push_back(SearchMap{c.args[0], at, false, false, {}});
         return true;
     }
 
@@ -64,6 +64,8 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
         } else {
             m_maps[number].hasSearchType = true;
         }
+        if (number < m_maps.size())
+            m_searchTypeMaps.emplace(type, number);
         m_searchTypes.create(type, at);
         return true;
     }
@@ -111,11 +113,13 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
         while (true) {
             const std::size_t comma = list.find(',', start);
             const std::string point = list.substr(start, comma == std::string::npos ? comma : comma - start);
-            if (!pointOf(point)) {
+            const auto parsed = pointOf(point);
+            if (!parsed) {
                 add(Severity::Error, at,
                     "spawn point " + inQuotes(point) + " is not X/Z of two numbers: fix or remove it");
                 break;
             }
+            map.spawnPoints.emplace_back(at, *parsed);
             if (comma == std::string::npos)
                 break;
             start = comma + 1;

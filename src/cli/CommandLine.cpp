@@ -17,6 +17,7 @@ const char* const usageText
       "  tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]\n"
       "               [--delete-addon | --backup PATH]\n"
       "  tarvelon-cli check PATH [--json]\n"
+      "  tarvelon-cli picture PATH OUT.png [--layers LIST]\n"
       "  tarvelon-cli --help | --version\n"
       "\n"
       "Equips a Battlefield 1942 level with bot support, as the window program does.\n"
@@ -53,6 +54,16 @@ const char* const usageText
       "                   level or addon folder, a file in it, or an archive (.rfa); findings\n"
       "                   grouped by file, by line\n"
       "    --json           the report as JSON\n"
+      "  picture PATH OUT.png  write the 512 x 512 picture of the level the tab \"(2) Areas\"\n"
+      "                   shows, made from the level itself (its in-game map, else its\n"
+      "                   colour tiles, else its heightmap hill-shaded, else a grid), as PNG;\n"
+      "                   PATH as for check; an addon folder NAME_001 beside its level\n"
+      "                   folder NAME is read over that level. Prints the source and the\n"
+      "                   world size\n"
+      "    --layers LIST    drawn over it, comma-separated: control-points, spawns, areas,\n"
+      "                     pathmap:MAP (the blocked pixels of a pathmap the game computed,\n"
+      "                     e.g. pathmap:Infantry1), preview:MAP (the same guessed from the\n"
+      "                     terrain before the game has run)\n"
       "\n"
       "Options:\n"
       "  --program-folder DIR  the program folder (default: the folder of this program);\n"
@@ -86,6 +97,7 @@ const std::map<std::string, OptionRule>& optionRules()
         {"--delete-addon", {Takes::Nothing, {Command::Merge}}},
         {"--backup", {Takes::Value, {Command::Merge}}},
         {"--json", {Takes::Nothing, {Command::Check}}},
+        {"--layers", {Takes::Value, {Command::Picture}}},
     };
     return rules;
 }
@@ -98,6 +110,7 @@ const char* commandName(Command c)
     case Command::Finish: return "finish";
     case Command::Merge: return "merge";
     case Command::Check: return "check";
+    case Command::Picture: return "picture";
     default: return "";
     }
 }
@@ -154,7 +167,9 @@ Command commandNamed(const std::string& word)
         return Command::Merge;
     if (word == "check")
         return Command::Check;
-    throw UsageError("unknown command " + word + " (commands: addon, propose, finish, merge, check)");
+    if (word == "picture")
+        return Command::Picture;
+    throw UsageError("unknown command " + word + " (commands: addon, propose, finish, merge, check, picture)");
 }
 
 Words splitWords(const std::vector<std::string>& args)
@@ -231,6 +246,26 @@ void takeMergeOperands(Invocation& inv, const Words& words)
     }
 }
 
+void takePictureOperands(Invocation& inv, const Words& words)
+{
+    if (words.operands.size() != 2)
+        throw UsageError("picture needs PATH (a level or addon folder, a file in it or an archive) and OUT.png");
+    inv.checkPath = words.operands[0];
+    inv.pictureFile = words.operands[1];
+    const std::string list = words.value("--layers").value_or("");
+    std::size_t start = 0;
+    while (!list.empty() && start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string layer = list.substr(start, comma - start);
+        start = comma + 1;
+        const bool named = layer.rfind("pathmap:", 0) == 0 || layer.rfind("preview:", 0) == 0;
+        if (!(layer == "control-points" || layer == "spawns" || layer == "areas" || (named && layer.size() > 8)))
+            throw UsageError("unknown layer \"" + layer
+                             + "\" (layers: control-points, spawns, areas, pathmap:MAP, preview:MAP)");
+        inv.layers.push_back(layer);
+    }
+}
+
 }  // namespace
 
 Invocation parseCommandLine(const std::vector<std::string>& args)
@@ -243,7 +278,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
 
     const Words words = splitWords(args);
     if (!words.command)
-        throw UsageError("no command given (commands: addon, propose, finish, merge, check)");
+        throw UsageError("no command given (commands: addon, propose, finish, merge, check, picture)");
     const Command command = *words.command;
     const std::string name = commandName(command);
     for (const auto& [option, value] : words.given) {
@@ -271,6 +306,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args)
         inv.checkPath = words.operands[0];
         inv.json = words.has("--json");
         break;
+    case Command::Picture: takePictureOperands(inv, words); break;
     default: break;
     }
     return inv;

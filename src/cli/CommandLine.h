@@ -15,6 +15,7 @@
 //   tarvelon-cli [--program-folder DIR] merge MAP.rfa ADDON.rfa [--fix-old]
 //                [--delete-addon | --backup PATH]
 //   tarvelon-cli check PATH [--json]
+//   tarvelon-cli picture PATH OUT.png [--layers LIST]
 //   tarvelon-cli --help | --version
 namespace tarvelon::cli {
 
@@ -23,7 +24,7 @@ public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-enum class Command { Help, Version, Addon, Propose, Finish, Merge, Check };
+enum class Command { Help, Version, Addon, Propose, Finish, Merge, Check, Picture };
 
 // What to do with the addon archive once the merge has joined it, as the window asks it.
 using packing::AddonHandling;
@@ -49,9 +50,13 @@ struct Invocation {
     AddonHandling addonHandling = AddonHandling::LetItBe;
     std::string backupPath;
 
-    // check
-    std::string checkPath;  // a level or addon folder, or an archive
+    // check, picture
+    std::string checkPath;  // a level or addon folder, a file in it, or an archive
     bool json = false;
+
+    // picture
+    std::string pictureFile;          // OUT.png
+    std::vector<std::string> layers;  // in the order given: "control-points", "pathmap:Tank0", ...
 };
 
 // args without the program name. Throws UsageError naming what is wrong.

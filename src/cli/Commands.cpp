@@ -16,6 +16,11 @@
 #include "packing/NetworkMerge.h"
 #include "packing/PathmapImport.h"
 #include "packing/Wait.h"
+#include "picture/LevelPicture.h"
+#include "picture/LevelSource.h"
+#include "picture/Marks.h"
+#include "picture/Overlays.h"
+#include "picture/Png.h"
 #include "platform/BatchFile.h"
 #include "platform/ChildOutput.h"
 #include "platform/Files.h"
@@ -25,6 +30,7 @@
 #include "project/MapProject.h"
 #include "project/ProgramLayout.h"
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -330,6 +336,74 @@ int runCheck(const Invocation& inv, std::ostream& out)
     return report.hasErrors() ? exitStepFailed : exitDone;
 }
 
+// The world the window's areas tab maps its 512 pixels to: its rule on the terrain
+// script, else the AI's own world size (an addon alone).
+int frameWorldSize(const picture::LevelSource& level)
+{
+    if (const auto terrain = level.read("Init/Terrain.con", std::uint64_t(4) << 20))
+        return intake::decideWorldSize(lines::LineList::fromBytes(*terrain)).worldSize;
+    const int world = picture::levelWorldSize(level);
+    return world > 0 ? world : intake::decideWorldSize(lines::LineList()).worldSize;
+}
+
+std::string percent(double share)
+{
+    return lines::formatFloat(std::round(share * 1000) / 10) + "%";
+}
+
+// The picture the tab "(2) Areas" would show, with the layers asked for: blocked pixels
+// under the marks, whatever the order of the list.
+int runPicture(const Invocation& inv, std::ostream& out, std::ostream& err)
+{
+    const std::string path = dialogPath(inv.checkPath);
+    if (!platform::fileExists(path) && !platform::folderExists(path))
+        throw UsageError("PATH is neither a folder nor a file: " + inv.checkPath);
+    picture::LevelSource level = picture::LevelSource::open(path);
+    // An addon folder beside its level is read over it, as the window shows it.
+    const fs::path folder = fs::path(path).lexically_normal();
+    const std::string name = (folder.has_filename() ? folder : folder.parent_path()).filename().string();
+    const fs::path levelBeside = (folder.has_filename() ? folder : folder.parent_path()).parent_path()
+        / lines::withoutLastFour(name);
+    if (platform::folderExists(path) && name.size() > 4 && name.ends_with("_001") && platform::folderExists(levelBeside.string()))
+        level.addBelow(picture::LevelSource::fromFolder(levelBeside.string()));
+    const int world = frameWorldSize(level);
+    picture::LevelPicture shown = picture::levelPicture(level, world);
+    for (const std::string& note : shown.passedOver)
+        err << "note: " << note << "\n";
+    picture::Image image = shown.image.empty() ? picture::gridPicture() : std::move(shown.image);
+
+    std::vector<std::string> legend;
+    picture::MarkSwitches marks;
+    for (const std::string& layer : inv.layers) {
+        if (layer == "control-points")
+            marks.controlPoints = true;
+        else if (layer == "spawns")
+            marks.spawns = true;
+        else if (layer == "areas")
+            marks.areas = true;
+        else {
+            const bool preview = layer.rfind("preview:", 0) == 0;
+            const std::string map = layer.substr(layer.find(':') + 1);
+            const picture::Image blocked = preview ? picture::previewOverlay(level, map, world)
+                                                   : picture::pathmapOverlay(level, map, world);
+            picture::blendOver(image, blocked);
+            legend.push_back("layer: " + layer + " (blocked in " + (preview ? "orange" : "red") + ", "
+                             + percent(picture::coveredShare(blocked)) + " of the picture"
+                             + (preview ? ", terrain only: objects are not in it)" : ")"));
+        }
+    }
+    if (marks.controlPoints || marks.spawns || marks.areas)
+        picture::drawMarks(image, picture::readMarks(level), marks, world);
+    platform::writeBytes(dialogPath(inv.pictureFile), picture::pngBytes(image));
+
+    out << "source: " << picture::kindName(shown.kind) << (shown.file.empty() ? "" : " (" + shown.file + ")") << "\n"
+        << "world size: " << world << "\n";
+    for (const std::string& line : legend)
+        out << line << "\n";
+    out << "picture: " << inv.pictureFile << "\n" << std::flush;
+    return exitDone;
+}
+
 }  // namespace
 
 int runCommand(const Invocation& inv, const std::string& executableFolder, std::ostream& out, std::ostream& err)
@@ -347,6 +421,7 @@ int runCommand(const Invocation& inv, const std::string& executableFolder, std::
         case Command::Finish: return runFinish(programFolder, out, err);
         case Command::Merge: return runMerge(inv, programFolder, err);
         case Command::Check: return runCheck(inv, out);
+        case Command::Picture: return runPicture(inv, out, err);
         default: break;
         }
         return exitDone;

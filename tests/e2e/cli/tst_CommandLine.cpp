@@ -60,6 +60,14 @@ TEST(CommandLine, takesTheContractsForms)
     EXPECT_TRUE(check.json);
     EXPECT_FALSE(parseCommandLine({"check", "Demo.rfa"}).json);
 
+    const Invocation picture
+        = parseCommandLine({"picture", "Demo.rfa", "demo.png", "--layers", "pathmap:Infantry1,control-points,areas"});
+    EXPECT_EQ(picture.command, Command::Picture);
+    EXPECT_EQ(picture.checkPath, "Demo.rfa");
+    EXPECT_EQ(picture.pictureFile, "demo.png");
+    EXPECT_EQ(picture.layers, (std::vector<std::string>{"pathmap:Infantry1", "control-points", "areas"}));
+    EXPECT_TRUE(parseCommandLine({"picture", "Demo", "demo.png"}).layers.empty());
+
     EXPECT_EQ(parseCommandLine({"--version"}).command, Command::Version);
     EXPECT_EQ(parseCommandLine({"addon", "--help"}).command, Command::Help);
 }
@@ -96,6 +104,11 @@ TEST(CommandLine, refusesBadUsage)
         {{"check", "a", "b"}, "check takes one PATH, not 2"},
         {{"check", "a", "--ships"}, "--ships is not an option of check"},
         {{"addon", "a.rfa", "--json"}, "--json is not an option of addon"},
+        {{"picture", "Demo"}, "picture needs PATH"},
+        {{"picture", "Demo", "a.png", "--layers", "spawns,pathmaps"}, "unknown layer \"pathmaps\""},
+        {{"picture", "Demo", "a.png", "--layers", "pathmap:"}, "unknown layer \"pathmap:\""},
+        {{"picture", "Demo", "a.png", "--layers", "spawns,"}, "unknown layer \"\""},
+        {{"check", "Demo", "--layers", "areas"}, "--layers is not an option of check"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

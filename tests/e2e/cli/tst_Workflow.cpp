@@ -430,6 +430,65 @@ TEST_F(Workflow, finishImportsThePathmapsAndPacksAgain)
     EXPECT_EQ(final.at("Pathfinding/Tank0Level0Map.raw"), "map Tank0Level0Map.raw");
 }
 
+// The level's own picture and its terrain previews; then, once the game's stand-in has
+// computed them from the terrain, the pathmaps drawn and read by the check, which names
+// a spawn point moved where the pathmaps block and a damaged pathmap.
+TEST_F(Workflow, pictureAndPathmapsOfTheDemo)
+{
+    constexpr auto npos = std::string::npos;
+    const Outcome level = cli({"picture", "maps/Demo.rfa", "demo.png"});
+    ASSERT_EQ(level.status, 0) << level.err;
+    EXPECT_EQ(level.out,
+              lines({"source: in-game map (Textures/InGameMap.dds)", "world size: 2048", "picture: demo.png"}));
+    const std::string png = readFile(user() / "demo.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(12, 12), std::string("IHDR\0\0\2\0\0\0\2\0", 12));  // 512 x 512
+
+    writeFile(program() / "memory.tvl", user().string() + "/game/\r\n");
+    addonPacked({"--ships"});
+    const Outcome preview
+        = cli({"picture", addon().string(), "preview.png", "--layers", "preview:Tank0,control-points,spawns,areas"});
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    EXPECT_NE(preview.out.find("source: in-game map"), npos) << preview.out;
+    EXPECT_NE(preview.out.find("layer: preview:Tank0 (blocked in orange, "), npos) << preview.out;
+
+    const fs::path pathmaps = user() / "game/bf1942/levels/Demo/Pathfinding";
+    const Outcome game = runProgram(fs::path(TARVELON_BUILD_ROOT) / "tarvelon-demo",
+                                    {"pathmaps", (program() / "bf1942/levels/Demo").string(), addon().string(),
+                                     pathmaps.string()},
+                                    user(), m_dir.path());
+    ASSERT_EQ(game.status, 0) << game.err;
+    ASSERT_EQ(cli({"finish"}).status, 0);
+    EXPECT_TRUE(fs::exists(addon() / "Pathfinding/Infantry1Level0Map.raw"));
+    EXPECT_TRUE(fs::exists(addon() / "Pathfinding/Boat2Level2Map.raw"));
+    const Outcome clean = cli({"check", addon().string()});
+    EXPECT_EQ(clean.status, 0) << clean.out;
+    EXPECT_NE(clean.out.find("\n0 errors, 0 warnings"), npos) << clean.out;
+    const Outcome drawn = cli({"picture", addon().string(), "pathmap.png", "--layers", "pathmap:Infantry1,pathmap:Boat2"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(drawn.out.find("layer: pathmap:Boat2 (blocked in red, "), npos) << drawn.out;
+
+    // A spawn point moved onto the mesa, which no soldier reaches.
+    std::string script = readFile(addon() / "AIPathFinding.con");
+    script.replace(script.find("ai.setMapSpawnPoints 1 "), 23, "ai.setMapSpawnPoints 1 1150/1050,");
+    writeFile(addon() / "AIPathFinding.con", script);
+    const Outcome moved = cli({"check", addon().string()});
+    EXPECT_EQ(moved.status, 0) << moved.out;
+    EXPECT_NE(moved.out.find("spawn points of map 1 (Infantry1) lie on blocked pixels of its pathmap "
+                             "(Pathfinding/Infantry1Level0Map.raw): 1150/1050;"),
+              npos)
+        << moved.out;
+
+    // A damaged pathmap is named, never drawn.
+    const std::string whole = readFile(addon() / "Pathfinding/Infantry1Level0Map.raw");
+    writeFile(addon() / "Pathfinding/Infantry1Level0Map.raw", whole.substr(0, whole.size() - 1));
+    const Outcome damaged = cli({"picture", addon().string(), "damaged.png", "--layers", "pathmap:Infantry1"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find("Pathmap \"Pathfinding/Infantry1Level0Map.raw\" is damaged"), npos) << damaged.err;
+    EXPECT_FALSE(fs::exists(user() / "damaged.png"));
+    EXPECT_EQ(cli({"check", addon().string()}).status, 1);
+}
+
 TEST_F(Workflow, mergeWithEachAddonHandling)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "check/CheckLevel.h"
 #include "check/ReportFormat.h"
+#include "picture/Pathmap.h"
 #include "rfa/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,18 @@ using namespace tarvelon::testsupport;
 namespace {
 
 using Files = std::map<std::string, std::string>;
+
+// A level-0 pathmap of a 2048 m world (32 x 32 blocks of 64 m, 1 m pixels), blocked
+// in 4 m squares around each world x/z given.
+std::string pathmap(std::initializer_list<std::pair<int, int>> blockedAround = {}, int blocksBits = 5)
+{
+    picture::Pathmap map = picture::Pathmap::sized(blocksBits, blocksBits, 6, 0);
+    for (const auto& [x, z] : blockedAround)
+        for (int r = z - 2; r < z + 2; ++r)
+            for (int c = x - 2; c < x + 2; ++c)
+                map.setBlocked(c, r, true);
+    return picture::pathmapBytes(map);
+}
 
 // A small addon in which bots work: the base every case changes in one place.
 Files cleanAddon()
@@ -60,8 +73,8 @@ Files cleanAddon()
          "Object.create BunkerCP\r\n"
          "Object.absolutePosition 110/20/110\r\n"},
         {"SinglePlayer/ControlPointTemplates.con", "ObjectTemplate.create ControlPoint BunkerCP\r\n"},
-        {"Pathfinding/Tank0Level0Map.raw", ""},
-        {"Pathfinding/Infantry1Level0Map.raw", ""},
+        {"Pathfinding/Tank0Level0Map.raw", pathmap()},
+        {"Pathfinding/Infantry1Level0Map.raw", pathmap()},
     };
 }
 
@@ -252,6 +265,72 @@ TEST(Check, eachFaultGivesItsFinding)
         const Report report = checked(c.files);
         EXPECT_TRUE(has(report, c.severity, c.file, c.line, c.words)) << listed(report);
     }
+}
+
+// Stale pathmaps, or ones made for another level, block where bots must stand: each such
+// place is named where it is written.
+TEST(Check, pathmapsThatBlockWhereBotsMustStand)
+{
+    const std::string paths = "AIPathFinding.con";
+    const std::string areas = "AI/StrategicAreas.con";
+    const std::string tank = "Pathfinding/Tank0Level0Map.raw";
+    const std::string infantry = "Pathfinding/Infantry1Level0Map.raw";
+    const auto with = [](Files files, const std::string& file, const std::string& bytes) {
+        files[file] = bytes;
+        return files;
+    };
+    const Files spawns = with(with(cleanAddon(), "SinglePlayer/SoldierSpawns.con",
+                                   "Object.create Soldier\r\nObject.absolutePosition 500/20/500\r\n"),
+                              "SinglePlayer/ObjectSpawns.con", "Object.create Tank\r\nObject.absolutePosition 600/20/600\r\n");
+    struct Case {
+        const char* why;
+        Files files;
+        Severity severity;
+        std::string file;
+        int line;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"a damaged pathmap", with(cleanAddon(), tank, "short"), Severity::Error, tank, 0,
+         "Pathmap \"Pathfinding/Tank0Level0Map.raw\" is damaged: it ends inside its header (5 bytes). The game cannot "
+         "use it"},
+        {"a pathmap of another world", with(cleanAddon(), tank, pathmap({}, 4)), Severity::Error, tank, 0,
+         "does not fit the world: it covers 1024 x 1024 m, the world is 2048 x 2048"},
+        {"a soldiers' spawn point", with(cleanAddon(), infantry, pathmap({{300, 400}})), Severity::Warning, paths, 6,
+         "1 of 2 spawn points of map 1 (Infantry1) lie on blocked pixels of its pathmap "
+         "(Pathfinding/Infantry1Level0Map.raw): 300/400"},
+        {"a vehicles' spawn point with no other vehicle map", with(cleanAddon(), tank, pathmap({{100, 200}})),
+         Severity::Warning, paths, 3,
+         "1 of 1 spawn points of map 0 (Tank0) lie on blocked pixels of every vehicle map (Tank0): 100/200"},
+        {"an order position", with(cleanAddon(), infantry, pathmap({{110, 110}})), Severity::Warning, areas, 6,
+         "order position for \"Infantry\" at 110/110 lies on a blocked pixel of map 1 (Infantry1)"},
+        {"a control point", with(cleanAddon(), infantry, pathmap({{110, 110}})), Severity::Warning,
+         "SinglePlayer/ControlPoints.con", 1, "control point \"BunkerCP\" at 110/110 lies on a blocked pixel"},
+        {"an area's centre", with(cleanAddon(), infantry, pathmap({{320, 320}})), Severity::Warning, areas, 2,
+         "the centre of area \"Village\" at 320/320 lies on a blocked pixel of map 1 (Infantry1)"},
+        {"a soldier spawn", with(spawns, infantry, pathmap({{500, 500}})), Severity::Warning,
+         "SinglePlayer/SoldierSpawns.con", 2, "soldier spawn at 500/500 lies on a blocked pixel"},
+        {"a vehicle spawn", with(spawns, tank, pathmap({{600, 600}})), Severity::Warning,
+         "SinglePlayer/ObjectSpawns.con", 2, "vehicle spawn at 600/600 lies on blocked pixels of every vehicle map (Tank0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Report report = checked(c.files);
+        EXPECT_TRUE(has(report, c.severity, c.file, c.line, c.words)) << listed(report);
+    }
+
+    // A boat's spawn is in the tank map's list too: blocked there, free on the boat map.
+    Files boats = with(spawns, tank, pathmap({{600, 600}, {100, 200}}));
+    boats[paths] = changed(paths, "ai.loadMaps",
+                           "ai.addSearchMap Boat2 1 1.4 30 4.0 0.3 2.5 0\r\nai.addSearchType Boat 2 0\r\n"
+                           "ai.setMapSpawnPoints 2 600/600\r\nai.loadMaps")[paths];
+    boats["Pathfinding/Boat2Level0Map.raw"] = pathmap();
+    Report report = checked(boats);
+    EXPECT_EQ(report.count(Severity::Warning), 0) << listed(report);
+    // Listed in a spawn line and in the spawn script, a place is named once.
+    boats.erase("Pathfinding/Boat2Level0Map.raw");
+    report = checked(boats);
+    EXPECT_EQ(report.count(Severity::Warning), 2) << listed(report);
 }
 
 // Scripts that run each other a hundred million times are followed only so far.

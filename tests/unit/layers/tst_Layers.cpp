@@ -18,7 +18,7 @@ const std::map<std::string, int> layerOf = {
     {"lines", 0},                                    //
     {"platform", 1},                                 //
     {"project", 2},  {"level", 2},    {"rfa", 2},    //
-    {"intake", 3},   {"generate", 3}, {"areas", 3},  //
+    {"intake", 3},   {"generate", 3}, {"areas", 3},  {"picture", 3},  //
     {"packing", 4},  {"check", 4},                   //
     {"app", 5},      {"cli", 5},
 };
