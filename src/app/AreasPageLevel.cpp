@@ -254,7 +254,11 @@ void AreasPage::showBlockedLayer()
                                                    : picture::pathmapOverlay(levelSource(), map, m_project.worldSize);
             m_blocked = toQImage(blocked);
             m_blockedLegend->setText(swatch(preview ? picture::previewColour : picture::pathmapColour) + " blocked for "
-                                     + fromPath(map) + (preview ? ", from the terrain (objects not in it)" : ""));
+                                     + fromPath(map) + (preview ? " (terrain preview)" : " (pathmap)"));
+            m_blockedLegend->setToolTip(preview ? "Guessed from the heightmap alone: steep slopes, water, the "
+                                                  "map's margin and what its spawn points cannot reach. Buildings, "
+                                                  "trees and other objects are not in it."
+                                                : "The pathmap the game computed for this search map.");
         } catch (const StepError& e) {
             m_prompts.error(this, fromPath(e.what()));
             const QSignalBlocker quiet(m_blockedLayer);
