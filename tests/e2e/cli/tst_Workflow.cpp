@@ -16,6 +16,8 @@
 #include <thread>
 
 #ifndef _WIN32
+#include "WriterProcesses.h"
+
 #include <sys/wait.h>
 #endif
 
@@ -428,6 +430,38 @@ TEST_F(Workflow, finishImportsThePathmapsAndPacksAgain)
     EXPECT_NE(readFile(user() / "out/Demo_001.rfa"), packedFirst);
     EXPECT_EQ(final, filesBelow(addon()));
     EXPECT_EQ(final.at("Pathfinding/Tank0Level0Map.raw"), "map Tank0Level0Map.raw");
+}
+
+// A run killed while it wrote beside the user's archive leaves its temporary file
+// there; the next run that writes into that folder takes it away. The killed writer's
+// process id tells it has ended, although it may stay a zombie that its new parent (a
+// container's first process) never collects, or have gone to a later process.
+TEST_F(Workflow, theNextRunTakesAwayWhatAKilledRunLeftBesideTheUsersArchive)
+{
+    addonPacked({"--game-folder", "game"});
+    writeFile(user() / "game/bf1942/levels/Demo/Pathfinding/Tank0Level0Map.raw", "map");
+    const WriterProcesses writers;
+    struct Case {
+        const char* why;
+        pid_t writer;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"addon --pack, its writer a zombie", writers.zombie, {"addon", "maps/Demo.rfa", "--pack", "out/Demo_001"}},
+        {"finish, its writer's id taken by a later process", writers.running, {"finish"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path left = user() / ("out/.tvtmp-" + std::to_string(c.writer) + "-0badf00d");
+        writeFile(left, "half an archive");
+        fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::seconds(10));
+        const Outcome run = cli(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(user() / "out"))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"Demo_001.rfa"});
+    }
 }
 
 TEST_F(Workflow, mergeWithEachAddonHandling)
