@@ -112,6 +112,28 @@ protected:
         return runProgram(program() / "tarvelon-cli", args, user(), m_dir.path(), shell);
     }
 
+    // tarvelon-cli as above, its standard output a pipe that nobody reads any more (as
+    // into "head -3" that has ended): the pipe's reading end is closed before it starts.
+    Outcome cliWithClosedOutput(const std::vector<std::string>& args) const
+    {
+        const fs::path go = m_dir.path() / "go";
+        const fs::path status = m_dir.path() / "status.txt";
+        const fs::path err = m_dir.path() / "stderr.txt";
+        std::string command = shellQuoted((program() / "tarvelon-cli").string());
+        for (const std::string& arg : args)
+            command += " " + shellQuoted(arg);
+        const std::string script = "cd " + shellQuoted(user().string()) + " && mkfifo " + shellQuoted(go.string())
+            + " && { read ready <" + shellQuoted(go.string()) + "; " + command + " 2>" + shellQuoted(err.string())
+            + " </dev/null; echo $? >" + shellQuoted(status.string()) + "; } | { exec <&-; echo >"
+            + shellQuoted(go.string()) + "; }";
+        std::system(script.c_str());
+        fs::remove(go);
+        Outcome run;
+        run.status = std::stoi(readFile(status));
+        run.err = readFile(err);
+        return run;
+    }
+
     // Puts a script in the place of an installed archive tool: body, then the tool itself
     // (kept beside it as "<tool>.real") unless body ends first.
     void wrapTool(const std::string& tool, const std::string& body) const
@@ -373,6 +395,21 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
             EXPECT_FALSE(fs::exists(program() / "bf1942/levels/Demo_001")) << "a usage error ran a step";
         }
     }
+}
+
+// A standard output closed early does not stop a step half-way: the command runs to
+// its end, then fails, saying why.
+TEST_F(Workflow, aClosedOutputEndsNoStepHalfWay)
+{
+    const Outcome run = cliWithClosedOutput({"addon", "maps/Demo.rfa", "--areas", "areas.json", "--pack", "out/Demo_001"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("tarvelon-cli: the standard output was closed"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(addon() / "AI/StrategicAreas.con"), golden("StrategicAreas.con"));
+    EXPECT_EQ(unpacked(user() / "out/Demo_001.rfa", "Demo"), filesBelow(addon()));
+    EXPECT_TRUE(fs::exists(program() / "temp/pathf.tvl"));
+
+    const Outcome version = cliWithClosedOutput({"--version"});
+    EXPECT_EQ(version.status, 1);
 }
 
 TEST_F(Workflow, firstPackingWritesTheWindowsBatchAndTheState)
