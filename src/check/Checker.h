@@ -124,6 +124,7 @@ private:
     // Search maps
     std::vector<SearchMap> m_maps;
     NameTable m_searchTypes;
+    std::optional<std::size_t> m_lastSpawnMap;  // of the last spawn point line
 
     // Strategies
     NameTable m_conditions, m_prerequisites, m_strategies;

@@ -262,7 +262,8 @@ TEST_F(Workflow, usageAndVersion)
 }
 
 // The addon Tarvelon makes of the demo, with every choice of boxes, and its archive
-// give no error; a fault added by hand gives status 1 and names its file and line.
+// give no error nor warning; a fault added by hand gives status 1 and names its file
+// and line.
 TEST_F(Workflow, checkFindsNoErrorInTheDemoAddon)
 {
     const std::vector<std::vector<std::string>> boxes
@@ -275,7 +276,8 @@ TEST_F(Workflow, checkFindsNoErrorInTheDemoAddon)
         const Outcome check = cli({"check", addon().string()});
         EXPECT_EQ(check.status, 0) << check.out << check.err;
         EXPECT_NE(check.out.find("World size: 2048"), std::string::npos) << check.out;
-        EXPECT_NE(check.out.find("\n0 errors, "), std::string::npos) << check.out;
+        // No warning either: a smoothing line on another map than its own would give one.
+        EXPECT_NE(check.out.find("\n0 errors, 0 warnings, "), std::string::npos) << check.out;
     }
     addonPacked();
     const Outcome archive = cli({"check", "out/Demo_001.rfa", "--json"});

@@ -227,6 +227,11 @@ TEST(Check, eachFaultGivesItsFinding)
          "map 0 (Tank0) gets an empty spawn list"},
         {"blank inside a point list", changed(paths, "100/200,300/400", "100/200, 300/400"), Severity::Error, paths, 6,
          "blank inside the point list"},
+        {"smoothing another map than the one whose spawn points it follows",
+         changed(paths, "Points 1 100/200,300/400\r\n", "Points 1 100/200,300/400\r\nai.setSmoothing 2 10\r\n"),
+         Severity::Warning, paths, 7,
+         "follows the spawn points of map 1 (Infantry1) but smooths map 2, which is not created before this line: "
+         "write ai.setSmoothing 1 10"},
         {"search map without spawn points", changed(paths, "ai.setMapSpawnPoints 0 100/200", "rem"), Severity::Warning,
          paths, 1, "map 0 (Tank0) gets no spawn points"},
         // Strategies
