@@ -1,36 +1,52 @@
 #!/usr/bin/env bash
 # Fills PREFIX with the third-party libraries of the Windows build, built for MinGW-w64:
-# LZO from Debian's own source package of liblzo2 (fetched from the Debian archive and
-# checked against the checksums below), and nlohmann-json's headers and CMake package
-# taken from the Debian package nlohmann-json3-dev. Does nothing when PREFIX already
-# holds this LZO version, so a build folder builds it once.
+# LZO from Debian's source package of liblzo2, the version the Linux build links (the
+# installed liblzo2-dev's), fetched through apt from the sources this system is
+# configured with; and nlohmann-json's headers and CMake package taken from the Debian
+# package nlohmann-json3-dev. Does nothing when PREFIX already holds this LZO version,
+# so a build folder builds it once.
 # Usage: scripts/mingw-libraries.sh PREFIX
 set -euo pipefail
 
 prefix="$1"
 host=x86_64-w64-mingw32
-version=2.10-2
-pool=http://deb.debian.org/debian/pool/main/l/lzo2
-# The checksums the source package's signed .dsc lists, and the .dsc's own.
-declare -A sha256=(
-  [lzo2_$version.dsc]=65a35d9d2511a88f30d4b10313f807c184d1906062e2421833797dafc2682166
-  [lzo2_2.10.orig.tar.gz]=c0f892943208266f9b6543b3ae308fab6284c5c90e627931446fb49b4221a072
-  [lzo2_$version.debian.tar.xz]=095b2bf2012138f6892fcf226a0d1eae5d29406d7afe7129d51d64116e61c472
-)
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source_package=$(dpkg-query -W -f='${source:Package}' liblzo2-dev)
+version=$(dpkg-query -W -f='${source:Version}' liblzo2-dev)
 
 stamp="$prefix/lzo2-$version.built"
 if [ ! -f "$stamp" ]; then
   work="$prefix.src"
   rm -rf "$work"
-  mkdir -p "$work"
-  for file in "${!sha256[@]}"; do
-    curl -sSfL --retry 3 -o "$work/$file" "$pool/$file"
-    echo "${sha256[$file]}  $work/$file" | sha256sum --check --quiet
-  done
-  # Unpacks the upstream source with Debian's patches applied (the signature cannot be
-  # checked without Debian's keyring; the checksums above stand for it), then compiles
-  # the library's sources as LZO's own generic build does, with Debian's flag.
-  (cd "$work" && dpkg-source --no-check -x "lzo2_$version.dsc" lzo2 >/dev/null)
+  mkdir -p "$work/download"
+  # The system's sources usually list binary packages only: a private apt
+  # configuration lists the same archives' source packages (deb-src) and keeps its
+  # own index, so nothing of the system's apt setup changes. apt checks every file
+  # against the archive's signed index, with the keys the system's sources name.
+  "$here/apt-source-lists.sh" "$work/apt"
+  apt_private=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=$work/apt/sources.list.d"
+    -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache")
+  if ! apt-get "${apt_private[@]}" -qq update >"$work/apt/update.log" 2>&1; then
+    # A source without source packages fails here; the others may still hold it.
+    cat "$work/apt/update.log" >&2
+  fi
+  # As root, apt downloads as its own user when that user may write the folder.
+  if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
+    chown _apt "$work/download"
+  fi
+  fetch() { (cd "$work/download" && apt-get "${apt_private[@]}" -qq --download-only source "$@"); }
+  if ! fetch "$source_package=$version"; then
+    # The archive keeps only its current versions.
+    echo "Taking the version of $source_package that apt's sources hold instead of $version." >&2
+    fetch "$source_package"
+  fi
+  dsc=("$work"/download/*.dsc)
+  upstream=$(sed -n 's/^Version: \(.*:\)\{0,1\}\([^-]*\).*/\2/p' "${dsc[0]}")
+  # Unpacks the upstream source with Debian's patches applied (apt has checked the
+  # files against the signed index; the .dsc's own signature would need Debian's keys
+  # in gpg's keyring), then compiles the library's sources as LZO's own generic build
+  # does, with Debian's flag.
+  (cd "$work/download" && dpkg-source --no-check -x "${dsc[0]}" "$work/lzo2" >/dev/null)
   src="$work/lzo2"
   mkdir -p "$work/obj" "$prefix/lib/pkgconfig" "$prefix/include"
   find "$src/src" -maxdepth 1 -name '*.c' -print0 |
@@ -44,7 +60,7 @@ if [ ! -f "$stamp" ]; then
 prefix=$prefix
 Name: lzo2
 Description: LZO built for $host
-Version: 2.10
+Version: $upstream
 Cflags: -I\${prefix}/include/lzo
 Libs: -L\${prefix}/lib -llzo2
 PC

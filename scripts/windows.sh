@@ -11,7 +11,7 @@ build="${TARVELON_WINDOWS_BUILD:-$here/build-windows}"
 linux="${TARVELON_LINUX_BUILD:-$here/build-test}"
 
 export TARVELON_MINGW_PREFIX="$build/mingw-prefix"
-export TARVELON_EXTRA_PACKAGES="curl dpkg-dev wine wine64 ${TARVELON_EXTRA_PACKAGES:-}"
+export TARVELON_EXTRA_PACKAGES="dpkg-dev wine wine64 ${TARVELON_EXTRA_PACKAGES:-}"
 "$here/scripts/setup.sh" "$build" --preset windows -DTARVELON_MINGW_PREFIX="$TARVELON_MINGW_PREFIX"
 echo "tarvelon-cli.exe, rfaPack.exe and rfaunpack.exe built for Windows in $build."
 [ "${1:-}" = --build-only ] && exit 0

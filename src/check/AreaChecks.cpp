@@ -33,7 +33,8 @@ bool Checker::areaLine(const Place& at, const Command& c)
     if (verb == "create") {
         std::pair<double, double> corner{}, centre{};
         bool parsed = false;
-        if (c.args.size() == 4) {
+        // A fifth argument is the vehicle group the area allows (most real create lines).
+        if (c.args.size() == 4 || c.args.size() == 5) {
             const auto first = pointOf(c.args[1]);
             const auto second = pointOf(c.args[2]);
             parsed = first && second && numberOf(c.args[3]);
@@ -72,7 +73,8 @@ bool Checker::areaLine(const Place& at, const Command& c)
                         + "): bots cannot go there; move it inside");
         } else {
             add(Severity::Error, at,
-                "this create line does not parse: write aiStrategicArea.create NAME MINX/MINZ CENTREX/CENTREZ VALUE");
+                "this create line does not parse: write aiStrategicArea.create NAME MINX/MINZ CENTREX/CENTREZ VALUE "
+                "[VEHICLEGROUP]");
         }
         m_areaIndex.emplace(name, m_areas.size());
         m_areas.push_back(std::move(area));
@@ -85,6 +87,8 @@ bool Checker::areaLine(const Place& at, const Command& c)
         const auto it = m_areaIndex.find(name);
         if (it != m_areaIndex.end()) {
             m_activeArea = it->second;
+            if (!m_areas[it->second].block)
+                m_areas[it->second].block = at;
             return true;
         }
         m_activeArea.reset();
@@ -96,6 +100,9 @@ bool Checker::areaLine(const Place& at, const Command& c)
         return true;
     }
 
+    // A new category belongs to no area.
+    if (verb == "createnewcategory")
+        return true;
     if (!m_activeArea) {
         if (isKnownCommandWord(c.lowerWord))
             add(Severity::Error, at,
@@ -152,8 +159,10 @@ void Checker::finishAreas()
             links.emplace(area.name, name);
 
     for (const Area& area : m_areas) {
+        // Named where the line goes: real files create every area first, then give
+        // each its lines in a setActive block.
         if (!area.hasSide)
-            add(Severity::Warning, area.created,
+            add(Severity::Warning, area.block.value_or(area.created),
                 "area " + inQuotes(area.name)
                     + " has no setSide line: it starts neutral; add aiStrategicArea.setSide 0, 1 or 2 to its block");
         for (const auto& [name, at] : area.neighbours) {

@@ -10,6 +10,7 @@
 #include "lines/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -56,6 +57,15 @@ bool isRunWord(const std::string& lowerWord)
 {
     return lowerWord == "run" || lowerWord == "include";
 }
+
+// Game modes whose scripts real levels ship although bots never play them.
+constexpr std::array<std::string_view, 3> unplayedModes = {"Ctf", "TDM", "ObjectiveMode"};
+
+// The scripts every complete level holds; an overlay holds only what it changes.
+constexpr std::array<std::string_view, 2> mainScripts = {"init.con", "Init/Terrain.con"};
+
+// Overlays run many scripts of the game's archive: the note names a few.
+constexpr std::size_t namedLeftToGame = 3;
 
 }  // namespace
 
@@ -148,12 +158,60 @@ Report Checker::run(const std::string& checked)
     for (const std::string& skipped : m_level.skipped())
         add(Severity::Note, skipped, 0, "too large for a script: not checked");
     findWorldSize();
+    findLevelKind();
     runAiScripts();
     checkEveryScript();
     checkControlPoints();
     checkPathmaps();
     checkPathmapFiles();
+    reportOverlay();
     return std::move(m_report);
+}
+
+void Checker::findLevelKind()
+{
+    for (const std::string_view mode : level::gameModeFolders) {
+        const std::string folder = std::string(mode) + "/";
+        if (m_level.script(folder + std::string(level::soldierSpawnScript))
+            && m_level.script(folder + std::string(level::objectSpawnScript))) {
+            m_botsMode = lines::lowerAscii(folder);
+            break;
+        }
+    }
+    for (const std::string_view main : mainScripts)
+        if (!m_level.script(main))
+            m_missingMainScripts.emplace_back(main);
+    for (const char* script : {"AIPathFinding.con", "AI/StrategicAreas.con"})
+        m_aiScripts.insert(lines::lowerAscii(script));
+}
+
+bool Checker::inUnplayedMode(const std::string& relative) const
+{
+    const std::string path = withSlashes(relative);
+    // A level whose only spawn scripts lie in such a folder gives the bots those.
+    if (!m_botsMode.empty() && startsWithIgnoringCase(path, m_botsMode))
+        return false;
+    return std::any_of(unplayedModes.begin(), unplayedModes.end(), [&](std::string_view mode) {
+        return startsWithIgnoringCase(path, std::string(mode) + "/");
+    });
+}
+
+void Checker::reportOverlay()
+{
+    if (m_missingMainScripts.empty())
+        return;
+    std::string text = "no " + m_missingMainScripts[0];
+    for (std::size_t i = 1; i < m_missingMainScripts.size(); ++i)
+        text += " and no " + m_missingMainScripts[i];
+    text += ": an overlay, which the game lays over its own archive of the level (an addon, or a mod's changed files)";
+    if (!m_leftToGame.empty()) {
+        text += "; scripts its lines run but it does not hold, left to that archive and not checked: "
+            + lines::formatInt(std::int64_t(m_leftToGame.size())) + " (";
+        for (std::size_t i = 0; i < m_leftToGameNamed.size(); ++i)
+            text += (i ? ", " : "") + m_leftToGameNamed[i];
+        text += m_leftToGame.size() > m_leftToGameNamed.size() ? ", ...)" : ")";
+    }
+    add(Severity::Note, "", 0, text);
 }
 
 void Checker::findWorldSize()
@@ -221,6 +279,7 @@ void Checker::runScript(const std::string& relative, std::vector<std::string>& s
         return;
     stack.push_back(lines::lowerAscii(relative));
     const std::string file = m_level.spelled(relative);
+    m_aiScripts.insert(lines::lowerAscii(file));
     auto parsed = m_commands.find(file);
     if (parsed == m_commands.end())
         parsed = m_commands.emplace(file, commandsOf(*bytes)).first;
@@ -250,6 +309,9 @@ void Checker::runScript(const std::string& relative, std::vector<std::string>& s
 void Checker::checkEveryScript()
 {
     for (const std::string& file : m_level.scripts()) {
+        // Nothing there reaches the bots.
+        if (inUnplayedMode(file))
+            continue;
         const std::string& bytes = *m_level.script(file);
         std::vector<SkippedScriptLine> skipped;
         bool relativePaths = true;
@@ -281,9 +343,27 @@ void Checker::checkRunLine(const std::string& file, const Command& command, bool
     const auto target = runTarget(command.args[0]);
     if (!target || m_level.contains(*target) || m_level.contains(lines::folderPart(file) + *target))
         return;
-    add(Severity::Error, file, command.line,
-        command.word + " " + command.args[0] + " names a script the level does not have (" + *target
-            + "): add the file or fix the name");
+    // Graded by what the missing script does to the bots.
+    if (inUnplayedMode(*target))
+        return;
+    // The addon brings ai.con; the note on its absence says so once.
+    if (m_aiScript.empty() && lines::equalsIgnoringCase(*target, "ai.con"))
+        return;
+    const bool aiScript = m_aiScripts.count(lines::lowerAscii(file)) > 0;
+    if (!aiScript && !m_missingMainScripts.empty()) {
+        if (m_leftToGame.insert(lines::lowerAscii(*target)).second && m_leftToGameNamed.size() < namedLeftToGame)
+            m_leftToGameNamed.push_back(*target);
+        return;
+    }
+    const bool botsMode = !m_botsMode.empty()
+        && (startsWithIgnoringCase(*target, m_botsMode) || startsWithIgnoringCase(file, m_botsMode));
+    const std::string missing
+        = command.word + " " + command.args[0] + " names a script the level does not have (" + *target + ")";
+    if (aiScript || botsMode)
+        add(Severity::Error, file, command.line, missing + ": add the file or fix the name");
+    else
+        add(Severity::Warning, file, command.line,
+            missing + ": the game skips the line; the bots do not need it, but add the file or fix the name");
 }
 
 void Checker::checkPositions(const std::string& file, const std::string& bytes)

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ private:
 struct Area {
     std::string name;
     Place created;
+    std::optional<Place> block;  // its first setActive line
     bool hasGeometry = false;
     double minX = 0, minZ = 0, maxX = 0, maxZ = 0;
     bool hasSide = false;
@@ -74,6 +76,7 @@ public:
 private:
     // Whole level
     void findWorldSize();
+    void findLevelKind();
     void runAiScripts();
     void runScript(const std::string& relative, std::vector<std::string>& stack);
     void checkEveryScript();
@@ -86,6 +89,9 @@ private:
     // The first game-mode folder with control points ("Conquest/"), "" when none.
     std::string gameModeFolder() const;
     level::ControlPoints controlPointsOf(const std::string& folder) const;
+    void reportOverlay();
+    // Whether a path lies in the folder of a game mode bots never play.
+    bool inUnplayedMode(const std::string& relative) const;
 
     // One AI line, in running order; false when the line is none of that part's.
     bool areaLine(const Place& at, const Command& command);
@@ -111,6 +117,17 @@ private:
     std::map<std::string, std::vector<Command>> m_commands;  // parsed once per file
     std::string m_aiScript;                                  // the level's spelling of ai.con, "" when it has none
     std::optional<Place> m_createAllMaps;
+    // The bots' own scripts, lower case: what ai.con runs, the pathfinding script and
+    // the strategic areas.
+    std::set<std::string> m_aiScripts;
+    // The game-mode folder whose spawn and control point scripts the bots take
+    // ("conquest/"), "" when none holds both spawn scripts.
+    std::string m_botsMode;
+    // A level without its main scripts is laid over the game's own archive of the level;
+    // what it runs without holding it comes from there.
+    std::vector<std::string> m_missingMainScripts;
+    std::set<std::string> m_leftToGame;           // lower case
+    std::vector<std::string> m_leftToGameNamed;  // the first few, as run lines name them
 
     // Areas
     std::vector<Area> m_areas;
@@ -123,6 +140,7 @@ private:
     std::vector<SearchMap> m_maps;
     NameTable m_searchTypes;
     std::map<std::string, std::size_t> m_searchTypeMaps;  // type -> map number
+    std::optional<std::size_t> m_lastSpawnMap;  // of the last spawn point line
 
     // Strategies
     NameTable m_conditions, m_prerequisites, m_strategies;

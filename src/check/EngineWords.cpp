@@ -36,21 +36,26 @@ const std::vector<std::string>& modifierStatusWords()
 
 bool isKnownCommandWord(std::string_view lowerWord)
 {
+    // Every word real levels' scripts use (letter case aside), and the long forms the
+    // engine takes besides; "setSmoothin", a typo real levels carry, stays unknown.
     static const std::map<std::string, std::set<std::string>, std::less<>> known = {
         {"ai",
-         {"init", "createsai", "saienable", "showbotstats", "saimapxdimension", "saimapydimension", "addsaistrategy",
-          "createallmaps", "numastarresources", "addsearchmap", "addsearchtype", "setmapspawnpoints", "setsmoothing",
-          "loadmaps"}},
+         {"addsaistrategy", "addsearchmap", "addsearchtype", "attachcamera", "attachcameracycle",
+          "botstatisticupdatespeed", "createallmaps", "createsai", "init", "loadmaps", "numastarresources",
+          "saienable", "saimapxdimension", "saimapydimension", "setmapspawnpoints", "setnsearchtypes",
+          "setsmoothing", "setwatercutoffdepth", "showbotsense", "showbotstats", "showstrategic"}},
         {"aisettings",
-         {"setworldmapsize", "setviewdistance", "setinformationgriddimension", "createvehiclegroup",
+         {"setworldmapsize", "setviewdistance", "viewdistance", "setinformationgriddimension", "createvehiclegroup",
           "addvehicletovehiclegroup"}},
         {"aibotmanager",
          {"setlodlevelticks", "setlodlevelpriority", "setplanneddecisionmakingthreshold",
           "setunplanneddecisionmakingthreshold", "setdecisionmakinginterleave", "setsensingquotient",
           "setsystemquotient"}},
         {"aistrategicarea",
-         {"create", "setactive", "addneighbour", "addobjecttypeflag", "setside", "settakeable", "vehiclesearchradius",
-          "setvehiclesearchradius", "setorderposition", "addallowedvehiclegroup", "settopleftcorner", "setposition"}},
+         {"create", "setactive", "addneighbour", "addobjecttypeflag", "setside", "settakeable", "istakeable",
+          "vehiclesearchradius", "setvehiclesearchradius", "setorderposition", "addallowedvehiclegroup",
+          "addexpelledunit", "addlandingzoneunit", "attachlandingzone", "createnewcategory", "playersensitive",
+          "playersensitivity", "settopleftcorner", "setposition"}},
         {"aistrategy",
          {"createconstantcondition",
           "createhomogenouscondition",

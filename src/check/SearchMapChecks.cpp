@@ -96,6 +96,7 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
         }
         SearchMap& map = m_maps[number];
         map.hasSpawnLine = true;
+        m_lastSpawnMap = number;
         if (c.args.size() == 1) {
             add(Severity::Warning, at,
                 mapLabel(number)
@@ -124,6 +125,27 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
                 break;
             start = comma + 1;
         }
+        return true;
+    }
+
+    // Real files smooth the map whose spawn points they have just set; addons of older
+    // Tarvelon versions wrote "ai.setSmoothing 3 20" after landing craft as map 2.
+    if (c.lowerWord == "ai.setsmoothing") {
+        const auto index = c.args.empty() ? std::nullopt : wholeNumberOf(c.args[0]);
+        if (!index || *index < 0) {
+            add(Severity::Warning, at, "smoothing line does not parse: write ai.setSmoothing MAPNUMBER VALUE");
+            return true;
+        }
+        const auto number = std::size_t(*index);
+        const std::string smoothed = number < m_maps.size()
+            ? mapLabel(number)
+            : "map " + c.args[0] + ", which is not created before this line";
+        if (m_lastSpawnMap && *m_lastSpawnMap != number)
+            add(Severity::Warning, at,
+                "ai.setSmoothing follows the spawn points of " + mapLabel(*m_lastSpawnMap) + " but smooths " + smoothed
+                    + ": write ai.setSmoothing " + lines::formatInt(std::int64_t(*m_lastSpawnMap)) + rest(c.args, 1));
+        else if (number >= m_maps.size())
+            add(Severity::Warning, at, "ai.setSmoothing smooths " + smoothed + ": use the number of its map");
         return true;
     }
     return false;

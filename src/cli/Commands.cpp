@@ -434,4 +434,13 @@ int runCommand(const Invocation& inv, const std::string& executableFolder, std::
     }
 }
 
+int withOutputChecked(int status, std::ostream& out, std::ostream& err)
+{
+    if (out.flush())
+        return status;
+    err << "tarvelon-cli: the standard output was closed, so results are missing there; the command ran to its end"
+        << std::endl;
+    return status == exitDone ? exitStepFailed : status;
+}
+
 }  // namespace tarvelon::cli

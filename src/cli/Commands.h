@@ -18,4 +18,9 @@ inline constexpr int exitUsage = 2;
 // executableFolder: the program folder when --program-folder is not given.
 int runCommand(const Invocation& invocation, const std::string& executableFolder, std::ostream& out, std::ostream& err);
 
+// The status to exit with once a command has run: exitStepFailed, said on err, when
+// out could not take every result (a closed standard output); the command has run to
+// its end all the same.
+int withOutputChecked(int status, std::ostream& out, std::ostream& err);
+
 }  // namespace tarvelon::cli

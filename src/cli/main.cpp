@@ -1,6 +1,7 @@
 // tarvelon-cli: the window's workflow without a window (tarvelon-cli --help).
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "platform/ChildOutput.h"
 #include "platform/ProgramFolder.h"
 
 #include <iostream>
@@ -8,6 +9,8 @@
 int main(int argc, char** argv)
 {
     using namespace tarvelon::cli;
+    // A reader that stops early ("| head -3") must not end a step half-way.
+    tarvelon::platform::keepRunningWhenOutputCloses();
     Invocation invocation;
     try {
         invocation = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -15,9 +18,11 @@ int main(int argc, char** argv)
         std::cerr << "tarvelon-cli: " << e.what() << "\nTry 'tarvelon-cli --help'." << std::endl;
         return exitUsage;
     }
+    int status = exitDone;
     switch (invocation.command) {
-    case Command::Help: std::cout << usageText; return exitDone;
-    case Command::Version: std::cout << "tarvelon-cli " TARVELON_VERSION << std::endl; return exitDone;
-    default: return runCommand(invocation, tarvelon::platform::executableFolder(), std::cout, std::cerr);
+    case Command::Help: std::cout << usageText; break;
+    case Command::Version: std::cout << "tarvelon-cli " TARVELON_VERSION << std::endl; break;
+    default: status = runCommand(invocation, tarvelon::platform::executableFolder(), std::cout, std::cerr);
     }
+    return withOutputChecked(status, std::cout, std::cerr);
 }

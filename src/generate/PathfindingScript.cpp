@@ -49,7 +49,8 @@ lines::LineList pathfindingScript(const std::vector<std::string>& soldierPoints,
     l.append("");
     int map = 0;
     // One search map: its section, the map, its search type on the same number and its
-    // spawn points, one blank between number and points.
+    // spawn points, one blank between number and points. Returns the number, which the
+    // map's smoothing line takes too.
     const auto searchMap = [&](const char* section, const std::string& mapName, const char* mapParameters,
                                const char* type, const char* minSearchLevel, const std::string& points) {
         const std::string number = lines::formatInt(map++);
@@ -57,6 +58,7 @@ lines::LineList pathfindingScript(const std::vector<std::string>& soldierPoints,
         l.append("ai.addSearchMap " + mapName + " " + mapParameters);
         l.append(std::string("ai.addSearchType ") + type + " " + number + " " + minSearchLevel);
         l.append("ai.setMapSpawnPoints " + number + " " + points);
+        return number;
     };
     // The map names stay as they are whatever the numbers: the pathmap files carry them.
     searchMap("Tank", "Tank0", "0 0 25 3.0 0.3 2.5 0", "Tank", "0", objects);
@@ -64,13 +66,15 @@ lines::LineList pathfindingScript(const std::vector<std::string>& soldierPoints,
     searchMap("Infantry", "Infantry1", "0 1.5 30 1.0 0.4 2.0 1", "Infantry", "0", soldiers);
     l.append("");
     if (ships) {
-        searchMap("Boat", "Boat2", "1 8 30 125.0 0.3 2.5 0 2 5", "Boat", "2", objects);
-        l.append("ai.setSmoothing 2 20");
+        l.append("ai.setSmoothing " + searchMap("Boat", "Boat2", "1 8 30 125.0 0.3 2.5 0 2 5", "Boat", "2", objects)
+                 + " 20");
         l.append("");
     }
     if (landingCraft) {
-        searchMap("LandingCraft", "LandingCraft3", "1 1.4 30 4.0 0.3 2.5 0 2 5", "LandingCraft", "2", objects);
-        l.append("ai.setSmoothing 3 20");
+        // Without boats landing craft is map 2, and a fixed 3 would smooth the car map.
+        l.append("ai.setSmoothing "
+                 + searchMap("LandingCraft", "LandingCraft3", "1 1.4 30 4.0 0.3 2.5 0 2 5", "LandingCraft", "2", objects)
+                 + " 20");
         l.append("");
     }
     searchMap("Car", "Car4", "0 0 20 4.0 0.3 2.5 0", "Car", "0", objects);

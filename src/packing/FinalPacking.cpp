@@ -38,10 +38,8 @@ WaitStatus FinalPacking::ended()
     if (auto failure = packedFailure())
         return *failure;
     // The batch's own copy line has run; copying again makes sure of the destination.
-    platform::copyFile(packedArchive(), copiedArchive());
-    if (!copiedWritten())
-        return WaitStatus::failed("The new archive \"" + packedArchive() + "\" could not be copied to \""
-                                  + copiedArchive() + "\".");
+    if (auto failure = placeCopiedDurably())
+        return *failure;
     return WaitStatus::done();
 }
 

@@ -39,6 +39,8 @@ WaitStatus FirstPacking::ended()
     report(m_progress, 78);
     if (!copiedWritten())
         return WaitStatus::failed(endedWithoutMessage(batchFile(), awaited()));
+    if (auto failure = placeCopiedDurably())
+        return *failure;
     return WaitStatus::done(100);
 }
 

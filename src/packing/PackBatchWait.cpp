@@ -2,6 +2,7 @@
 
 #include "lines/StepError.h"
 #include "lines/Text.h"
+#include "platform/Files.h"
 #include "project/ProgramLayout.h"
 
 namespace tarvelon::packing {
@@ -32,6 +33,13 @@ std::optional<WaitStatus> PackBatchWait::packedFailure()
     if (!packedWritten())
         return WaitStatus::failed(endedWithoutMessage(m_batchFile, packedAwaited()));
     return std::nullopt;
+}
+
+std::optional<WaitStatus> PackBatchWait::placeCopiedDurably() const
+{
+    if (platform::copyFileDurably(m_packed, m_copied) && copiedWritten())
+        return std::nullopt;
+    return WaitStatus::failed("The new archive \"" + m_packed + "\" could not be copied to \"" + m_copied + "\".");
 }
 
 }  // namespace tarvelon::packing

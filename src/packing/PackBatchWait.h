@@ -32,6 +32,10 @@ protected:
     bool packedWritten() const { return writtenSince(m_packed, m_packedBefore); }
     bool copiedWritten() const { return writtenSince(m_copied, m_copiedBefore); }
     std::string packedAwaited() const { return "a new archive \"" + m_packed + "\""; }
+    // Once the batch has ended: the packed archive replaces the one at the user's place
+    // durably (the batch's copy line may have been a command interpreter's, which
+    // forces nothing to the disk). Failed when that fails.
+    std::optional<WaitStatus> placeCopiedDurably() const;
     const std::string& batchFile() const { return m_batchFile; }
 
 private:

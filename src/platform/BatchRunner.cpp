@@ -89,7 +89,10 @@ bool copyLine(const BatchCommand& command, std::ostream& out)
         out << "The file cannot be copied onto itself.\n        0 file(s) copied.\n";
         return false;
     }
-    if (!copyFile(from, to)) {
+    // The batch's working folder is the program's; a copy out of it lands in a place
+    // of the user's (the first packing's archive), which a crash must not take away.
+    const bool usersPlace = !isInsideFolder(to, currentFolder());
+    if (!(usersPlace ? copyFileDurably(from, to) : copyFile(from, to))) {
         out << "The file could not be copied to " << to << ".\n        0 file(s) copied.\n";
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #ifndef _WIN32
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -13,6 +14,9 @@ namespace tarvelon::platform {
 
 ChildOutputToErrors::ChildOutputToErrors() = default;
 ChildOutputToErrors::~ChildOutputToErrors() = default;
+
+// Windows has no signal for it: the write fails.
+void keepRunningWhenOutputCloses() {}
 
 #else
 
@@ -33,6 +37,11 @@ ChildOutputToErrors::~ChildOutputToErrors()
     std::fflush(stdout);
     dup2(m_savedOutput, STDOUT_FILENO);
     close(m_savedOutput);
+}
+
+void keepRunningWhenOutputCloses()
+{
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 #endif

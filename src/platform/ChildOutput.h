@@ -18,4 +18,10 @@ private:
     int m_savedOutput = -1;
 };
 
+// From now on a standard output or error whose reader has gone (a pipe into
+// "head -3") makes writes to it fail, where it would end the process in the middle of
+// a step; the caller finishes the step and tells the failure by the stream's state.
+// Programs started afterwards get the default back.
+void keepRunningWhenOutputCloses();
+
 }  // namespace tarvelon::platform

@@ -2,6 +2,7 @@
 
 #include "platform/TempFiles.h"
 
+#include <mutex>
 #include <system_error>
 
 #ifdef _WIN32
@@ -17,8 +18,10 @@ namespace tarvelon::platform {
 
 namespace {
 
-// Forces a written file, or a folder's list of names, out to the disk.
-bool syncToDisk(const fs::path& path, bool folder)
+std::mutex g_observerMutex;
+std::function<void(const fs::path&, bool)> g_observer;
+
+bool forceToDisk(const fs::path& path, bool folder)
 {
 #ifdef _WIN32
     // Windows cannot flush a folder; its renames are journaled by NTFS.
@@ -41,7 +44,26 @@ bool syncToDisk(const fs::path& path, bool folder)
 #endif
 }
 
+// Forces a written file, or a folder's list of names, out to the disk.
+bool syncToDisk(const fs::path& path, bool folder)
+{
+    if (!forceToDisk(path, folder))
+        return false;
+    const std::lock_guard lock(g_observerMutex);
+    if (g_observer)
+        g_observer(path, folder);
+    return true;
+}
+
 }  // namespace
+
+namespace testing {
+void observeSyncs(std::function<void(const fs::path& path, bool folder)> observer)
+{
+    const std::lock_guard lock(g_observerMutex);
+    g_observer = std::move(observer);
+}
+}  // namespace testing
 
 PendingFile::PendingFile(fs::path target) : m_target(std::move(target))
 {

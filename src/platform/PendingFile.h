@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 namespace tarvelon::platform {
 
@@ -29,5 +30,11 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_temporary;
 };
+
+namespace testing {
+// Hears of every file and folder a durable commit has forced to the disk, in order,
+// while set (an empty function ends it). Tests only.
+void observeSyncs(std::function<void(const std::filesystem::path& path, bool folder)> observer);
+}  // namespace testing
 
 }  // namespace tarvelon::platform

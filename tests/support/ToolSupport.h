@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BatchFile.h"
+#include "platform/PendingFile.h"
 #include "rfa/ArchiveReader.h"
 
 #include "TestSupport.h"
@@ -11,6 +12,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The batch runner and the archive tools in tests: which runner starts a test's
 // batches, waiting for their end, and what an archive holds. The built programs are
@@ -62,6 +64,34 @@ private:
         std::filesystem::permissions(file, std::filesystem::perms::owner_all);
         return file.string();
     }
+};
+
+// What durable commits force to the disk while it lives, in order, each with what the
+// target file holds at that moment: "file .tvtmp- (new) / target: old" for a
+// temporary file holding "new", "folder out / target: new" for a folder.
+class SyncLog {
+public:
+    explicit SyncLog(std::filesystem::path target) : m_target(std::move(target))
+    {
+        platform::testing::observeSyncs([this](const std::filesystem::path& path, bool folder) {
+            std::string name = path.filename().string();
+            if (name.starts_with(".tvtmp-"))
+                name = ".tvtmp-";
+            const auto held = [](const std::filesystem::path& file) {
+                return std::filesystem::exists(file) ? readFile(file) : std::string("nothing");
+            };
+            events.push_back((folder ? "folder " + name : "file " + name + " (" + held(path) + ")")
+                             + " / target: " + held(m_target));
+        });
+    }
+    ~SyncLog() { platform::testing::observeSyncs({}); }
+    SyncLog(const SyncLog&) = delete;
+    SyncLog& operator=(const SyncLog&) = delete;
+
+    std::vector<std::string> events;
+
+private:
+    std::filesystem::path m_target;
 };
 
 // Waits until the batch has ended; false on a time-out.

@@ -16,6 +16,8 @@
 #include <thread>
 
 #ifndef _WIN32
+#include "WriterProcesses.h"
+
 #include <sys/wait.h>
 #endif
 
@@ -108,6 +110,28 @@ protected:
     Outcome cli(const std::vector<std::string>& args, const std::string& shell = {}) const
     {
         return runProgram(program() / "tarvelon-cli", args, user(), m_dir.path(), shell);
+    }
+
+    // tarvelon-cli as above, its standard output a pipe that nobody reads any more (as
+    // into "head -3" that has ended): the pipe's reading end is closed before it starts.
+    Outcome cliWithClosedOutput(const std::vector<std::string>& args) const
+    {
+        const fs::path go = m_dir.path() / "go";
+        const fs::path status = m_dir.path() / "status.txt";
+        const fs::path err = m_dir.path() / "stderr.txt";
+        std::string command = shellQuoted((program() / "tarvelon-cli").string());
+        for (const std::string& arg : args)
+            command += " " + shellQuoted(arg);
+        const std::string script = "cd " + shellQuoted(user().string()) + " && mkfifo " + shellQuoted(go.string())
+            + " && { read ready <" + shellQuoted(go.string()) + "; " + command + " 2>" + shellQuoted(err.string())
+            + " </dev/null; echo $? >" + shellQuoted(status.string()) + "; } | { exec <&-; echo >"
+            + shellQuoted(go.string()) + "; }";
+        std::system(script.c_str());
+        fs::remove(go);
+        Outcome run;
+        run.status = std::stoi(readFile(status));
+        run.err = readFile(err);
+        return run;
     }
 
     // Puts a script in the place of an installed archive tool: body, then the tool itself
@@ -238,7 +262,8 @@ TEST_F(Workflow, usageAndVersion)
 }
 
 // The addon Tarvelon makes of the demo, with every choice of boxes, and its archive
-// give no error; a fault added by hand gives status 1 and names its file and line.
+// give no error nor warning; a fault added by hand gives status 1 and names its file
+// and line.
 TEST_F(Workflow, checkFindsNoErrorInTheDemoAddon)
 {
     const std::vector<std::vector<std::string>> boxes
@@ -251,7 +276,8 @@ TEST_F(Workflow, checkFindsNoErrorInTheDemoAddon)
         const Outcome check = cli({"check", addon().string()});
         EXPECT_EQ(check.status, 0) << check.out << check.err;
         EXPECT_NE(check.out.find("World size: 2048"), std::string::npos) << check.out;
-        EXPECT_NE(check.out.find("\n0 errors, "), std::string::npos) << check.out;
+        // No warning either: a smoothing line on another map than its own would give one.
+        EXPECT_NE(check.out.find("\n0 errors, 0 warnings, "), std::string::npos) << check.out;
     }
     addonPacked();
     const Outcome archive = cli({"check", "out/Demo_001.rfa", "--json"});
@@ -373,6 +399,21 @@ TEST_F(Workflow, badInputsNameTheProblemAndLeaveUserFiles)
     }
 }
 
+// A standard output closed early does not stop a step half-way: the command runs to
+// its end, then fails, saying why.
+TEST_F(Workflow, aClosedOutputEndsNoStepHalfWay)
+{
+    const Outcome run = cliWithClosedOutput({"addon", "maps/Demo.rfa", "--areas", "areas.json", "--pack", "out/Demo_001"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("tarvelon-cli: the standard output was closed"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(addon() / "AI/StrategicAreas.con"), golden("StrategicAreas.con"));
+    EXPECT_EQ(unpacked(user() / "out/Demo_001.rfa", "Demo"), filesBelow(addon()));
+    EXPECT_TRUE(fs::exists(program() / "temp/pathf.tvl"));
+
+    const Outcome version = cliWithClosedOutput({"--version"});
+    EXPECT_EQ(version.status, 1);
+}
+
 TEST_F(Workflow, firstPackingWritesTheWindowsBatchAndTheState)
 {
     addonPacked({"--game-folder", "game"});
@@ -487,6 +528,38 @@ TEST_F(Workflow, pictureAndPathmapsOfTheDemo)
     EXPECT_NE(damaged.err.find("Pathmap \"Pathfinding/Infantry1Level0Map.raw\" is damaged"), npos) << damaged.err;
     EXPECT_FALSE(fs::exists(user() / "damaged.png"));
     EXPECT_EQ(cli({"check", addon().string()}).status, 1);
+}
+
+// A run killed while it wrote beside the user's archive leaves its temporary file
+// there; the next run that writes into that folder takes it away. The killed writer's
+// process id tells it has ended, although it may stay a zombie that its new parent (a
+// container's first process) never collects, or have gone to a later process.
+TEST_F(Workflow, theNextRunTakesAwayWhatAKilledRunLeftBesideTheUsersArchive)
+{
+    addonPacked({"--game-folder", "game"});
+    writeFile(user() / "game/bf1942/levels/Demo/Pathfinding/Tank0Level0Map.raw", "map");
+    const WriterProcesses writers;
+    struct Case {
+        const char* why;
+        pid_t writer;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"addon --pack, its writer a zombie", writers.zombie, {"addon", "maps/Demo.rfa", "--pack", "out/Demo_001"}},
+        {"finish, its writer's id taken by a later process", writers.running, {"finish"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path left = user() / ("out/.tvtmp-" + std::to_string(c.writer) + "-0badf00d");
+        writeFile(left, "half an archive");
+        fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::seconds(10));
+        const Outcome run = cli(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(user() / "out"))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"Demo_001.rfa"});
+    }
 }
 
 TEST_F(Workflow, mergeWithEachAddonHandling)

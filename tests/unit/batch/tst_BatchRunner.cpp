@@ -1,4 +1,5 @@
 #include "platform/BatchRunner.h"
+#include "platform/Files.h"
 #include "rfa/ArchiveReader.h"
 #include "rfa/ArchiveWriter.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -177,6 +179,41 @@ TEST(BatchRunner, packsTheAddonWithTheFirstPackingLinesAndAgainUnchanged)
     auto final = platform::startExistingBatchFile(programFolder, "pack.bat");
     ASSERT_TRUE(testsupport::waitUntilEnded(final));
     EXPECT_EQ(rfa::ArchiveReader(dir / "chosen/Berlin_001.rfa").entries().size(), 2u);
+}
+
+// A copy out of the batch's working folder goes to a place of the user's (the first
+// packing's archive): it reaches the disk before it counts. The program's own copies
+// into the working folder (a map archive about to be unpacked) are not forced.
+TEST(BatchRunner, aCopyToTheUsersPlaceReachesTheDisk)
+{
+    TempDir dir;
+    writeFile(dir / "prog/Berlin_001.rfa", "new");
+    writeFile(dir / "chosen/Berlin_001.rfa", "old");
+    writeFile(dir / "maps/Berlin.rfa", "map");
+    struct Case {
+        const char* why;
+        std::string line;
+        fs::path target;
+        std::vector<std::string> syncs;
+    };
+    const Case cases[] = {
+        {"the packed archive to the chosen place",
+         "copy \"" + dir.folder() + "prog/Berlin_001.rfa\" \"" + dir.folder() + "chosen/Berlin_001.rfa\"",
+         dir / "chosen/Berlin_001.rfa", {"file .tvtmp- (new) / target: old", "folder chosen / target: new"}},
+        {"a map archive into the working folder",
+         "copy \"" + dir.folder() + "maps/Berlin.rfa\" \"" + dir.folder() + "prog/Berlin.rfa\"", dir / "prog/Berlin.rfa",
+         {}},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "prog");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        testsupport::SyncLog syncs(c.target);
+        std::ostringstream out;
+        EXPECT_EQ(platform::runBatchLines(lines::LineList{c.line}, {}, out), 0) << out.str();
+        EXPECT_EQ(syncs.events, c.syncs);
+    }
+    fs::current_path(before);
 }
 
 TEST(BatchRunner, refusesALineWithASpecialCharacterAndGoesOnWithTheNext)

@@ -107,6 +107,26 @@ Files changed(const std::string& file, const std::string& from, const std::strin
     return files;
 }
 
+// The clean addon as a complete level: its main scripts, and spawn scripts in the
+// game-mode folder the bots play; init.con as given.
+Files completeLevel(const std::string& init)
+{
+    Files files = cleanAddon();
+    files["init.con"] = init;
+    files["Init/Terrain.con"] = "GeometryTemplate.worldSize 2048\r\n";
+    files["SinglePlayer/SoldierSpawns.con"] = "Object.create Spawn\r\nObject.absolutePosition 100/5/200\r\n";
+    files["SinglePlayer/ObjectSpawns.con"] = "Object.create Jeep\r\nObject.absolutePosition 100/5/200\r\n";
+    return files;
+}
+
+// One file added to the clean addon.
+Files with(const std::string& file, const std::string& text)
+{
+    Files files = cleanAddon();
+    files[file] = text;
+    return files;
+}
+
 Files withoutPathmaps(Files files)
 {
     files.erase("Pathfinding/Tank0Level0Map.raw");
@@ -171,8 +191,11 @@ TEST(Check, eachFaultGivesItsFinding)
          Severity::Error, areas, 2, "does not parse"},
         {"duplicate area name", changed(areas, "create Village", "create Bunker"), Severity::Error, areas, 2,
          "created twice (first in AI/StrategicAreas.con line 1)"},
-        {"area without setSide", changed(areas, "aiStrategicArea.setSide 0", "rem no side"), Severity::Warning, areas,
-         2, "\"Village\" has no setSide"},
+        {"area without setSide, named at its setActive block",
+         changed(areas, "aiStrategicArea.setSide 0", "rem no side"), Severity::Warning, areas, 8,
+         "\"Village\" has no setSide"},
+        {"area without setSide nor a setActive block", changed(areas, "aiStrategicArea.setActive Village", "rem"),
+         Severity::Warning, areas, 2, "\"Village\" has no setSide"},
         {"neighbour naming no area", changed(areas, "addNeighbour Village", "addNeighbour Vilage"), Severity::Error,
          areas, 4, "\"Vilage\" names no area"},
         {"neighbour in other letter case", changed(areas, "addNeighbour Village", "addNeighbour village"),
@@ -217,6 +240,11 @@ TEST(Check, eachFaultGivesItsFinding)
          "map 0 (Tank0) gets an empty spawn list"},
         {"blank inside a point list", changed(paths, "100/200,300/400", "100/200, 300/400"), Severity::Error, paths, 6,
          "blank inside the point list"},
+        {"smoothing another map than the one whose spawn points it follows",
+         changed(paths, "Points 1 100/200,300/400\r\n", "Points 1 100/200,300/400\r\nai.setSmoothing 2 10\r\n"),
+         Severity::Warning, paths, 7,
+         "follows the spawn points of map 1 (Infantry1) but smooths map 2, which is not created before this line: "
+         "write ai.setSmoothing 1 10"},
         {"search map without spawn points", changed(paths, "ai.setMapSpawnPoints 0 100/200", "rem"), Severity::Warning,
          paths, 1, "map 0 (Tank0) gets no spawn points"},
         // Strategies
@@ -244,6 +272,17 @@ TEST(Check, eachFaultGivesItsFinding)
         // Files, positions, pathmaps, words
         {"run naming a missing script", changed("ai.con", "run ai/Strategies.con", "run ai/Strategys.con"),
          Severity::Error, "ai.con", 5, "names a script the level does not have"},
+        {"a complete level lacking a script of the bots' game mode",
+         completeLevel("run Init/Terrain\r\nrun SinglePlayer/SoldierSpawnTemplates\r\n"), Severity::Error,
+         "init.con", 2, "names a script the level does not have (SinglePlayer/SoldierSpawnTemplates.con)"},
+        {"a complete level lacking a script bots do not need", completeLevel("run Init/Terrain\r\nrun Menu/Music\r\n"),
+         Severity::Warning, "init.con", 2, "the bots do not need it"},
+        {"an overlay running scripts of the game's own archive",
+         with("Init/Objects.con", "run Init/StaticObjects\r\nrun SinglePlayer/ObjectSpawnTemplates\r\n"),
+         Severity::Note, "", 0,
+         "an overlay, which the game lays over its own archive of the level (an addon, or a mod's changed files); "
+         "scripts its lines run but it does not hold, left to that archive and not checked: 2 "
+         "(Init/StaticObjects.con, SinglePlayer/ObjectSpawnTemplates.con)"},
         {"position line without numbers",
          changed("SinglePlayer/ObjectSpawns.con", "", "Object.create Jeep\r\nObject.absolutePosition here/12/x\r\n"),
          Severity::Warning, "SinglePlayer/ObjectSpawns.con", 2, "holds no X/Y/Z numbers"},
@@ -256,6 +295,8 @@ TEST(Check, eachFaultGivesItsFinding)
          Severity::Warning, areas, 11, "beginrem without endrem"},
         {"misspelt AI command word", changed(areas, "addNeighbour Bunker", "addNieghbour Bunker"), Severity::Note,
          areas, 9, "knows no command \"AIStrategicArea.addNieghbour\""},
+        {"the smoothing typo real levels carry", changed(paths, "ai.loadMaps", "ai.setSmoothin 1 10\r\nai.loadMaps"),
+         Severity::Note, paths, 7, "knows no command \"ai.setSmoothin\""},
         {"AI world size unlike the terrain's", changed("Init/Terrain.con", "", "GeometryTemplate.worldSize 1024\r\n"),
          Severity::Warning, "ai.con", 2, "the AI's world is 2048 but the terrain is 1024"},
         {"level without bot scripts", changed("ai.con", "*", ""), Severity::Note, "", 0, "no ai.con"},
@@ -333,6 +374,71 @@ TEST(Check, pathmapsThatBlockWhereBotsMustStand)
     EXPECT_EQ(report.count(Severity::Warning), 2) << listed(report);
 }
 
+// What real levels hold and the bots never notice gives no finding of its own.
+TEST(Check, whatRealLevelsHoldIsNoFault)
+{
+    const std::string areas = "AI/StrategicAreas.con";
+    // Every AI command word real levels' scripts use, in one script nothing runs.
+    std::string words;
+    for (const char* word :
+         {"ai.addSAIStrategy", "ai.addSearchMap", "ai.addSearchType", "ai.attachCamera", "ai.attachCameraCycle",
+          "ai.botStatisticUpdateSpeed", "ai.createAllMaps", "ai.createSAI", "ai.init", "ai.loadMaps",
+          "ai.numAStarResources", "ai.saiEnable", "ai.saiMapXDimension", "ai.saiMapYDimension",
+          "ai.setMapSpawnPoints", "ai.setNSearchTypes", "ai.setSmoothing", "ai.setWaterCutOffDepth",
+          "ai.showBotSense", "ai.showBotStats", "ai.showStrategic", "AIBotManager.setDecisionMakingInterleave",
+          "AIBotManager.setLodLevelPriority", "AIBotManager.setLodLevelTicks",
+          "AIBotManager.setPlannedDecisionMakingThreshold", "AIBotManager.setSensingQuotient",
+          "AIBotManager.setSystemQuotient", "AIBotManager.setUnplannedDecisionMakingThreshold",
+          "aiSettings.addVehicleToVehicleGroup", "aiSettings.createVehicleGroup",
+          "aiSettings.setInformationGridDimension", "aiSettings.setViewDistance", "aiSettings.setWorldMapSize",
+          "aiSettings.viewDistance", "aiStrategicArea.addAllowedVehicleGroup", "aiStrategicArea.addExpelledUnit",
+          "aiStrategicArea.addLandingZoneUnit", "aiStrategicArea.addNeighbour", "aiStrategicArea.addObjectTypeFlag",
+          "aiStrategicArea.attachLandingZone", "aiStrategicArea.create", "aiStrategicArea.createNewCategory",
+          "aiStrategicArea.isTakeable", "aiStrategicArea.playerSensitive", "aiStrategicArea.playerSensitivity",
+          "aiStrategicArea.setActive", "aiStrategicArea.setOrderPosition", "aiStrategicArea.setSide",
+          "aiStrategicArea.setTakeable", "aiStrategicArea.vehicleSearchRadius", "aiStrategy.addCondition",
+          "aiStrategy.Aggression", "aiStrategy.createConstantCondition", "aiStrategy.createPrerequisite",
+          "aiStrategy.createStrategy", "aiStrategy.NumberOfAttacks", "aiStrategy.NumberOfDefences",
+          "aiStrategy.setConditionStrength", "aiStrategy.setIsAbortCondition", "aiStrategy.setPrerequisite",
+          "aiStrategy.setStrategicObjectsModifier", "aiStrategy.setTreeModifier", "aiStrategy.TimeLimit"})
+        words += std::string(word) + " 1\r\n";
+    struct Case {
+        const char* why;
+        Files files;
+        std::string notIn;  // no finding says this
+    };
+    const Case cases[] = {
+        {"create line with the vehicle group the area allows",
+         changed(areas, "Village 300/300 320/320 20", "Village 300/300 320/320 20 land"), "does not parse"},
+        {"every AI command word of real levels", with("AI/Words.con", words), "knows no command"},
+        {"a new category before any area", changed(areas, "aiStrategicArea.create Bunker",
+                                                   "aiStrategicArea.createNewCategory 1\r\naiStrategicArea.create Bunker"),
+         "no area is active"},
+        {"capture the flag's scripts run what the level lacks",
+         with("Ctf/ControlPoints.con", "run Ctf/Flags\r\nObject.absolutePosition x/y/z\r\nbeginrem\r\n"), "Ctf"},
+        {"a game type runs team deathmatch scripts the level lacks", with("GameTypes/TDM.con", "run TDM/SoldierSpawns\r\n"),
+         "TDM"},
+        {"objective mode's scripts run what the level lacks",
+         with("objectivemode/Objectives.con", "run ObjectiveMode/Triggers\r\n"), "Triggers"},
+        {"a game type waits for the ai.con the addon brings",
+         [] {
+             Files files = completeLevel("run Init/Terrain\r\n");
+             files.erase("ai.con");
+             files["Coop.con"] = "if v_arg1 == host\r\nrun ai\r\nendIf\r\n";
+             return files;
+         }(),
+         "ai.con)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Report report = checked(c.files);
+        EXPECT_EQ(report.count(Severity::Error), 0) << listed(report);
+        EXPECT_EQ(report.count(Severity::Warning), 0) << listed(report);
+        for (const Finding& f : report.findings)
+            EXPECT_EQ(f.text.find(c.notIn), std::string::npos) << f.file << " " << f.line << ": " << f.text;
+    }
+}
+
 // Scripts that run each other a hundred million times are followed only so far.
 TEST(Check, runLinesAreFollowedOnlySoFar)
 {
@@ -398,10 +504,13 @@ TEST(Check, reportFormats)
     EXPECT_EQ(json["worldSize"], 2048);
     EXPECT_EQ(json["errors"], 2);
     ASSERT_FALSE(json["findings"].empty());
+    // What concerns the whole level comes first: the addon is an overlay.
     const auto& first = json["findings"][0];
-    EXPECT_EQ(first["file"], "ai.con");
-    EXPECT_EQ(first["line"], 2);
+    EXPECT_EQ(first["file"], "");
+    EXPECT_EQ(first["line"], 0);
     EXPECT_EQ(first["severity"], "note");
+    EXPECT_EQ(json["findings"][1]["file"], "ai.con");
+    EXPECT_EQ(json["findings"][1]["line"], 2);
     bool replaced = false;
     for (const auto& f : json["findings"])
         replaced = replaced || f["text"].get<std::string>().find("Vil\xEF\xBF\xBDge") != std::string::npos;
@@ -416,4 +525,24 @@ TEST(Check, realPatternsReport)
     Report report = checkPath(fixturePath("check/real-patterns").string());
     report.checked = "real-patterns";
     EXPECT_EQ(reportText(report), readFile(fixturePath("check/real-patterns-report.txt")));
+}
+
+// A complete level of a mod, written by hand with real levels' patterns: create lines
+// with vehicle groups, scripts of game modes bots never play that run what the level
+// lacks, the smoothing typo, an area without setSide.
+TEST(Check, modLevelReport)
+{
+    Report report = checkPath(fixturePath("check/mod-level").string());
+    report.checked = "mod-level";
+    EXPECT_EQ(reportText(report), readFile(fixturePath("check/mod-level-report.txt")));
+}
+
+// A mod's overlay archive, holding only the scripts the mod changed: it says so once.
+TEST(Check, modOverlayArchiveReport)
+{
+    TempDir dir;
+    rfa::packFolder(fixturePath("check/mod-overlay"), "bf1942/Levels/Harbour", dir / "Harbour.rfa", {true, 1});
+    Report report = checkPath((dir / "Harbour.rfa").string());
+    report.checked = "Harbour.rfa";
+    EXPECT_EQ(reportText(report), readFile(fixturePath("check/mod-overlay-report.txt")));
 }

@@ -1,4 +1,5 @@
 #include "packing/FinalPacking.h"
+#include "packing/FirstPacking.h"
 
 #include "PackingTestSupport.h"
 
@@ -13,6 +14,7 @@ using testsupport::contains;
 using testsupport::errorOf;
 using testsupport::readFile;
 using testsupport::StubRunner;
+using testsupport::SyncLog;
 using testsupport::writeFile;
 
 namespace {
@@ -89,4 +91,42 @@ TEST_F(FinalPackingTest, aDestinationThatCannotBeWrittenIsNotDone)
     EXPECT_EQ(end.message,
               "The new archive \"" + dir.folder() + "Berlin_001.rfa\" could not be copied to \"" + dir.folder()
                   + "gone/Berlin_001.rfa\".");
+}
+
+// The user's archive is replaced durably by both packings: the new file reaches the
+// disk before it is renamed over the old one, and the rename before the step is done,
+// whatever the batch's own copy line did (the command interpreter's forces nothing).
+TEST_F(FinalPackingTest, bothPackingsReplaceTheUsersArchiveDurably)
+{
+    struct Case {
+        const char* why;
+        std::string batch;
+        std::function<WaitStatus()> pack;
+        std::string copiedByBatch;
+    };
+    const Case cases[] = {
+        {"first packing", "printf new > Berlin_001.rfa; printf batch > out/Berlin_001.rfa",
+         [this] {
+             p.mapName = "Berlin";
+             packing::FirstPacking packing(p, dir.folder() + "out/Berlin_001");
+             return testsupport::waitToEnd(packing);
+         },
+         "batch"},
+        {"final packing, batch without its copy line", "printf new > Berlin_001.rfa",
+         [this] {
+             packing::FinalPacking packing(p);
+             return testsupport::waitToEnd(packing);
+         },
+         "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeFile(dir / "out/Berlin_001.rfa", "old");
+        fs::last_write_time(dir / "out/Berlin_001.rfa", fs::file_time_type::clock::now() - std::chrono::hours(1));
+        StubRunner runner(dir, c.batch);
+        SyncLog syncs(dir / "out/Berlin_001.rfa");
+        EXPECT_EQ(c.pack().state, WaitStatus::State::Done);
+        EXPECT_EQ(syncs.events, (std::vector<std::string>{"file .tvtmp- (new) / target: " + c.copiedByBatch,
+                                                          "folder out / target: new"}));
+    }
 }

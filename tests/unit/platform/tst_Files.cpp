@@ -3,6 +3,7 @@
 #include "platform/PathChecks.h"
 
 #include "TestSupport.h"
+#include "WriterProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,9 @@ TEST(Files, createsAndEntersFolders)
 
 // A killed run leaves its temporary file beside the target; the next write in that
 // folder takes it away, and leaves alone what another running process is writing.
+// Whether the writer still runs is told by its process id, which a killed process
+// keeps as a zombie while its parent (a container's first process, say) does not
+// collect it, and which a later process may have got.
 TEST(Files, temporaryFilesAreShortAndStaleOnesGoAtTheNextWrite)
 {
     TempDir dir;
@@ -107,19 +111,36 @@ TEST(Files, temporaryFilesAreShortAndStaleOnesGoAtTheNextWrite)
     if (ended == 0)
         _exit(0);
     waitpid(ended, nullptr, 0);
-    const std::string stale = ".tvtmp-" + std::to_string(ended) + "-0123abcd";
-    const std::string running = ".tvtmp-1-89abcdef";
-    for (const std::string& name : {stale, running, std::string("keep.tvtmp"), std::string(".tvtmp-x-0123abcd")})
-        writeFile(dir / name, "left");
+    const testsupport::WriterProcesses writers;
+    struct Case {
+        const char* why;
+        std::string name;
+        bool stays;
+        std::chrono::seconds age{0};  // of the file
+    };
+    const auto temporary = [](pid_t pid, const char* token) { return ".tvtmp-" + std::to_string(pid) + "-" + token; };
+    const Case cases[] = {
+        {"writer ended", temporary(ended, "0123abcd"), false},
+        {"writer killed, never collected by its parent", temporary(writers.zombie, "1123abcd"), false},
+        {"writer's id taken by a process started later", temporary(writers.running, "2123abcd"), false,
+         std::chrono::seconds(10)},
+        {"writer still running", temporary(getppid(), "89abcdef"), true},
+        {"not a temporary file's name", "keep.tvtmp", true},
+        {"no process id", ".tvtmp-x-0123abcd", true},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir / c.name, "left");
+        fs::last_write_time(dir / c.name, fs::file_time_type::clock::now() - c.age);
+    }
 
     // The longest name a file system takes can still be written whole.
     const std::string longest(255, 'n');
     platform::writeBytes(dir.folder() + longest, "whole");
     EXPECT_EQ(readFile(dir / longest), "whole");
-    EXPECT_FALSE(fs::exists(dir / stale));
-    EXPECT_TRUE(fs::exists(dir / running));
-    EXPECT_TRUE(fs::exists(dir / "keep.tvtmp"));
-    EXPECT_TRUE(fs::exists(dir / ".tvtmp-x-0123abcd"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(fs::exists(dir / c.name), c.stays);
+    }
 }
 
 TEST(Files, aLinkOutOfTheLevelIsRefusedALinkWithinItIsNot)

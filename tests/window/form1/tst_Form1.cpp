@@ -640,12 +640,12 @@ void TestForm1::checkReportOpensFindingsInTheEditor()
     // The neighbour walk's end checks again: a file outside the editor's list goes to
     // the user's own program.
     const fs::path broken = w.dir / "bf1942/levels/Berlin_001/Extra/Broken.con";
-    testsupport::writeFile(broken, "run Nowhere\r\n");
+    testsupport::writeFile(broken, "beginrem\r\n");
     emit w.get<app::AreasPage>("t3")->gateReached(app::Gate::AreasFinished);
-    QTreeWidgetItem* run = row("Extra/Broken.con", "1");
-    QVERIFY(run);
-    QCOMPARE(run->text(2), "error");
-    emit findings->itemClicked(run, 0);
+    QTreeWidgetItem* comment = row("Extra/Broken.con", "1");
+    QVERIFY(comment);
+    QCOMPARE(comment->text(2), "warning");
+    emit findings->itemClicked(comment, 0);
     QCOMPARE(w.prompts.opened.size(), std::size_t(1));
     QCOMPARE(fs::path(w.prompts.opened[0].first), broken);
     QCOMPARE(w.prompts.errors, QStringList());
