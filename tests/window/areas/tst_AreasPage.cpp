@@ -3,12 +3,14 @@
 #include "app/MapLayers.h"
 #include "app/PictureFrame.h"
 #include "areas/AreaEditor.h"
+#include "picture/Pathmap.h"
 
 #include "MainWindow.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +112,7 @@ private slots:
     void mapPictures();
     void theRectangleOnTheWindowIsGoneAtTheNextRepaint();
     void levelLayersAndTheGridWithoutAPicture();
+    void theLevelsOwnPictureAndItsBlockedPixels();
     void proposedAreasGoThroughTheWalk();
     void recordedAreasAreEditedBeforeTheWalk();
     void nothingToProposeSaysWhy();
@@ -689,6 +692,70 @@ void TestAreasPage::levelLayersAndTheGridWithoutAPicture()
     w.prompts.answers.push_back(picture);
     w.click("Label10z");
     QVERIFY(!layers->content().grid);
+}
+
+// Without a picture of the user's, the level's own shows at once, named under it; the
+// pathmaps and previews the level has are offered, a damaged one is named, never drawn.
+void TestAreasPage::theLevelsOwnPictureAndItsBlockedPixels()
+{
+    testsupport::TempDir levels;
+    std::string heights;
+    for (int i = 0; i < 64 * 64; ++i)
+        heights += std::string{'\0', char(i % 64 < 8 ? 2 : 30)};  // water in the west
+    testsupport::writeFile(levels / "Berlin/Heightmap.raw", heights);
+    testsupport::writeFile(levels / "Berlin/Init/Terrain.con",
+                           "GeometryTemplate.worldSize 2048\r\nGeometryTemplate.waterLevel 10\r\n");
+    testsupport::writeFile(levels / "Berlin/AIPathFinding.con",
+                           "ai.addSearchMap Tank0 0 0 25 3.0 0.3 2.5 0\r\nai.setMapSpawnPoints 0 1000/1000\r\n");
+    picture::Pathmap westBlocked = picture::Pathmap::sized(5, 5, 6, 0);
+    for (int r = 0; r < 2048; ++r)
+        for (int c = 0; c < 64; ++c)
+            westBlocked.setBlocked(c, r, true);
+    testsupport::writeFile(levels / "Berlin/Pathfinding/Tank0Level0Map.raw", picture::pathmapBytes(westBlocked));
+    testsupport::writeFile(levels / "Berlin/Pathfinding/Infantry1Level0Map.raw", "cut short");
+
+    Window w(levels.folder() + "Berlin/");
+    auto* e = w.get<app::PictureFrame>("e");
+    QCOMPARE(e->picture().size(), QSize(512, 512));
+    QCOMPARE(w.get<QLabel>("PictureCaption")->text(), QString("The level's heightmap, hill-shaded (Heightmap.raw)"));
+    QVERIFY(!layersOf(w)->content().grid);
+
+    auto* layer = w.get<QComboBox>("BlockedLayer");
+    QStringList offered;
+    for (int i = 0; i < layer->count(); ++i)
+        offered << layer->itemText(i);
+    QCOMPARE(offered, (QStringList{"No blocked pixels shown", "Pathmap Infantry1", "Pathmap Tank0",
+                                   "Preview Tank0 (terrain only)"}));
+    layer->setCurrentIndex(2);
+    const QImage blocked = layersOf(w)->content().blocked;
+    QCOMPARE(blocked.size(), QSize(512, 512));
+    QVERIFY(qAlpha(blocked.pixel(5, 300)) > 0);    // the blocked west
+    QCOMPARE(qAlpha(blocked.pixel(300, 300)), 0);  // free land
+    QVERIFY(w.get<QLabel>("BlockedLegend")->text().contains("blocked for Tank0 (pathmap)"));
+
+    layer->setCurrentIndex(1);
+    QCOMPARE(w.prompts.errors.size(), 1);
+    QVERIFY2(w.prompts.errors[0].contains("Pathmap \"Pathfinding/Infantry1Level0Map.raw\" is damaged"),
+             qPrintable(w.prompts.errors[0]));
+    QCOMPARE(layer->currentIndex(), 0);
+    QVERIFY(layersOf(w)->content().blocked.isNull());
+    w.prompts.errors.clear();
+
+    // The user's picture wins.
+    const QString picture = QString::fromStdString(w.dir.folder()) + "map.png";
+    QVERIFY(twoColours({64, 64}, Qt::red, Qt::blue).save(picture, "PNG"));
+    w.prompts.answers.push_back(picture);
+    w.click("Label10z");
+    QCOMPARE(w.get<QLabel>("PictureCaption")->text(), QString("Picture: map.png"));
+    QVERIFY(near(e->picture().pixelColor(100, 300), Qt::red));
+
+    // A level with nothing to show says so.
+    Window none(fiveControlPoints());
+    QVERIFY(none.get<app::PictureFrame>("e")->picture().isNull());
+    QCOMPARE(none.get<QLabel>("PictureCaption")->text(), QString("No picture of the level: a grid in world units"));
+    QVERIFY(!none.get<QComboBox>("BlockedLayer")->isEnabled());
+    QCOMPARE(none.get<QComboBox>("BlockedLayer")->currentText(),
+             QString("The level has no pathmaps, nor a heightmap for previews"));
 }
 
 void TestAreasPage::proposedAreasGoThroughTheWalk()
