@@ -38,10 +38,13 @@ void writeFile(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// As LevelSource reads a file: its size, then its bytes in one read.
 std::string readWhole(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string bytes(std::size_t(fs::file_size(path)), '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
 }
 
 fs::path scratch()
@@ -50,8 +53,9 @@ fs::path scratch()
     return (base ? fs::path(base) : fs::temp_directory_path()) / ("tarvelon-bench-" + std::to_string(std::random_device{}()));
 }
 
-// A level of world size with 256 m colour tiles of 1024 x 1024 DXT1 of random blocks.
-void makeTiledLevel(const fs::path& level, int world)
+// A level of world size with 256 m colour tiles of 1024 x 1024 DXT1 of random blocks,
+// with the mip levels real tiles carry or without.
+void makeTiledLevel(const fs::path& level, int world, bool mips = true)
 {
     writeFile(level / "Init/Terrain.con", "GeometryTemplate.worldSize " + std::to_string(world)
                                               + "\r\nGeometryTemplate.texBaseName bf1942\\levels\\Bench\\Textures\\Tx\r\n");
@@ -66,9 +70,9 @@ void makeTiledLevel(const fs::path& level, int world)
     word(32), word(4);
     tile += "DXT1";
     tile.append(40, '\0');
-    for (int i = 0; i < 256 * 256 * 8; ++i)
-        tile.push_back(char(random()));
-    tile.append(256 * 256 * 8 / 3, '\0');  // the mip levels a real file carries
+    for (int side = 1024; side >= (mips ? 1 : 1024); side /= 2)
+        for (int i = 0; i < std::max(1, side / 4) * std::max(1, side / 4) * 8; ++i)
+            tile.push_back(char(random()));
     const int tiles = world / 256;
     for (int row = 0; row < tiles; ++row)
         for (int column = 0; column < tiles; ++column) {
@@ -173,7 +177,7 @@ int main(int argc, char** argv)
     std::vector<fs::path> tiles;
     for (const auto& entry : fs::directory_iterator(tiled / "Textures"))
         tiles.push_back(entry.path());
-    pair("Picture of 64 colour tiles (1024 x 1024 DXT1) against reading their bytes", runs,
+    pair("Picture of 64 colour tiles (1024 x 1024 DXT1 with their mip levels) against reading their bytes", runs,
          [&] {
              const picture::LevelPicture shown = picture::levelPicture(picture::LevelSource::fromFolder(tiled.string()), 2048);
              if (shown.kind != picture::PictureKind::ColourTiles)
@@ -187,20 +191,32 @@ int main(int argc, char** argv)
                  std::abort();
          },
          " (goal: at most 2x)");
+    const fs::path bare = root / "bare";
+    makeTiledLevel(bare, 2048, false);
+    std::vector<fs::path> bareTiles;
+    for (const auto& entry : fs::directory_iterator(bare / "Textures"))
+        bareTiles.push_back(entry.path());
+    pair("The same tiles without mip levels (every block's mean) against reading their bytes", runs,
+         [&] { picture::levelPicture(picture::LevelSource::fromFolder(bare.string()), 2048); },
+         [&] {
+             for (const fs::path& tile : bareTiles)
+                 readWhole(tile);
+         },
+         "");
 
     const std::string pathmap = picture::pathmapBytes(pathmapOf(4096));
-    pair("Decoding a 4096 m world's level-0 pathmap (16 M pixels) against copying its bytes", runs,
+    writeFile(root / "pathmap.raw", pathmap);
+    pair("Reading and decoding a 4096 m world's level-0 pathmap (16 M pixels) against only reading it", runs,
          [&] {
-             if (picture::readPathmap(pathmap, "p.raw").width != 4096)
+             if (picture::readPathmap(readWhole(root / "pathmap.raw"), "p.raw").width != 4096)
                  std::abort();
          },
          [&] {
-             std::string copy = pathmap;
-             if (copy.size() != pathmap.size())
+             if (readWhole(root / "pathmap.raw").size() != pathmap.size())
                  std::abort();
          },
          "");
-    std::printf("  (the file: %zu bytes)\n", pathmap.size());
+    std::printf("  (the file: %zu bytes, a quarter of its blocks all free, a quarter all blocked)\n", pathmap.size());
 
     makeAddon(root / "with", true);
     makeAddon(root / "without", false);

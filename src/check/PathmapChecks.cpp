@@ -41,9 +41,14 @@ void Checker::checkPathmapFiles()
 {
     if (m_maps.empty())
         return;
-    // The finest level of each search map that could be read and fits the world; a file
-    // is read once, however many maps carry its name.
-    std::map<std::string, std::shared_ptr<const picture::Pathmap>> read;
+    // The finest level of each search map that could be read and fits the world is
+    // decoded, the others only checked; a file is read once, however many maps carry its
+    // name.
+    struct Read {
+        bool fine = false;
+        std::shared_ptr<const picture::Pathmap> decoded;
+    };
+    std::map<std::string, Read> read;
     std::vector<std::shared_ptr<const picture::Pathmap>> level0(m_maps.size());
     std::vector<std::string> level0File(m_maps.size());
     for (std::size_t i = 0; i < m_maps.size(); ++i) {
@@ -51,23 +56,27 @@ void Checker::checkPathmapFiles()
             const std::string file = m_level.spelled(picture::pathmapFile(m_maps[i].name, level));
             if (file.empty())
                 continue;
-            auto [known, added] = read.emplace(file, nullptr);
-            if (added) {
+            const bool wanted = !level0[i];
+            auto [known, added] = read.emplace(file, Read{});
+            if (added || (wanted && known->second.fine && !known->second.decoded)) {
                 try {
                     auto map = std::make_shared<picture::Pathmap>(
-                        picture::readPathmap(*m_level.read(file, pathmapLimit), file));
+                        picture::readPathmap(*m_level.read(file, pathmapLimit), file, wanted));
                     if (m_report.worldSize)
                         picture::checkFitsWorld(*map, *m_report.worldSize, file);
-                    known->second = std::move(map);
+                    known->second.fine = true;
+                    if (wanted)
+                        known->second.decoded = std::move(map);
                 } catch (const StepError& e) {
-                    add(Severity::Error, file, 0,
-                        std::string(e.what())
-                            + " The game cannot use it: run the game with ai.createallmaps again and import the new "
-                              "pathmaps");
+                    if (added)
+                        add(Severity::Error, file, 0,
+                            std::string(e.what())
+                                + " The game cannot use it: run the game with ai.createallmaps again and import the "
+                                  "new pathmaps");
                 }
             }
-            if (!level0[i] && known->second) {
-                level0[i] = known->second;
+            if (wanted && known->second.decoded) {
+                level0[i] = known->second.decoded;
                 level0File[i] = file;
             }
         }

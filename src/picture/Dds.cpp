@@ -48,7 +48,9 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask)
 
 }  // namespace
 
-DdsHeader readDdsHeader(std::string_view bytes, const std::string& name)
+namespace {
+
+DdsHeader parseHeader(std::string_view bytes, const std::string& name, bool checkPixels)
 {
     if (bytes.size() < headerEnd || bytes.substr(0, 4) != "DDS ")
         refuse(name, bytes.size() >= 4 && bytes.substr(0, 4) != "DDS " ? "it is no DDS file" : "it ends inside its header");
@@ -83,11 +85,50 @@ DdsHeader readDdsHeader(std::string_view bytes, const std::string& name)
             shown += c >= 32 && c < 127 ? c : '?';
         refuse(name, "its pixel format \"" + shown + "\" is neither DXT1, DXT3, DXT5 nor uncompressed RGB");
     }
-    if (bytes.size() - headerEnd < header.level0Bytes)
+    if (checkPixels && bytes.size() - headerEnd < header.level0Bytes)
         refuse(name, "it ends after " + lines::formatInt(std::int64_t(bytes.size() - headerEnd)) + " bytes of pixels, where "
                    + size(header.width, header.height) + " " + formatName + " needs "
                    + lines::formatInt(std::int64_t(header.level0Bytes)));
     return header;
+}
+
+}  // namespace
+
+DdsHeader readDdsHeader(std::string_view bytes, const std::string& name)
+{
+    return parseHeader(bytes, name, true);
+}
+
+DdsHeader readDdsHeaderOnly(std::string_view bytes, const std::string& name)
+{
+    return parseHeader(bytes, name, false);
+}
+
+DdsLevel ddsLevel(const DdsHeader& header, int level)
+{
+    DdsLevel at;
+    at.offset = headerEnd;
+    for (int i = 0; i <= std::clamp(level, 0, maxDdsLevel); ++i) {
+        at.offset += at.bytes;
+        at.width = std::max(1u, header.width >> i);
+        at.height = std::max(1u, header.height >> i);
+        at.bytes = header.format == DdsFormat::Uncompressed
+            ? std::uint64_t(at.width) * at.height * (header.bitCount / 8)
+            : std::uint64_t((at.width + 3) / 4) * ((at.height + 3) / 4) * blockBytes(blockFormat(header.format));
+    }
+    return at;
+}
+
+int ddsLevelToShow(const DdsHeader& header, double shownWidth, std::uint64_t fileSize)
+{
+    int chosen = 0;
+    for (int level = 1; level <= maxDdsLevel; ++level) {
+        const DdsLevel at = ddsLevel(header, level);
+        if (at.width < shownWidth || at.offset + at.bytes > fileSize || (header.width >> level) == 0)
+            break;
+        chosen = level;
+    }
+    return chosen;
 }
 
 bool ddsReduced(const DdsHeader& header, bool reduce)
@@ -98,9 +139,20 @@ bool ddsReduced(const DdsHeader& header, bool reduce)
 Image readDds(std::string_view bytes, const std::string& name, bool reduce)
 {
     const DdsHeader header = readDdsHeader(bytes, name);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data() + headerEnd);
-    const int w = int(header.width), h = int(header.height);
-    const bool reduced = ddsReduced(header, reduce);
+    return readDdsLevel(bytes.substr(headerEnd), header, 0, name, reduce);
+}
+
+Image readDdsLevel(std::string_view levelBytes, const DdsHeader& header, int level, const std::string& name,
+                   bool reduce)
+{
+    const DdsLevel at = ddsLevel(header, level);
+    if (levelBytes.size() < at.bytes)
+        refuse(name, "it ends after " + lines::formatInt(std::int64_t(levelBytes.size())) + " bytes of pixels"
+                   + (level > 0 ? " of mip level " + lines::formatInt(level) : std::string()) + ", where "
+                   + size(at.width, at.height) + " needs " + lines::formatInt(std::int64_t(at.bytes)));
+    const auto* data = reinterpret_cast<const std::uint8_t*>(levelBytes.data());
+    const int w = int(at.width), h = int(at.height);
+    const bool reduced = reduce || at.width > largestFullSide || at.height > largestFullSide;
 
     if (header.format == DdsFormat::Uncompressed) {
         const std::size_t step = header.bitCount / 8;

@@ -1,6 +1,5 @@
 #include "picture/Dxt.h"
 
-#include <bit>
 
 namespace tarvelon::picture {
 
@@ -63,6 +62,16 @@ void alphaPalette(const std::uint8_t* block, std::uint32_t out[8])
     }
 }
 
+constexpr std::uint32_t fieldBits = 0x55555555u;
+
+// The sum of the sixteen two-bit fields of x.
+std::uint32_t fieldSum(std::uint32_t x)
+{
+    x = (x & 0x33333333u) + (x >> 2 & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return (x * 0x01010101u) >> 24;
+}
+
 std::uint64_t alphaIndices(const std::uint8_t* block)
 {
     std::uint64_t bits = 0;
@@ -101,21 +110,27 @@ void decodeBlock(BlockFormat format, const std::uint8_t* block, std::uint8_t* pi
 void blockMean(BlockFormat format, const std::uint8_t* block, std::uint8_t* mean)
 {
     const std::uint8_t* colour = format == BlockFormat::Dxt1 ? block : block + 8;
-    std::uint8_t colours[4][4];
-    palette(colour, format == BlockFormat::Dxt1, colours);
-    // How often each of the four indices occurs, from the two bit planes of the indices.
+    const std::uint32_t e0 = word16(colour), e1 = word16(colour + 2);
+    const Colour c0 = expand565(e0), c1 = expand565(e1);
+    const std::uint32_t first[3] = {c0.r, c0.g, c0.b}, second[3] = {c1.r, c1.g, c1.b};
+    // The indices' two bit planes, one bit in each two-bit field.
     const std::uint32_t indices = word32(colour + 4);
-    const std::uint32_t low = indices & 0x55555555u, high = indices >> 1 & 0x55555555u;
-    const std::uint32_t count[4] = {
-        std::uint32_t(std::popcount(~(low | high) & 0x55555555u)),
-        std::uint32_t(std::popcount(low & ~high)),
-        std::uint32_t(std::popcount(high & ~low)),
-        std::uint32_t(std::popcount(low & high)),
-    };
-    for (int k = 0; k < 4; ++k) {
-        const std::uint32_t sum = count[0] * colours[0][k] + count[1] * colours[1][k] + count[2] * colours[2][k]
-            + count[3] * colours[3][k];
-        mean[k] = std::uint8_t((sum + 8) / 16);
+    const std::uint32_t a = indices & fieldBits, b = indices >> 1 & fieldBits;
+    if (format != BlockFormat::Dxt1 || e0 > e1) {
+        // The first endpoint's weight in thirds: index 0 gives it 3, index 2 two, index 3
+        // one, index 1 none; the field that holds it is (not a) then (not a xor b).
+        const std::uint32_t w0 = fieldSum((~a & fieldBits) << 1 | (~(a ^ b) & fieldBits));
+        for (int k = 0; k < 3; ++k)
+            mean[k] = std::uint8_t((w0 * first[k] + (48 - w0) * second[k] + 24) / 48);
+        mean[3] = 255;
+    } else {
+        // Halves: index 0 gives the first endpoint 2, index 1 the second 2, index 2 one
+        // to each; index 3 is transparent black.
+        const std::uint32_t n1 = fieldSum(a & ~b), n2 = fieldSum(b & ~a), n3 = fieldSum(a & b);
+        const std::uint32_t n0 = 16 - n1 - n2 - n3;
+        for (int k = 0; k < 3; ++k)
+            mean[k] = std::uint8_t(((2 * n0 + n2) * first[k] + (2 * n1 + n2) * second[k] + 16) / 32);
+        mean[3] = std::uint8_t((255 * (16 - n3) + 8) / 16);
     }
     if (format == BlockFormat::Dxt3) {
         std::uint32_t sum = 0;

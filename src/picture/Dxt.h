@@ -19,7 +19,8 @@ void decodeBlock(BlockFormat format, const std::uint8_t* block, std::uint8_t* pi
 
 // The mean of one block's 16 pixels, RGBA, from its endpoints and how often each index
 // occurs: what a picture shown at a quarter of its size or less needs of a block,
-// without expanding its pixels.
+// without expanding its pixels. Within 1 of the decoded pixels' mean, whose mixed
+// colours are rounded down.
 void blockMean(BlockFormat format, const std::uint8_t* block, std::uint8_t* mean);
 
 }  // namespace tarvelon::picture

@@ -29,12 +29,21 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view tail)
 // its width or less comes as its blocks' means, all it needs of them.
 Image readPicture(const LevelSource& level, const std::string& file, double shownWidth)
 {
-    const auto bytes = level.read(file, pictureLimit);
-    if (!bytes)
+    if (endsWithIgnoringCase(file, ".tga")) {
+        const auto bytes = level.read(file, pictureLimit);
+        return bytes ? readTga(*bytes, file) : Image();
+    }
+    // Only the level of the mip chain that is shown: for a tile, a sixteenth of its
+    // width. A file without the chain gives its level 0, as its blocks' means when shown
+    // at a quarter of its width or less.
+    const auto head = level.read(file, pictureLimit, 0, ddsHeaderSize);
+    if (!head)
         return {};
-    if (endsWithIgnoringCase(file, ".tga"))
-        return readTga(*bytes, file);
-    return readDds(*bytes, file, readDdsHeader(*bytes, file).width >= 4 * shownWidth);
+    const DdsHeader header = readDdsHeaderOnly(*head, file);
+    const int shown = ddsLevelToShow(header, shownWidth, level.size(file).value_or(0));
+    const DdsLevel at = ddsLevel(header, shown);
+    const auto bytes = level.read(file, pictureLimit, at.offset, at.bytes);
+    return readDdsLevel(*bytes, header, shown, file, at.width >= 4 * shownWidth);
 }
 
 // The first of base + each extension the level has.

@@ -5,6 +5,7 @@
 #include "lines/Text.h"
 #include "rfa/ArchiveReader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -194,32 +195,41 @@ std::vector<std::string> LevelSource::files() const
     return result;
 }
 
-std::optional<std::string> LevelSource::read(std::string_view relative, std::uint64_t limit) const
+std::optional<std::string> LevelSource::read(std::string_view relative, std::uint64_t limit, std::uint64_t offset,
+                                             std::uint64_t length) const
 {
     const auto found = find(relative);
     if (!found)
         return std::nullopt;
     const Layer::Item& item = *found->item;
-    if (item.size > limit)
+    const std::uint64_t from = std::min(offset, item.size);
+    const std::uint64_t wanted = std::min(item.size - from, length);
+    if (wanted > limit)
         tooLarge(item.spelled, item.size, limit);
     switch (found->layer->kind) {
     case Layer::Kind::Memory:
-        return item.bytes;
+        return item.bytes.substr(std::size_t(from), std::size_t(wanted));
     case Layer::Kind::Archive: {
+        // A stream cannot be entered in the middle: what lies outside is decoded and dropped.
         std::string bytes;
-        bytes.reserve(std::size_t(item.size));
+        bytes.reserve(std::size_t(wanted));
+        std::uint64_t seen = 0;
         found->layer->archive->read(item.entry, [&](const std::uint8_t* data, std::size_t size) {
-            if (bytes.size() + size > item.size)
-                tooLarge(item.spelled, bytes.size() + size, item.size);
-            bytes.append(reinterpret_cast<const char*>(data), size);
+            const std::uint64_t start = seen;
+            seen += size;
+            if (seen > item.size)
+                tooLarge(item.spelled, seen, item.size);
+            const std::uint64_t first = std::max(start, from), last = std::min(seen, from + wanted);
+            if (first < last)
+                bytes.append(reinterpret_cast<const char*>(data + (first - start)), std::size_t(last - first));
         });
         return bytes;
     }
     case Layer::Kind::Folder: {
         // The size seen when listing bounds the read, should the file have grown since.
         std::ifstream in(item.host, std::ios::binary);
-        std::string bytes(std::size_t(item.size), '\0');
-        if (!in || !in.read(bytes.data(), std::streamsize(bytes.size())))
+        std::string bytes(std::size_t(wanted), '\0');
+        if (!in || !in.seekg(std::streamoff(from)) || !in.read(bytes.data(), std::streamsize(bytes.size())))
             throw StepError("Cannot open file \"" + item.host.string() + "\".");
         return bytes;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,9 +47,11 @@ public:
     // Every file in name order, each once, spelled as its source spells it.
     std::vector<std::string> files() const;
 
-    // The bytes of a file; nullopt when there is none. StepError naming the file when it
-    // holds more than limit bytes or cannot be read.
-    std::optional<std::string> read(std::string_view relative, std::uint64_t limit) const;
+    // The bytes of a file, or length of them from offset (fewer where the file ends
+    // first); nullopt when there is none. StepError naming the file when that is more
+    // than limit bytes or it cannot be read.
+    std::optional<std::string> read(std::string_view relative, std::uint64_t limit, std::uint64_t offset = 0,
+                                    std::uint64_t length = UINT64_MAX) const;
 
     // A path relative to the level: separators "/", none in front.
     static std::string normalised(std::string_view relative);

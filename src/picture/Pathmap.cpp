@@ -45,6 +45,17 @@ void Pathmap::setBlocked(int column, int row, bool value)
     word = value ? word | bit : word & ~bit;
 }
 
+void Pathmap::setBlockedRun(int column, int row, int count)
+{
+    std::uint64_t* words = bits.data() + std::size_t(row) * wordsPerRow();
+    for (int c = column; c < column + count;) {
+        const int bit = c % 64, take = std::min(64 - bit, column + count - c);
+        const std::uint64_t ones = take == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << take) - 1) << bit;
+        words[c / 64] |= ones;
+        c += take;
+    }
+}
+
 bool Pathmap::blockedAt(double x, double z) const
 {
     const double side = pixelMetres();
@@ -75,7 +86,7 @@ Pathmap Pathmap::sized(int blocksXBits, int blocksZBits, int blockMetresBits, in
     return map;
 }
 
-Pathmap readPathmap(std::string_view bytes, const std::string& name)
+Pathmap readPathmap(std::string_view bytes, const std::string& name, bool pixels)
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const std::size_t size = bytes.size();
@@ -109,7 +120,9 @@ Pathmap readPathmap(std::string_view bytes, const std::string& name)
     for (std::uint32_t i = 0; i < specials; ++i)
         cells[i] = word32(data + headerBytes + 4 * std::size_t(i));
 
-    Pathmap map = Pathmap::sized(int(field[0]), int(field[1]), int(field[2]), int(field[3]));
+    Pathmap map = pixels ? Pathmap::sized(int(field[0]), int(field[1]), int(field[2]), int(field[3])) : Pathmap();
+    map.blocksXBits = int(field[0]), map.blocksZBits = int(field[1]);
+    map.blockMetresBits = int(field[2]), map.pixelMetresBits = int(field[3]);
     map.bitsExp = int(field[4]);
     const auto side = int(blockSide);
     const std::uint32_t pixelMask = (1u << pixelBits) - 1;
@@ -125,22 +138,23 @@ Pathmap readPathmap(std::string_view bytes, const std::string& name)
             if (std::uint32_t(record) >= specials)
                 damaged(name, which + " names special cell " + count(record) + ", but there are " + count(specials));
             const std::uint32_t cell = cells[std::size_t(record)];
-            if (cell != allFree && (cell & pixelMask) == pixelMask)
+            if (pixels && cell != allFree && (cell & pixelMask) == pixelMask)
                 for (int r = 0; r < side; ++r)
-                    for (int c = 0; c < side; ++c)
-                        map.setBlocked(left + c, bottom + r, true);
+                    map.setBlockedRun(left, bottom + r, side);
             continue;
         }
         if (size - at < std::size_t(blockBytes))
             damaged(name, "it ends inside " + which);
-        const std::uint8_t* pixels = data + at;
+        const std::uint8_t* block = data + at;
         at += std::size_t(blockBytes);
+        if (!pixels)
+            continue;
         if (pixelBits == 1 && side % 8 == 0) {
             // Rows of whole bytes, least significant bit first as in the map's words.
             for (int r = 0; r < side; ++r) {
                 std::uint64_t* row = map.bits.data() + std::size_t(bottom + r) * map.wordsPerRow();
                 for (int c = 0; c < side; c += 8) {
-                    const std::uint64_t byte = pixels[(std::size_t(r) * std::size_t(side) + std::size_t(c)) / 8];
+                    const std::uint64_t byte = block[(std::size_t(r) * std::size_t(side) + std::size_t(c)) / 8];
                     const int column = left + c;
                     row[column / 64] |= byte << (column % 64);
                 }
@@ -150,7 +164,7 @@ Pathmap readPathmap(std::string_view bytes, const std::string& name)
         for (int r = 0; r < side; ++r)
             for (int c = 0; c < side; ++c) {
                 const std::size_t bit = (std::size_t(r) * std::size_t(side) + std::size_t(c)) * std::size_t(pixelBits);
-                const std::uint32_t value = pixels[bit / 8] >> (bit % 8) & pixelMask;
+                const std::uint32_t value = block[bit / 8] >> (bit % 8) & pixelMask;
                 if (value == pixelMask)
                     map.setBlocked(left + c, bottom + r, true);
             }

@@ -35,6 +35,8 @@ struct Pathmap {
         return bits[std::size_t(row) * wordsPerRow() + std::size_t(column) / 64] >> (column % 64) & 1;
     }
     void setBlocked(int column, int row, bool value);
+    // Blocks count pixels of row from column on.
+    void setBlockedRun(int column, int row, int count);
     // The pixel holding world x, z (east, north); false outside the map.
     bool blockedAt(double x, double z) const;
     std::size_t blockedCount() const;
@@ -50,7 +52,9 @@ inline constexpr int maxPathmapSide = 16384;
 // end, goes on after them, or claims more blocks or pixels than it can hold. A block's
 // pixels fill whole bytes, the last one padded (a block of 2 x 2 one-bit pixels takes a
 // byte).
-Pathmap readPathmap(std::string_view bytes, const std::string& name);
+// Without pixels only the file is checked: the map comes with its header's fields and
+// no pixels.
+Pathmap readPathmap(std::string_view bytes, const std::string& name, bool pixels = true);
 
 // StepError "Pathmap "name" does not fit the world: ..." unless the map covers the
 // world of worldSize metres a side.

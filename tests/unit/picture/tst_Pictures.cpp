@@ -65,7 +65,10 @@ TEST(Pictures, dxtBlocksDecodeTheirPalettesAndModes)
     std::uint8_t mean[4];
     picture::blockMean(picture::BlockFormat::Dxt1, fourColours, mean);
     // 13 pixels of index 0 (red), one each of red-ish, blue and the two mixes.
-    EXPECT_EQ(mean[0], (13 * 255 + 0 + 170 + 85 + 8) / 16);
+    EXPECT_NEAR(mean[0], (13 * 255 + 0 + 170 + 85 + 8) / 16, 1);
+    EXPECT_EQ(mean[3], 255);
+    picture::blockMean(picture::BlockFormat::Dxt1, threeColours, mean);
+    EXPECT_EQ(mean[3], (255 * 12 + 8) / 16);  // four transparent pixels
 }
 
 TEST(Pictures, everyFormatReadsTopRowFirstAsSeen)
