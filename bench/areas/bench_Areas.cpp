@@ -6,6 +6,7 @@
 //   - BM_Repaint: one repaint of the map picture with every layer and 64 area outlines,
 //     beside BM_Baseline_PictureOnly, the picture alone. A repaint within 16 ms keeps
 //     the tab interactive.
+#include "BenchFiles.h"
 #include "app/MapLayers.h"
 #include "areas/LevelContent.h"
 #include "platform/Files.h"
@@ -24,17 +25,12 @@
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
+using bench::writeFile;
 
 namespace {
 
 constexpr areas::WorldMapping mapping{2048, 4};
 fs::path g_level;
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string position(std::mt19937& random)
 {

@@ -4,6 +4,7 @@
 // Goal: the check takes less time than the loading. TARVELON_BENCH_DIR chooses the
 // folder the program folder is made in (default: the system's temporary folder).
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_check
+#include "BenchFiles.h"
 #include "check/CheckLevel.h"
 #include "generate/GenerateAddon.h"
 #include "generate/ScriptEditor.h"
@@ -23,14 +24,9 @@
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
+using bench::writeFile;
 
 namespace {
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string spawnScript(const char* kind, int spawns)
 {

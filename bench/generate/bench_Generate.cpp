@@ -2,6 +2,7 @@
 // 20,000-line spawn scripts, side by side with a plain copy of the same input files.
 // Goal: the run takes no more than twice the plain copy. TARVELON_BENCH_DIR chooses
 // the folder the program folder is made in (default: the system's temporary folder).
+#include "BenchFiles.h"
 #include "generate/GenerateAddon.h"
 #include "generate/PathfindingScript.h"
 #include "platform/Files.h"
@@ -17,14 +18,9 @@
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
+using bench::writeFile;
 
 namespace {
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A spawn script of 20 lines per spawn, as level editors write them.
 std::string spawnScript(const char* kind, int spawns, int lines)

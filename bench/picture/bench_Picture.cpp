@@ -9,6 +9,7 @@
 // Then the peak memory of tarvelon-cli picture for 16, 64 and 256 tiles (goal: under
 // 64 MB, flat in the number of tiles). TARVELON_BENCH_DIR chooses where the files are
 // made (default: the system's temporary folder). No verdict: the figures are for reading.
+#include "BenchFiles.h"
 #include "PeakMemory.h"
 
 #include "check/CheckLevel.h"
@@ -29,14 +30,9 @@
 
 namespace fs = std::filesystem;
 using namespace tarvelon;
+using bench::writeFile;
 
 namespace {
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // As LevelSource reads a file: its size, then its bytes in one read.
 std::string readWhole(const fs::path& path)

@@ -61,27 +61,29 @@ TEST(Pathmaps, readsSpecialCellsAndPixelsRowsAlongNorth)
     EXPECT_TRUE(next.blocked(8, 0));
 }
 
-TEST(Pathmaps, smallBlocksTakeWholeBytes)
+// Blocks smaller than a byte take a whole one; pixels of more than one bit are blocked
+// only when every bit is set (the Info maps' 3).
+TEST(Pathmaps, smallBlocksAndWidePixels)
 {
-    // 2 x 2 one-bit pixels (32 m pixels in 64 m blocks): half a byte, padded to one.
-    const std::string file = words({0, 0, 1, 0, 0, 0, 0xFFFFFFFF}) + std::string("\x05", 1);
-    const picture::Pathmap map = picture::readPathmap(file, "Boat2Level5Map.raw");
-    EXPECT_TRUE(map.blocked(0, 0));
-    EXPECT_FALSE(map.blocked(1, 0));
-    EXPECT_TRUE(map.blocked(0, 1));
-    EXPECT_FALSE(map.blocked(1, 1));
-    EXPECT_EQ(picture::pathmapBytes(map), words({0, 0, 1, 0, 0, 2, 0, 0xFFFFFFFF, 0xFFFFFFFF}) + "\x05");
-}
-
-TEST(Pathmaps, twoBitPixelsAreBlockedOnlyWhenFull)
-{
-    // One block of 2 x 2 pixels, 2 bits each: 3 (blocked), 1, 2, 0.
-    const std::string file = words({0, 0, 1, 0, 1, 0, 0xFFFFFFFF}) + std::string("\x27", 1);
-    const picture::Pathmap map = picture::readPathmap(file, "InfantryInfo.raw");
-    EXPECT_TRUE(map.blocked(0, 0));
-    EXPECT_FALSE(map.blocked(1, 0));
-    EXPECT_FALSE(map.blocked(0, 1));
-    EXPECT_FALSE(map.blocked(1, 1));
+    struct Case {
+        const char* why;
+        std::string file;
+        std::vector<bool> blocked;  // (0, 0), (1, 0), (0, 1), (1, 1)
+    };
+    const Case cases[] = {
+        {"2 x 2 one-bit pixels in a byte", words({0, 0, 1, 0, 0, 0, 0xFFFFFFFF}) + std::string("\x05", 1),
+         {true, false, true, false}},
+        {"2 x 2 two-bit pixels 3, 1, 2, 0", words({0, 0, 1, 0, 1, 0, 0xFFFFFFFF}) + std::string("\x27", 1),
+         {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const picture::Pathmap map = picture::readPathmap(c.file, "Boat2Level5Map.raw");
+        EXPECT_EQ((std::vector<bool>{map.blocked(0, 0), map.blocked(1, 0), map.blocked(0, 1), map.blocked(1, 1)}),
+                  c.blocked);
+    }
+    EXPECT_EQ(picture::pathmapBytes(picture::readPathmap(cases[0].file, "p.raw")),
+              words({0, 0, 1, 0, 0, 2, 0, 0xFFFFFFFF, 0xFFFFFFFF}) + "\x05");
 }
 
 TEST(Pathmaps, damagedOrMisfittingFilesAreNamedAndAllocateNoMoreThanTheyHold)
