@@ -160,6 +160,26 @@ bool has(const Report& report, Severity severity, const std::string& file, int l
     return false;
 }
 
+// A case of a table of faults: the files, and the one finding they must give.
+struct FindingCase {
+    const char* why;
+    Files files;
+    Severity severity;
+    std::string file;
+    int line;
+    std::string words;
+};
+
+template <std::size_t N>
+void expectFindings(const FindingCase (&cases)[N])
+{
+    for (const FindingCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Report report = checked(c.files);
+        EXPECT_TRUE(has(report, c.severity, c.file, c.line, c.words)) << listed(report);
+    }
+}
+
 }  // namespace
 
 TEST(Check, cleanAddonHasNoErrorOrWarning)
@@ -177,15 +197,7 @@ TEST(Check, eachFaultGivesItsFinding)
     const std::string areas = "AI/StrategicAreas.con";
     const std::string paths = "AIPathFinding.con";
     const std::string strategies = "AI/strategies.con";
-    struct Case {
-        const char* why;
-        Files files;
-        Severity severity;
-        std::string file;
-        int line;
-        std::string words;
-    };
-    const Case cases[] = {
+    const FindingCase cases[] = {
         // Strategic areas
         {"create line without its centre", changed(areas, "Village 300/300 320/320 20", "Village 300/300 20"),
          Severity::Error, areas, 2, "does not parse"},
@@ -301,11 +313,7 @@ TEST(Check, eachFaultGivesItsFinding)
          Severity::Warning, "ai.con", 2, "the AI's world is 2048 but the terrain is 1024"},
         {"level without bot scripts", changed("ai.con", "*", ""), Severity::Note, "", 0, "no ai.con"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        const Report report = checked(c.files);
-        EXPECT_TRUE(has(report, c.severity, c.file, c.line, c.words)) << listed(report);
-    }
+    expectFindings(cases);
 }
 
 // Stale pathmaps, or ones made for another level, block where bots must stand: each such
@@ -323,15 +331,7 @@ TEST(Check, pathmapsThatBlockWhereBotsMustStand)
     const Files spawns = with(with(cleanAddon(), "SinglePlayer/SoldierSpawns.con",
                                    "Object.create Soldier\r\nObject.absolutePosition 500/20/500\r\n"),
                               "SinglePlayer/ObjectSpawns.con", "Object.create Tank\r\nObject.absolutePosition 600/20/600\r\n");
-    struct Case {
-        const char* why;
-        Files files;
-        Severity severity;
-        std::string file;
-        int line;
-        std::string words;
-    };
-    const Case cases[] = {
+    const FindingCase cases[] = {
         {"a damaged pathmap", with(cleanAddon(), tank, "short"), Severity::Error, tank, 0,
          "Pathmap \"Pathfinding/Tank0Level0Map.raw\" is damaged: it ends inside its header (5 bytes). The game cannot "
          "use it"},
@@ -354,11 +354,7 @@ TEST(Check, pathmapsThatBlockWhereBotsMustStand)
         {"a vehicle spawn", with(spawns, tank, pathmap({{600, 600}})), Severity::Warning,
          "SinglePlayer/ObjectSpawns.con", 2, "vehicle spawn at 600/600 lies on blocked pixels of every vehicle map (Tank0)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        const Report report = checked(c.files);
-        EXPECT_TRUE(has(report, c.severity, c.file, c.line, c.words)) << listed(report);
-    }
+    expectFindings(cases);
 
     // A boat's spawn is in the tank map's list too: blocked there, free on the boat map.
     Files boats = with(spawns, tank, pathmap({{600, 600}, {100, 200}}));
