@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
   g++-mingw-w64-x86-64
+  desktop-file-utils appstream groff-base
 )
 # Callers that need more (the fuzz script's clang) name them, separated by blanks.
 read -r -a extra <<< "${TARVELON_EXTRA_PACKAGES:-}"

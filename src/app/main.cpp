@@ -1,7 +1,10 @@
 #include "app/Form1.h"
 #include "app/Form2.h"
 #include "app/QtPrompts.h"
+#include "app/Widgets.h"
+#include "lines/StepError.h"
 #include "platform/ProgramFolder.h"
+#include "project/ProgramFolders.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -28,16 +31,29 @@ int main(int argc, char** argv)
     // The application's name is what the task bar shows; a display name would be
     // appended to every window caption instead.
     QApplication::setApplicationName("Tarvelon");
+    // Ties the window to its desktop entry, whose icon and name the desktop shows for it.
+    QGuiApplication::setDesktopFileName(TARVELON_APP_ID);
     QIcon icon;
     // Its size given, the icon is decoded only when the window system asks for it.
     icon.addFile(":/pictures/icon.png", QSize(64, 64));
     QApplication::setWindowIcon(icon);
 
     app::QtPrompts prompts;
+    const project::ProgramFolders folders = project::defaultProgramFolders();
+    try {
+        project::layOutProgramFolder(folders);
+    } catch (const StepError& e) {
+        prompts.error(nullptr, app::fromPath(e.what()));
+        return 1;
+    }
     project::MapProject project;
-    project.programFolder = platform::executableFolder();
+    project.programFolder = folders.programFolder;
+    project.templatesFolder = folders.templatesFolder;
 
     app::Form1 form1(std::move(project), prompts);
+    // Where the work lands, when it is not beside the program as the user may expect.
+    if (folders.kind != project::ProgramFolders::Kind::Own)
+        form1.setWindowTitle(form1.windowTitle() + " - " + app::fromPath(folders.programFolder));
     auto* form2 = new app::Form2(&form1);
     form2->hide();
     form1.setSplash(form2);

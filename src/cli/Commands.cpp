@@ -28,6 +28,7 @@
 #include "platform/ProgramLock.h"
 #include "project/GameFolder.h"
 #include "project/MapProject.h"
+#include "project/ProgramFolders.h"
 #include "project/ProgramLayout.h"
 
 #include <cmath>
@@ -57,6 +58,14 @@ std::string folderPath(const std::string& typed)
     if (folder.empty() || (folder.back() != '/' && folder.back() != separator))
         folder += separator;
     return folder;
+}
+
+project::MapProject projectIn(const project::ProgramFolders& folders)
+{
+    project::MapProject project;
+    project.programFolder = folders.programFolder;
+    project.templatesFolder = folders.templatesFolder;
+    return project;
 }
 
 void requireFile(const std::string& path, const std::string& what)
@@ -177,12 +186,11 @@ AddonInputs checkAddonInputs(const Invocation& inv)
     return in;
 }
 
-int runAddon(const Invocation& inv, const std::string& programFolder, std::ostream& out, std::ostream& err)
+int runAddon(const Invocation& inv, const project::ProgramFolders& folders, std::ostream& out, std::ostream& err)
 {
     const AddonInputs in = checkAddonInputs(inv);
 
-    project::MapProject project;
-    project.programFolder = programFolder;
+    project::MapProject project = projectIn(folders);
     areas::AreaEditor editor;
 
     startUp(project, err);
@@ -240,14 +248,13 @@ int runAddon(const Invocation& inv, const std::string& programFolder, std::ostre
 
 // The map taken in as "addon" takes it, then the areas its control points give, read
 // from the game-mode folder the generation would take.
-int runPropose(const Invocation& inv, const std::string& programFolder, std::ostream& out, std::ostream& err)
+int runPropose(const Invocation& inv, const project::ProgramFolders& folders, std::ostream& out, std::ostream& err)
 {
     const std::string map = dialogPath(inv.map);
     const bool archive = isArchiveName(map);
     requireFile(map, "MAP");
 
-    project::MapProject project;
-    project.programFolder = programFolder;
+    project::MapProject project = projectIn(folders);
     startUp(project, err);
     if (archive)
         unpackArchive(project, map);
@@ -265,10 +272,9 @@ int runPropose(const Invocation& inv, const std::string& programFolder, std::ost
 }
 
 // A new run after the game has made the pathmaps: the pathmap import, then the final packing.
-int runFinish(const std::string& programFolder, std::ostream& out, std::ostream& err)
+int runFinish(const project::ProgramFolders& folders, std::ostream& out, std::ostream& err)
 {
-    project::MapProject project;
-    project.programFolder = programFolder;
+    project::MapProject project = projectIn(folders);
     startUp(project, err);
 
     // A pathmap that could not be copied is named, and the rest goes on.
@@ -287,7 +293,7 @@ int runFinish(const std::string& programFolder, std::ostream& out, std::ostream&
 
 // The group "Network ?": picking the map archive and the addon archive, the backup path,
 // "Unpack", the options, "Connect map and addon".
-int runMerge(const Invocation& inv, const std::string& programFolder, std::ostream& err)
+int runMerge(const Invocation& inv, const project::ProgramFolders& folders, std::ostream& err)
 {
     const std::string mapArchive = dialogPath(inv.mapArchive);
     const std::string addonArchive = dialogPath(inv.addonArchive);
@@ -299,8 +305,7 @@ int runMerge(const Invocation& inv, const std::string& programFolder, std::ostre
         requireFolder(lines::folderPart(backupPath), "The folder of the backup PATH");
     }
 
-    project::MapProject project;
-    project.programFolder = programFolder;
+    project::MapProject project = projectIn(folders);
     startUp(project, err);
 
     packing::chooseMergeMapArchive(project, mapArchive);
@@ -406,20 +411,23 @@ int runPicture(const Invocation& inv, std::ostream& out, std::ostream& err)
 
 }  // namespace
 
-int runCommand(const Invocation& inv, const std::string& executableFolder, std::ostream& out, std::ostream& err)
+int runCommand(const Invocation& inv, const project::ProgramFolders& found, std::ostream& out, std::ostream& err)
 {
     try {
-        const std::string programFolder = inv.programFolder ? folderPath(*inv.programFolder) : executableFolder;
+        const project::ProgramFolders folders
+            = inv.programFolder ? project::givenProgramFolders(folderPath(*inv.programFolder)) : found;
+        project::layOutProgramFolder(folders);
+        const std::string& programFolder = folders.programFolder;
         requireFolder(programFolder, "The program folder");
         // One run at a time per program folder, for the whole command.
         const platform::ProgramLock lock(programFolder, "tarvelon-cli");
         // A batch runs in the console tarvelon-cli was started from, not in a window.
         platform::setBatchTerminal(false);
         switch (inv.command) {
-        case Command::Addon: return runAddon(inv, programFolder, out, err);
-        case Command::Propose: return runPropose(inv, programFolder, out, err);
-        case Command::Finish: return runFinish(programFolder, out, err);
-        case Command::Merge: return runMerge(inv, programFolder, err);
+        case Command::Addon: return runAddon(inv, folders, out, err);
+        case Command::Propose: return runPropose(inv, folders, out, err);
+        case Command::Finish: return runFinish(folders, out, err);
+        case Command::Merge: return runMerge(inv, folders, err);
         case Command::Check: return runCheck(inv, out);
         case Command::Picture: return runPicture(inv, out, err);
         default: break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "project/ProgramFolders.h"
 
 #include <iosfwd>
 #include <string>
@@ -15,8 +16,10 @@ inline constexpr int exitDone = 0;
 inline constexpr int exitStepFailed = 1;
 inline constexpr int exitUsage = 2;
 
-// executableFolder: the program folder when --program-folder is not given.
-int runCommand(const Invocation& invocation, const std::string& executableFolder, std::ostream& out, std::ostream& err);
+// found: the folders of this install (project::defaultProgramFolders), used when
+// --program-folder is not given.
+int runCommand(const Invocation& invocation, const project::ProgramFolders& found, std::ostream& out,
+               std::ostream& err);
 
 // The status to exit with once a command has run: exitStepFailed, said on err, when
 // out could not take every result (a closed standard output); the command has run to

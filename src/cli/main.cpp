@@ -2,7 +2,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "platform/ChildOutput.h"
-#include "platform/ProgramFolder.h"
+#include "project/ProgramFolders.h"
 
 #include <iostream>
 
@@ -18,11 +18,14 @@ int main(int argc, char** argv)
         std::cerr << "tarvelon-cli: " << e.what() << "\nTry 'tarvelon-cli --help'." << std::endl;
         return exitUsage;
     }
+    const tarvelon::project::ProgramFolders found = tarvelon::project::defaultProgramFolders();
     int status = exitDone;
     switch (invocation.command) {
-    case Command::Help: std::cout << usageText; break;
+    case Command::Help:
+        std::cout << usageText << "\nProgram folder: " << tarvelon::project::describeProgramFolder(found) << "\n";
+        break;
     case Command::Version: std::cout << "tarvelon-cli " TARVELON_VERSION << std::endl; break;
-    default: status = runCommand(invocation, tarvelon::platform::executableFolder(), std::cout, std::cerr);
+    default: status = runCommand(invocation, found, std::cout, std::cerr);
     }
     return withOutputChecked(status, std::cout, std::cerr);
 }

@@ -100,7 +100,9 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
                          {lines::formatInt(project.worldSize), project.mapFolder});
     writeGameTypeScripts(project.mapFolder);
     copyMapScripts(gameMode->path, project.mapFolder);
-    copyAiTemplates(project.programFolder, project.mapFolder);
+    copyAiTemplates(project.templatesFolder.empty() ? project.programFolder + project::layout::templatesFolder
+                                                    : project.templatesFolder,
+                    project.mapFolder);
 
     // The level's own spawn scripts, of which the addon now holds copies: a script that
     // cannot be read, and a line left out, is named where the map maker can mend it.

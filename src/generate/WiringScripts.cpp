@@ -3,7 +3,6 @@
 #include "lines/Text.h"
 #include "platform/Files.h"
 #include "platform/PathChecks.h"
-#include "project/ProgramLayout.h"
 
 namespace tarvelon::generate {
 
@@ -104,10 +103,10 @@ void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFol
     }
 }
 
-void copyAiTemplates(const std::string& programFolder, const std::string& mapFolder)
+void copyAiTemplates(const std::string& templatesFolder, const std::string& mapFolder)
 {
     for (const char* name : {"conditions.con", "strategies.con", "prerequisites.con"}) {
-        const std::string text = platform::readBytes(programFolder + project::layout::templatesFolder + name);
+        const std::string text = platform::readBytes(templatesFolder + name);
         platform::writeBytes(mapFolder + "AI\\" + name, lines::withCrLf(text));
     }
 }

@@ -28,9 +28,10 @@ void writeGameTypeScripts(const std::string& mapFolder);
 // folder stops the step (StepError naming it) before it is read.
 void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFolder);
 
-// Copies conditions, strategies and prerequisites from programFolder + "temp\con files\"
-// into mapFolder + "AI\", every line break written as CR LF. Stops with StepError at a
-// template that cannot be read or a copy that cannot be written.
-void copyAiTemplates(const std::string& programFolder, const std::string& mapFolder);
+// Copies conditions, strategies and prerequisites from templatesFolder (the program
+// folder's "temp\con files\" or the install's) into mapFolder + "AI\", every line break
+// written as CR LF. Stops with StepError at a template that cannot be read or a copy
+// that cannot be written.
+void copyAiTemplates(const std::string& templatesFolder, const std::string& mapFolder);
 
 }  // namespace tarvelon::generate

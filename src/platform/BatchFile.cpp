@@ -78,7 +78,7 @@ std::string batchRunner()
     }
     if (const char* fromEnvironment = std::getenv("TARVELON_BATCH_RUNNER"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
-    return executableFolder() + "tarvelon-batch";
+    return toolFolder() + "tarvelon-batch";
 }
 
 void setBatchRunner(const std::string& hostPath)

@@ -8,9 +8,11 @@ namespace tarvelon::project {
 // The state of the one map a run works on. Paths are built by plain concatenation as
 // the program writes them; folder paths end with a separator.
 struct MapProject {
-    // Folder of the running program with its final separator; every working folder
-    // and state file lies below it. Set once when the project is made.
+    // The folder the run works in, with its final separator; every working folder and
+    // state file lies below it. Set once when the project is made (ProgramFolders.h).
     std::string programFolder;
+    // The install's AI templates; empty: programFolder + "temp\con files\".
+    std::string templatesFolder;
 
     // From map intake until generation the map's level folder; from generation on the
     // addon folder.

@@ -1,4 +1,5 @@
-// Paints the program's built-in pictures into the folder given as argument:
+// Paints the program's built-in pictures into the folder given as argument, and the
+// icon theme's sizes of its icon into ../icons beside it:
 //   tarvelon_make_pictures data/pictures
 // The PNG files it writes are kept in the repository; run it again only to change them.
 #include <QDir>
@@ -300,11 +301,13 @@ QImage chooseArchive()
     return image;
 }
 
-QImage icon()
+// The program's icon, size x size; data/icons/tarvelon.svg draws the same.
+QImage icon(int size = 64)
 {
-    QImage image = canvas(64, 64);
+    QImage image = canvas(size, size);
     QPainter p(&image);
-    drawEmblem(p, QRectF(2, 2, 60, 60));
+    const double margin = size / 32.0;
+    drawEmblem(p, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
     return image;
 }
 
@@ -398,6 +401,9 @@ int main(int argc, char** argv)
         && save(flag(QColor(0, 168, 0)), folder, "flag-green.png")
         && save(flag(QColor(208, 0, 0)), folder, "flag-red.png")
         && save(doneBanner().convertToFormat(QImage::Format_RGB32), folder, "done-banner.png")
-        && save(mapPlaceholder(), folder, "map-placeholder.png");
+        && save(mapPlaceholder(), folder, "map-placeholder.png")
+        // The desktop's icon theme sizes, installed by the system layout.
+        && save(icon(48), folder, "../icons/tarvelon-48.png") && save(icon(128), folder, "../icons/tarvelon-128.png")
+        && save(icon(256), folder, "../icons/tarvelon-256.png");
     return ok ? 0 : 1;
 }

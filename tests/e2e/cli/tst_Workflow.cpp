@@ -19,6 +19,7 @@
 #include "WriterProcesses.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -169,6 +170,31 @@ protected:
     TempDir m_dir;
 };
 
+// Makes folder not this user's to write while it lives: read-only, or for root (who may
+// write anywhere) another user's.
+class NotTheUsersOwn {
+public:
+    explicit NotTheUsersOwn(fs::path folder) : m_folder(std::move(folder))
+    {
+        if (geteuid() == 0)
+            EXPECT_EQ(chown(m_folder.c_str(), 65534, 65534), 0);
+        else
+            fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::remove);
+    }
+    ~NotTheUsersOwn()
+    {
+        if (geteuid() == 0)
+            EXPECT_EQ(chown(m_folder.c_str(), 0, 0), 0);
+        else
+            fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::add);
+    }
+    NotTheUsersOwn(const NotTheUsersOwn&) = delete;
+    NotTheUsersOwn& operator=(const NotTheUsersOwn&) = delete;
+
+private:
+    fs::path m_folder;
+};
+
 std::string lines(std::initializer_list<std::string> list)
 {
     std::string text;
@@ -255,6 +281,9 @@ TEST_F(Workflow, usageAndVersion)
     const Outcome help = cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("tarvelon-cli [--program-folder DIR] addon MAP"), std::string::npos);
+    EXPECT_NE(help.out.find("\nProgram folder: " + programFolder() + " (the program's own folder)\n"),
+              std::string::npos)
+        << help.out;
 
     const Outcome wrong = cli({"addon", "maps/Demo.rfa", "--pak", "x"});
     EXPECT_EQ(wrong.status, 2);
@@ -291,6 +320,85 @@ TEST_F(Workflow, checkFindsNoErrorInTheDemoAddon)
     EXPECT_NE(broken.out.find("error: neighbour \"Nowhere\" names no area"), std::string::npos) << broken.out;
 
     EXPECT_EQ(cli({"check", "no-such-folder"}).status, 2);
+}
+
+// A portable folder that is not this user's to write (read-only, or another user's: root
+// may write anywhere) stays as installed: the run works in the user's data folder, laid
+// out on first use and open to this user only, and reads the templates from the install.
+TEST_F(Workflow, programFolderNotTheUsersOwnLeavesItForTheUsersDataFolder)
+{
+    const NotTheUsersOwn notOwn(program());
+    const auto installed = snapshot(program());
+    const fs::path data = m_dir.path() / "xdg/tarvelon";
+    const std::string env = "XDG_DATA_HOME=" + shellQuoted((m_dir.path() / "xdg").string()) + " ";
+
+    const Outcome help = cli({"--help"}, env);
+    EXPECT_NE(help.out.find("Program folder: " + data.string() + "/ (this user's data folder: the program's folder "
+                            + programFolder() + " is not this user's to write)"),
+              std::string::npos)
+        << help.out;
+    EXPECT_FALSE(fs::exists(data)) << "--help laid the folder out";
+
+    const Outcome run = cli(
+        {"addon", "maps/Demo.rfa", "--areas", "areas.json", "--game-folder", "game", "--pack", "out/Demo_001"}, env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("addonFolder: " + data.string() + "/bf1942/levels/Demo_001/\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(readFile(data / "bf1942/levels/Demo_001/AI/StrategicAreas.con"), golden("StrategicAreas.con"));
+    EXPECT_EQ(readFile(data / "bf1942/levels/Demo_001/AI/strategies.con"),
+              readFile(program() / "temp/con files/strategies.con"));
+    EXPECT_EQ(readFile(data / "memory.tvl"), user().string() + "/game/");
+    EXPECT_TRUE(fs::exists(data / "Network"));
+    EXPECT_TRUE(fs::exists(user() / "out/Demo_001.rfa"));
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(snapshot(program()) == installed) << "the program folder changed";
+
+    // --program-folder still names the folder to work in; one without temp/con files/ of
+    // its own reads the install's templates.
+    fs::create_directories(m_dir.path() / "given/bf1942/levels");
+    fs::create_directories(m_dir.path() / "given/temp");
+    const Outcome given = cli({"--program-folder", (m_dir.path() / "given").string(), "addon", "Demo/init.con"}, env);
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_TRUE(fs::exists(m_dir.path() / "given/bf1942/levels/Demo_001/AI/strategies.con"));
+}
+
+// Where the user's data folder lies, by the XDG base directory rules; one that another
+// user owns (HOME shared through sudo) is refused rather than filled with files its
+// owner cannot change.
+TEST_F(Workflow, usersDataFolderFromTheEnvironment)
+{
+    const NotTheUsersOwn notOwn(program());
+    const std::string home = (m_dir.path() / "home").string();
+    const std::string xdg = (m_dir.path() / "xdg").string();
+    struct Row {
+        const char* why;
+        std::string env;
+        std::string folder;
+    };
+    const Row rows[] = {
+        {"XDG_DATA_HOME names the data folder", "HOME=" + shellQuoted(home) + " XDG_DATA_HOME=" + shellQuoted(xdg),
+         xdg + "/tarvelon/"},
+        {"without XDG_DATA_HOME, ~/.local/share", "unset XDG_DATA_HOME; HOME=" + shellQuoted(home),
+         home + "/.local/share/tarvelon/"},
+        {"a relative XDG_DATA_HOME is ignored", "HOME=" + shellQuoted(home) + " XDG_DATA_HOME=relative",
+         home + "/.local/share/tarvelon/"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        const Outcome run = cli({"addon", "Demo/init.con"}, row.env + " ");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("addonFolder: " + row.folder + "bf1942/levels/Demo_001/"), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(fs::exists(user() / "relative"));
+
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown((m_dir.path() / "xdg/tarvelon").c_str(), 65534, 65534), 0);
+        const Outcome shared = cli({"addon", "Demo/init.con"}, "XDG_DATA_HOME=" + shellQuoted(xdg) + " ");
+        EXPECT_EQ(shared.status, 1);
+        EXPECT_NE(shared.err.find("The program folder \"" + xdg + "/tarvelon/\" belongs to another user."),
+                  std::string::npos)
+            << shared.err;
+    }
 }
 
 // Bad inputs end with status 1 or 2 and a message naming the problem, and leave the

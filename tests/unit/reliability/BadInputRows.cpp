@@ -235,7 +235,7 @@ int cli(Bench& b, std::vector<std::string> args)
 {
     args.insert(args.begin(), {"--program-folder", b.prog});
     std::ostringstream out, err;
-    const int status = cli::runCommand(cli::parseCommandLine(args), b.prog, out, err);
+    const int status = cli::runCommand(cli::parseCommandLine(args), project::givenProgramFolders(b.prog), out, err);
     b.output = err.str();
     return status;
 }
