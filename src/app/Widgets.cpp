@@ -77,10 +77,31 @@ public:
 };
 
 // One tab of a tab bar. Qt's own reports every tab as enabled as the bar, so a screen
-// reader would offer tabs that do not respond.
-class TabAccessible : public QAccessibleInterface {
+// reader would offer tabs that do not respond. Pressed, a usable tab brings its page to
+// the front; a disabled one keeps its Press action, as Qt's tabs do, and ignores it.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     TabAccessible(QTabBar* bar, int index) : m_bar(bar), m_index(index) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction() || !isValid())
+            return;
+        // Queued, like the links: the page's handlers may open a modal dialog.
+        QMetaObject::invokeMethod(
+            m_bar.data(),
+            [bar = m_bar, index = m_index] {
+                if (bar && index < bar->count() && bar->isEnabled() && bar->isTabEnabled(index))
+                    bar->setCurrentIndex(index);
+            },
+            Qt::QueuedConnection);
+    }
 
     bool isValid() const override { return m_bar && m_index < m_bar->count(); }
     QObject* object() const override { return nullptr; }

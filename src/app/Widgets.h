@@ -80,7 +80,7 @@ public:
     bool hasHeightForWidth() const override { return false; }
 };
 
-// Makes links pressable and tabs report their own enabled state for assistive
+// Makes links and tabs pressable, and tabs report their own enabled state, for assistive
 // technology (screen readers, AT-SPI). Called once, before the first window is shown.
 void installAccessibility();
 

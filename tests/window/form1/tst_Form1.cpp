@@ -104,6 +104,7 @@ private slots:
     void sponsorBannerOpensTheSponsorAddress();
     void everyControlIsReachableByKeyboard();
     void assistiveTechnologyNamesAndPresses();
+    void everyTabCanBePressed();
 
 private:
     fs::path m_startFolder;
@@ -718,6 +719,34 @@ void TestForm1::assistiveTechnologyNamesAndPresses()
     w.form->applyGate(app::Gate::Generated);
     QCOMPARE(disabledTabs(), "---d");
     QVERIFY(tabs->child(0)->state().selected);
+}
+
+// Every tab offers Press, also while disabled, where it says so and the press does
+// nothing; pressed while usable, its page comes to the front.
+void TestForm1::everyTabCanBePressed()
+{
+    Window w;
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.tabs()->tabBar());
+    QCOMPARE(bar->childCount(), w.tabs()->count());
+    const auto press = [&](int tab) {
+        bar->child(tab)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleActionInterface* actions = bar->child(i)->actionInterface();
+        QVERIFY2(actions, qPrintable(w.tabs()->tabText(i)));
+        QVERIFY2(actions->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                 qPrintable(w.tabs()->tabText(i)));
+    }
+    QVERIFY(bar->child(1)->state().disabled);
+    press(1);
+    QCOMPARE(w.tabs()->currentIndex(), 0);
+    press(2);
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t4"));
+    w.form->applyGate(app::Gate::Generated);
+    QVERIFY(!bar->child(1)->state().disabled);
+    press(1);
+    QCOMPARE(w.tabs()->currentWidget(), w.get("t3"));
 }
 
 void TestForm1::everyControlIsReachableByKeyboard()
