@@ -4,7 +4,6 @@
 #include "app/Widgets.h"
 #include "lines/Text.h"
 
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,12 +16,10 @@
 namespace tarvelon::app {
 
 BatchConsole::BatchConsole(const std::string& batchFile, platform::BatchProcess batch, QWidget* parent)
-    : QDialog(parent), m_batch(std::move(batch)), m_name(fromPath(batchFile))
+    : QWidget(parent), m_batch(std::move(batch)), m_name(fromPath(batchFile))
 {
     setObjectName("batchConsole");
-    setWindowTitle(QString(title) + " - " + fromPath(lines::fileName(batchFile)));
-    setModal(false);
-    resize(560, 300);
+    setWindowTitle(fromPath(lines::fileName(batchFile)));
 
     m_state = makeLabel(this, "batchState", QString(), true);
     m_state->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -33,15 +30,17 @@ BatchConsole::BatchConsole(const std::string& batchFile, platform::BatchProcess 
     m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_output->setAccessibleName("Batch output");
     m_close = makeButton(this, "batchClose", "Close");
-    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    m_close->setEnabled(false);
+    m_close->setToolTip("Removes this batch's output once the batch has ended");
+    connect(m_close, &QPushButton::clicked, this, &BatchConsole::closeRequested);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_close);
+    auto* head = new QHBoxLayout;
+    head->addWidget(m_state, 1);
+    head->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_state);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(head);
     layout->addWidget(m_output, 1);
-    layout->addLayout(buttons);
 
     m_state->setText("\"" + m_name + "\" is running. Its output follows.");
     if (m_batch.outputHandle() >= 0) {
@@ -80,7 +79,8 @@ void BatchConsole::readBatch()
         return;
     m_ended = true;
     const std::optional<int> status = m_batch.exitStatus();
-    if (status == 0) {
+    m_failed = status != 0;
+    if (!m_failed) {
         m_state->setText("\"" + m_name + "\" has ended.");
     } else {
         setTextColor(m_state, Qt::red);
@@ -88,15 +88,8 @@ void BatchConsole::readBatch()
                          + (status ? QString(" (exit status %1)").arg(*status) : QString())
                          + ". The lines above show which command failed.");
     }
-    if (isHidden())
-        deleteLater();
-}
-
-void BatchConsole::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-    if (m_ended)
-        deleteLater();
+    m_close->setEnabled(true);
+    emit batchEnded(m_failed);
 }
 
 }  // namespace tarvelon::app

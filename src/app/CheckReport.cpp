@@ -23,12 +23,10 @@ QString latin1(const std::string& text)
 
 }  // namespace
 
-CheckReportDialog::CheckReportDialog(QWidget* parent) : QDialog(parent)
+CheckReport::CheckReport(QWidget* parent) : QWidget(parent)
 {
     setObjectName("CheckReport");
-    setWindowTitle("Bot check");
-    setModal(false);
-    resize(820, 360);
+    setAccessibleName("Check report");
     m_summary = new QLabel(this);
     m_summary->setObjectName("CheckSummary");
     m_summary->setWordWrap(true);
@@ -39,6 +37,7 @@ CheckReportDialog::CheckReportDialog(QWidget* parent) : QDialog(parent)
     m_findings->header()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
     m_findings->setToolTip("Click a finding to open its file at that line");
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_summary);
     layout->addWidget(m_findings, 1);
 
@@ -50,7 +49,7 @@ CheckReportDialog::CheckReportDialog(QWidget* parent) : QDialog(parent)
     connect(m_findings, &QTreeWidget::itemActivated, this, activate);
 }
 
-void CheckReportDialog::showReport(const check::Report& report)
+void CheckReport::showReport(const check::Report& report)
 {
     m_findings->clear();
     for (const check::Finding& f : report.sorted()) {
@@ -68,18 +67,20 @@ void CheckReportDialog::showReport(const check::Report& report)
     for (const int column : {FileColumn, LineColumn, SeverityColumn})
         m_findings->resizeColumnToContents(column);
     const int errors = report.count(check::Severity::Error);
-    m_summary->setText(QString("%1: %2 errors, %3 warnings, %4 notes. %5")
-                           .arg(errors ? "Bots will not work as meant" : "No errors")
-                           .arg(errors)
-                           .arg(report.count(check::Severity::Warning))
-                           .arg(report.count(check::Severity::Note))
-                           .arg("Click a finding to open its file at that line."));
+    const QString counts = QString("%1 errors, %2 warnings, %3 notes.")
+                               .arg(errors)
+                               .arg(report.count(check::Severity::Warning))
+                               .arg(report.count(check::Severity::Note));
+    const QString verdict = errors ? "Bots will not work as meant" : "No errors";
+    m_summary->setText(verdict + ": " + counts + " Click a finding to open its file at that line.");
+    m_oneLine = "Bot check: " + counts + (errors ? " Bots will not work as meant." : "");
 }
 
-void CheckReportDialog::showFailure(const QString& text)
+void CheckReport::showFailure(const QString& text)
 {
     m_findings->clear();
     m_summary->setText("The addon could not be checked: " + text);
+    m_oneLine = "Bot check: the addon could not be checked.";
 }
 
 }  // namespace tarvelon::app

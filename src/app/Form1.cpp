@@ -1,22 +1,22 @@
 #include "app/Form1.h"
 
 #include "app/AreasPage.h"
-#include "app/BatchConsole.h"
+#include "app/CheckReport.h"
 #include "app/BatchEndWatch.h"
 #include "app/Form2.h"
+#include "app/OutputPanel.h"
 #include "app/Prompts.h"
 #include "app/Widgets.h"
 #include "lines/StepError.h"
 #include "project/GameFolder.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tarvelon::app {
@@ -86,29 +86,18 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
     m_PageControl1->setTabEnabled(m_PageControl1->indexOf(control("t6")), false);
     m_PageControl1->setCurrentIndex(0);
 
+    m_output = new OutputPanel(this);
+    connect(m_output->report(), &CheckReport::findingActivated, this, &Form1::openFinding);
+    connect(m_output, &OutputPanel::footHeightChanged, this, &Form1::fitToFoot);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(0);
     layout->addWidget(m_PageControl1);
+    layout->addWidget(m_output);
 
     setFixedSize(760, 621);
     move(204, 121);
-
-    // Over the foot of the page, shown for a moment after a step that ends silently.
-    m_statusLine = makeLabel(this, "StatusLine", QString());
-    m_statusLine->setAccessibleName("Status");
-    m_statusLine->setAutoFillBackground(true);
-    m_statusLine->setContentsMargins(6, 2, 6, 2);
-    m_statusLine->setFrameShape(QFrame::Panel);
-    m_statusLine->setFrameShadow(QFrame::Sunken);
-    QPalette note = m_statusLine->palette();
-    note.setColor(QPalette::Window, QColor(255, 255, 225));
-    note.setColor(QPalette::WindowText, Qt::black);
-    m_statusLine->setPalette(note);
-    m_statusLine->hide();
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setSingleShot(true);
-    m_statusTimer->setInterval(5000);
-    connect(m_statusTimer, &QTimer::timeout, m_statusLine, &QWidget::hide);
 
     // Without a terminal window a batch's output would go nowhere: the window shows it.
     platform::setBatchOutputCaptured(true);
@@ -124,24 +113,27 @@ Form1::~Form1()
 
 void Form1::showStatus(const QString& text)
 {
-    m_statusLine->setText(text);
-    m_statusLine->adjustSize();
-    m_statusLine->move(4, height() - m_statusLine->height() - 4);
-    m_statusLine->raise();
-    m_statusLine->show();
-    m_statusTimer->start();
-    QAccessibleEvent changed(m_statusLine, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    m_output->showStatus(text);
 }
 
 void Form1::showBatchOutput(const std::string& batchFile, const platform::BatchProcess& batch)
 {
-    auto* console = new BatchConsole(batchFile, batch, this);
-    // Beside the window's controls, at its lower right, and without taking the keyboard
-    // from the main window.
-    console->setAttribute(Qt::WA_ShowWithoutActivating);
-    console->move(geometry().topLeft() + QPoint(width() - console->width() - 16, height() - console->height() - 16));
-    console->show();
+    m_output->addBatch(batchFile, batch);
+}
+
+void Form1::fitToFoot()
+{
+    const int height = 621 + m_output->footHeight();
+    if (height == this->height())
+        return;
+    setFixedSize(760, height);
+    // A foot that grows below the screen's lower edge lifts the window, as far as its top.
+    if (const QScreen* screen = this->screen(); screen && isVisible()) {
+        const QRect room = screen->availableGeometry();
+        const int over = frameGeometry().bottom() - room.bottom();
+        if (over > 0)
+            move(x(), std::max(room.top(), y() - over));
+    }
 }
 
 void Form1::setSplash(Form2* splash)

@@ -25,16 +25,15 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTimer;
 
 namespace tarvelon::app {
 
 class AreasPage;
 class BatchEndWatch;
-class CheckReportDialog;
 class FileListBox;
 class Form2;
 class LinkLabel;
+class OutputPanel;
 class PictureButton;
 class Prompts;
 
@@ -119,10 +118,13 @@ private:
     QWidget* buildStatsTab();
     QWidget* control(const char* name) const;
     int selectedEntryIndex() const;
-    // A batch started without a window of its own: its output in a window "Batch output".
+    // A batch started without a window of its own: its output in the foot's page "Batch
+    // output", in front only if the batch fails.
     void showBatchOutput(const std::string& batchFile, const platform::BatchProcess& batch);
-    // A short confirmation at the foot of the window, gone after a few seconds.
+    // A short confirmation in the status line at the window's foot, for a few seconds.
     void showStatus(const QString& text);
+    // The window's height follows its foot, the tab pages keep theirs.
+    void fitToFoot();
     // Shows a step's failure; the step ends there.
     void showError(const std::exception& failure);
     // The addon handling check boxes of the network merge: at most one is ticked.
@@ -132,7 +134,8 @@ private:
     bool lockStep(std::optional<platform::ProgramLock>& lock);
     // Keeps the lock while an unpacking that a step started runs on after it.
     void holdWhileBatchesRun();
-    // The bot check of the addon, in its report window (Form1Check.cpp).
+    // The bot check of the addon: its report in the foot, its summary in the status line
+    // (Form1Check.cpp).
     void showCheckReport();
     void openFinding(const std::string& file, int line);
 
@@ -154,10 +157,9 @@ private:
     std::vector<std::string> m_editorEntries;
 
     QTabWidget* m_PageControl1 = nullptr;
-    QLabel* m_statusLine = nullptr;
-    QTimer* m_statusTimer = nullptr;
     AreasPage* m_areas = nullptr;
-    CheckReportDialog* m_checkReport = nullptr;
+    // The status line, the check's report and the batches' output.
+    OutputPanel* m_output = nullptr;
 
     // "(1) Map + Confiles"
     struct MapTab {

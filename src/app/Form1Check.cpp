@@ -1,7 +1,9 @@
-// The bot check after "Start", the neighbour walk and the pathmap import: its report
-// window, and a finding opened in the script editor at its line.
+// The bot check after "Start", the neighbour walk and the pathmap import: its report in
+// the window's foot, its summary in the status line, and a finding opened in the script
+// editor at its line.
 #include "app/CheckReport.h"
 #include "app/Form1.h"
+#include "app/OutputPanel.h"
 #include "app/Prompts.h"
 #include "app/Widgets.h"
 #include "check/CheckLevel.h"
@@ -18,17 +20,12 @@ namespace tarvelon::app {
 
 void Form1::showCheckReport()
 {
-    if (!m_checkReport) {
-        m_checkReport = new CheckReportDialog(this);
-        connect(m_checkReport, &CheckReportDialog::findingActivated, this, &Form1::openFinding);
-    }
     try {
-        m_checkReport->showReport(check::checkPath(platform::hostPath(m_project.mapFolder)));
+        m_output->report()->showReport(check::checkPath(platform::hostPath(m_project.mapFolder)));
     } catch (const StepError& e) {
-        m_checkReport->showFailure(fromPath(e.what()));
+        m_output->report()->showFailure(fromPath(e.what()));
     }
-    m_checkReport->show();
-    m_checkReport->raise();
+    m_output->reportMade();
 }
 
 void Form1::openFinding(const std::string& file, int line)

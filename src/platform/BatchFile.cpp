@@ -120,7 +120,7 @@ std::string batchOutputPlace()
     if (g_terminal && batchTerminalAvailable())
         return "the batch's terminal window";
     if (g_captured)
-        return "the window \"Batch output\"";
+        return "\"Batch output\" at the window's foot";
     return "the batch's output above";
 #endif
 }

@@ -101,8 +101,8 @@ using BatchStartedHandler = std::function<void(const std::string& batchFile, con
 void setBatchStartedHandler(BatchStartedHandler handler);  // empty: none
 
 // Where the user reads what a batch printed, for messages: "the batch's console
-// window", "the window "Batch output"", "the batch's terminal window" or "the batch's
-// output above".
+// window", ""Batch output" at the window's foot", "the batch's terminal window" or
+// "the batch's output above".
 std::string batchOutputPlace();
 
 // Whether the runner may show a batch in a terminal window (it does so only with a

@@ -7,8 +7,8 @@
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -49,16 +49,27 @@ struct MainWindow {
             qFatal("no control %s", name);
         return widget;
     }
-    // The newest window "Batch output", or null; with its state line and output.
-    QDialog* batchConsole() const
+    // The newest batch's output in the window's foot, or null; with its state line and
+    // output.
+    QWidget* batchConsole() const
     {
-        const auto consoles = form->findChildren<QDialog*>("batchConsole");
+        const auto consoles = form->findChildren<QWidget*>("batchConsole");
         return consoles.isEmpty() ? nullptr : consoles.last();
     }
-    static QString batchState(QDialog* console) { return console->findChild<QLabel*>("batchState")->text(); }
-    static QString batchOutput(QDialog* console)
+    static QString batchState(QWidget* console) { return console->findChild<QLabel*>("batchState")->text(); }
+    static QString batchOutput(QWidget* console)
     {
         return console->findChild<QPlainTextEdit*>("batchOutput")->toPlainText();
+    }
+    // The windows shown over the main window, the splash apart: the window keeps its
+    // reports and output in its own foot.
+    QStringList windowsOver() const
+    {
+        QStringList shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != form.get() && window->isVisible() && !qobject_cast<app::Form2*>(window))
+                shown << window->objectName() + " " + window->metaObject()->className();
+        return shown;
     }
 
     bool enabled(const char* name) const { return get(name)->isEnabled(); }

@@ -12,7 +12,6 @@
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -483,9 +482,14 @@ void TestForm1::batchOutputShowsWithoutATerminal()
         w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin.rfa");
         w.click("Image12");
     }
-    QPointer<QDialog> console = w.batchConsole();
-    QVERIFY(console && console->isVisible());
+    // Its output goes to the window's foot, not in front by itself: the work stays in
+    // view, the output a click away.
+    QPointer<QWidget> console = w.batchConsole();
+    QVERIFY(console && !console->isVisible());
+    QCOMPARE(w.windowsOver(), QStringList());
     QVERIFY(console->windowTitle().contains("unpack.bat"));
+    w.click("ShowBatchOutput");
+    QVERIFY(console->isVisible());
     QVERIFY2(w.batchState(console).contains("is running"), qPrintable(w.batchState(console)));
     QTRY_VERIFY_WITH_TIMEOUT(w.batchOutput(console).contains("copying Berlin.rfa"), 5000);
     QVERIFY(w.form->unpackRunning());
@@ -495,18 +499,25 @@ void TestForm1::batchOutputShowsWithoutATerminal()
     QCOMPARE(w.prompts.errors, QStringList());
     QCOMPARE(w.prompts.messages.size(), 1);
     QVERIFY2(w.prompts.messages[0].contains("still being unpacked")
-                 && w.prompts.messages[0].contains("the window \"Batch output\""),
+                 && w.prompts.messages[0].contains("\"Batch output\" at the window's foot"),
              qPrintable(w.prompts.messages[0]));
     QVERIFY(w.enabled("GroupBox7") && w.enabled("Button1"));
 
-    // Closed while the batch runs, it only hides: the output is read to the end, then
-    // it goes.
-    QTest::mouseClick(console->findChild<QPushButton*>("batchClose"), Qt::LeftButton);
-    QVERIFY(console && console->isHidden());
+    // Hidden while the batch runs, the output is still read to the end; it stays until
+    // "Close", which waits for the end.
+    QVERIFY(!console->findChild<QPushButton*>("batchClose")->isEnabled());
+    w.click("HideOutput");
+    QVERIFY(console && !console->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!w.form->unpackRunning(), 10000);
+    QTRY_VERIFY(w.batchState(console).contains("has ended."));
+    QCOMPARE(w.batchOutput(console), "copying Berlin.rfa\nunpacked\n");
+    QVERIFY(!console->isVisible());
+    QTest::mouseClick(console->findChild<QPushButton*>("batchClose"), Qt::LeftButton);
     QTRY_VERIFY(console.isNull());
 
-    // A batch that fails says so in its window.
+    // A batch that fails says so, and its output comes to the front by itself, below the
+    // pages, which keep their place.
+    const QRect pages = w.tabs()->geometry();
     {
         testsupport::StubRunner failing(w.dir, "echo \"Refused: not a command\"; exit 1");
         w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin.rfa");
@@ -517,6 +528,9 @@ void TestForm1::batchOutputShowsWithoutATerminal()
     QTRY_VERIFY_WITH_TIMEOUT(w.batchState(console).contains("has ended with errors (exit status 1)"), 10000);
     QCOMPARE(w.batchOutput(console), "Refused: not a command\n");
     QVERIFY(console->isVisible());
+    QCOMPARE(w.windowsOver(), QStringList());
+    QCOMPARE(w.tabs()->geometry(), pages);
+    QVERIFY(w.get("OutputPanel")->geometry().top() >= pages.bottom());
     QTest::mouseClick(console->findChild<QPushButton*>("batchClose"), Qt::LeftButton);
     QTRY_VERIFY(console.isNull());
     QCOMPARE(w.prompts.errors, QStringList());
@@ -612,9 +626,15 @@ void TestForm1::checkReportOpensFindingsInTheEditor()
     w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
     w.click("Image12");
     w.click("Button1");
-    QVERIFY(!w.form->findChild<QDialog*>("CheckReport"));
+    QVERIFY(!w.enabled("ShowCheckReport"));
     w.click("Button2");
-    auto* report = w.get<QDialog>("CheckReport");
+    // Its summary in the status line, the report a click away; nothing opens over the work.
+    QWidget* report = w.get("CheckReport");
+    QVERIFY(!report->isVisible());
+    QCOMPARE(w.windowsOver(), QStringList());
+    QVERIFY2(w.text("StatusLine").startsWith("Bot check: ") && w.text("StatusLine").contains("notes"),
+             qPrintable(w.text("StatusLine")));
+    w.click("ShowCheckReport");
     QVERIFY(report->isVisible());
     QVERIFY(w.get<QLabel>("CheckSummary")->text().contains("notes"));
     auto* findings = w.get<QTreeWidget>("CheckFindings");
@@ -638,11 +658,15 @@ void TestForm1::checkReportOpensFindingsInTheEditor()
     QCOMPARE(memo->textCursor().blockNumber(), 4);
     QCOMPARE(memo->textCursor().selectedText(), "aiSettings.setWorldMapSize 2048 2048");
 
-    // The neighbour walk's end checks again: a file outside the editor's list goes to
-    // the user's own program.
+    // The neighbour walk's end checks again, into the report where the user left it; a
+    // file outside the editor's list goes to the user's own program.
+    w.click("ShowCheckReport");
+    QVERIFY(!report->isVisible());
     const fs::path broken = w.dir / "bf1942/levels/Berlin_001/Extra/Broken.con";
     testsupport::writeFile(broken, "beginrem\r\n");
     emit w.get<app::AreasPage>("t3")->gateReached(app::Gate::AreasFinished);
+    QVERIFY(!report->isVisible());
+    QCOMPARE(w.windowsOver(), QStringList());
     QTreeWidgetItem* comment = row("Extra/Broken.con", "1");
     QVERIFY(comment);
     QCOMPARE(comment->text(2), "warning");

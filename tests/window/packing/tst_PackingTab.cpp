@@ -193,11 +193,13 @@ void TestPackingTab::firstPackingWaitEndsWithAMessage()
     if (how != "missing tool")
         QCOMPARE(modal, "packingWait");
     if (how == "missing tool") {
-        // No terminal: the message names our own window, which shows what went wrong.
-        QVERIFY2(w.prompts.errors.front().contains("the window \"Batch output\" shows which line failed"),
+        // No terminal: the message names the window's own foot, which shows what went wrong.
+        QVERIFY2(w.prompts.errors.front().contains("\"Batch output\" at the window's foot shows which line failed"),
                  qPrintable(w.prompts.errors.front()));
-        QDialog* console = w.batchConsole();
-        QVERIFY(console && console->isVisible());
+        // The failed batch's output comes to the front by itself.
+        QWidget* console = w.batchConsole();
+        QVERIFY(console);
+        QTRY_VERIFY(console->isVisible());
         QTRY_VERIFY(w.batchState(console).contains("has ended with errors (exit status 1)"));
         QVERIFY2(w.batchOutput(console).contains("'rfaPack.exe' is not recognized"),
                  qPrintable(w.batchOutput(console)));
