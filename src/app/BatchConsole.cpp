@@ -86,7 +86,7 @@ void BatchConsole::readBatch()
         setTextColor(m_state, Qt::red);
         m_state->setText("\"" + m_name + "\" has ended with errors"
                          + (status ? QString(" (exit status %1)").arg(*status) : QString())
-                         + ". The lines above show which command failed.");
+                         + ". The lines below show which command failed.");
     }
     m_close->setEnabled(true);
     emit batchEnded(m_failed);

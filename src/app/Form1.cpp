@@ -124,15 +124,25 @@ void Form1::showBatchOutput(const std::string& batchFile, const platform::BatchP
 void Form1::fitToFoot()
 {
     const int height = 621 + m_output->footHeight();
-    if (height == this->height())
+    const int grown = height - this->height();
+    if (grown == 0)
         return;
     setFixedSize(760, height);
-    // A foot that grows below the screen's lower edge lifts the window, as far as its top.
-    if (const QScreen* screen = this->screen(); screen && isVisible()) {
+    if (!isVisible())
+        return;
+    // A foot that grows below the screen's lower edge lifts the window, as far as its
+    // top; shrinking, the window goes back down as far as it was lifted.
+    if (grown < 0) {
+        const int down = std::min(m_liftedBy, -grown);
+        m_liftedBy -= down;
+        move(x(), y() + down);
+    } else if (const QScreen* screen = this->screen()) {
         const QRect room = screen->availableGeometry();
-        const int over = frameGeometry().bottom() - room.bottom();
-        if (over > 0)
-            move(x(), std::max(room.top(), y() - over));
+        const int up = std::min(frameGeometry().bottom() - room.bottom(), frameGeometry().top() - room.top());
+        if (up > 0) {
+            m_liftedBy += up;
+            move(x(), y() - up);
+        }
     }
 }
 

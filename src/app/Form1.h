@@ -160,6 +160,8 @@ private:
     AreasPage* m_areas = nullptr;
     // The status line, the check's report and the batches' output.
     OutputPanel* m_output = nullptr;
+    // How far the foot's growth has lifted the window to keep it on the screen.
+    int m_liftedBy = 0;
 
     // "(1) Map + Confiles"
     struct MapTab {

@@ -30,7 +30,6 @@ QToolButton* makeToolButton(QWidget* parent, const char* name, const QString& ca
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(tip);
-    button->setAutoRaise(true);
     button->setCheckable(true);
     button->setEnabled(false);
     return button;
@@ -84,10 +83,9 @@ OutputPanel::OutputPanel(QWidget* parent) : QWidget(parent)
     m_statusLine->setContentsMargins(6, 0, 6, 0);
     m_statusLine->setFrameShape(QFrame::Panel);
     m_statusLine->setFrameShadow(QFrame::Sunken);
-    m_showReport = makeToolButton(m_strip, "ShowCheckReport", "Check report",
-                                  "Shows or hides the bot check's report");
-    m_showBatches = makeToolButton(m_strip, "ShowBatchOutput", "Batch output",
-                                   "Shows or hides what the batches have printed");
+    m_showReport = makeToolButton(m_strip, "ShowCheckReport", "Check report", "Shows or hides the bot check's report");
+    m_showBatches
+        = makeToolButton(m_strip, "ShowBatchOutput", "Batch output", "Shows or hides what the batches have printed");
     connect(m_showReport, &QToolButton::clicked, this, [this] { togglePage(Page::CheckReport); });
     connect(m_showBatches, &QToolButton::clicked, this, [this] { togglePage(Page::BatchOutput); });
     auto* stripLayout = new QHBoxLayout(m_strip);
@@ -140,8 +138,12 @@ BatchConsole* OutputPanel::addBatch(const std::string& batchFile, const platform
     m_batchChoice->addItem(QString());
     updateBatchChoice(console);
     m_batchChoice->setCurrentIndex(m_batchChoice->count() - 1);
-    connect(console, &BatchConsole::batchEnded, this, [this, console](bool failed) {
+    const QString running = "\"" + console->windowTitle() + "\" is running; \"Batch output\" shows what it prints.";
+    connect(console, &BatchConsole::batchEnded, this, [this, console, running](bool failed) {
         updateBatchChoice(console);
+        // Its start, still in the status line, would mislead.
+        if (m_statusLine->text() == running)
+            showStatus("\"" + console->windowTitle() + "\" has ended" + (failed ? " with errors." : "."));
         if (failed)
             showBatch(console);
     });
@@ -155,8 +157,9 @@ BatchConsole* OutputPanel::addBatch(const std::string& batchFile, const platform
     }
     m_inUse = true;
     m_showBatches->setEnabled(true);
-    showStatus("\"" + console->windowTitle() + "\" is running; \"Batch output\" shows what it prints.");
-    if (console->ended() && console->failed())
+    if (!console->ended())
+        showStatus(running);
+    else if (console->failed())
         showBatch(console);
     return console;
 }
