@@ -488,6 +488,7 @@ void TestForm1::batchOutputShowsWithoutATerminal()
     QVERIFY(console && !console->isVisible());
     QCOMPARE(w.windowsOver(), QStringList());
     QVERIFY(console->windowTitle().contains("unpack.bat"));
+    QCOMPARE(w.text("StatusLine"), "\"unpack.bat\" is running; \"Batch output\" shows what it prints.");
     w.click("ShowBatchOutput");
     QVERIFY(console->isVisible());
     QVERIFY2(w.batchState(console).contains("is running"), qPrintable(w.batchState(console)));
@@ -512,6 +513,7 @@ void TestForm1::batchOutputShowsWithoutATerminal()
     QTRY_VERIFY(w.batchState(console).contains("has ended."));
     QCOMPARE(w.batchOutput(console), "copying Berlin.rfa\nunpacked\n");
     QVERIFY(!console->isVisible());
+    QCOMPARE(w.text("StatusLine"), "\"unpack.bat\" has ended.");
     QTest::mouseClick(console->findChild<QPushButton*>("batchClose"), Qt::LeftButton);
     QTRY_VERIFY(console.isNull());
 
