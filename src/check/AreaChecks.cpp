@@ -13,9 +13,7 @@ namespace {
 
 std::string flagFix(const std::string& word)
 {
-    if (lines::equalsIgnoringCase(word, "Center"))
-        return "write \"Centre\"";
-    const std::string same = sameIgnoringCase(areaFlagWords(), word);
+    const std::string same = meantFlagWord(areaFlagWords(), word);
     if (!same.empty())
         return "write " + inQuotes(same);
     return "use one of " + joined(areaFlagWords());
