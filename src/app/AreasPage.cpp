@@ -9,7 +9,6 @@
 #include "lines/StepError.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>

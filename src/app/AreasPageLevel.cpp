@@ -18,10 +18,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -127,7 +125,6 @@ void AreasPage::buildAreaEditPanel()
     buttons->addWidget(remove);
     layout->addLayout(buttons);
     layout->addWidget(close);
-
 
     connect(apply, &QPushButton::clicked, this, &AreasPage::ApplyAreaEditClick);
     connect(remove, &QPushButton::clicked, this, &AreasPage::DeleteAreaClick);
