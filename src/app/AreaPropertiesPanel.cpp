@@ -44,12 +44,9 @@ struct EditField {
     const char* labelName;
     const char* labelText;
 };
-const EditField nameField = {{"Edit2z", "AreaEditName"},
-                             "Your area - name here",
-                             "Wie heißt deine Area ?",
-                             "Area name",
-                             "AreaEditNameLabel",
-                             "Name"};
+const EditField nameField = {{"Edit2z", "AreaEditName"}, "Your area - name here",
+                             "Wie heißt deine Area ?",   "Area name",
+                             "AreaEditNameLabel",        "Name"};
 const EditField priorityField = {{"Edit3z", "AreaEditPriority"},
                                  "Priority (from 1 - 200)",
                                  "Wie wichtig ist das viech ? (Orientierung: unwichtig 10, wichtig 150)",

@@ -48,9 +48,9 @@ private:
     QVBoxLayout* m_column = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_priority = nullptr;
-    std::vector<QCheckBox*> m_vehicles;      // as areas::vehicleKinds
-    std::vector<QCheckBox*> m_kinds;         // as kindBoxes in the .cpp
-    std::vector<QRadioButton*> m_sides;      // as areas::sideChoices
+    std::vector<QCheckBox*> m_vehicles;  // as areas::vehicleKinds
+    std::vector<QCheckBox*> m_kinds;     // as kindBoxes in the .cpp
+    std::vector<QRadioButton*> m_sides;  // as areas::sideChoices
 };
 
 }  // namespace tarvelon::app

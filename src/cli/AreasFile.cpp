@@ -20,7 +20,8 @@ using Json = nlohmann::json;
 constexpr int maxDepth = 16;
 
 // Besides each vehicle kind's field.
-const char* const knownFields[] = {"name", "first", "second", "priority", "kinds", "side", "orderPosition", "neighbours"};
+const char* const knownFields[]
+    = {"name", "first", "second", "priority", "kinds", "side", "orderPosition", "neighbours"};
 
 bool knownField(const std::string& key)
 {

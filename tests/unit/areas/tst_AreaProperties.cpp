@@ -23,14 +23,15 @@ TEST(AreaProperties, theTablesAsGiven)
         fields.push_back(k.ticked);
     }
     // In the order of the flag lines.
-    EXPECT_EQ(kinds, (std::vector<Kind>{
-                         {"Base", "Base", "Base"},
-                         {"ControlPoint", "ControlPoint", "ControlPoint"},
-                         {"Struggling Point", "StrugglingPoint", "StrongPoint"},
-                         {"Airfield", "Airfield", "AirField"},
-                         {"Flank (over the borders)", "Flank", "Flank"},
-                         {"Center", "Center", "Centre"},
-                     }));
+    EXPECT_EQ(kinds,
+              (std::vector<Kind>{
+                  {"Base", "Base", "Base"},
+                  {"ControlPoint", "ControlPoint", "ControlPoint"},
+                  {"Struggling Point", "StrugglingPoint", "StrongPoint"},
+                  {"Airfield", "Airfield", "AirField"},
+                  {"Flank (over the borders)", "Flank", "Flank"},
+                  {"Center", "Center", "Centre"},
+              }));
 
     struct Vehicle {
         std::string caption, hint, fileField, searchType;
@@ -41,8 +42,9 @@ TEST(AreaProperties, theTablesAsGiven)
         vehicles.push_back({v.caption, v.hint, v.fileField, v.searchType});
         fields.push_back(v.allowed);
     }
-    EXPECT_EQ(vehicles, (std::vector<Vehicle>{{"light vehicles", "Jeeps, Boote, etc.", "light", "Car"},
-                                              {"heavy vehicles", "Panzer, Bomber, etc.", "heavy", "Tank"}}));
+    EXPECT_EQ(vehicles,
+              (std::vector<Vehicle>{{"light vehicles", "Jeeps, Boote, etc.", "light", "Car"},
+                                    {"heavy vehicles", "Panzer, Bomber, etc.", "heavy", "Tank"}}));
     // No two rows tick the same field.
     for (std::size_t i = 0; i < fields.size(); ++i)
         for (std::size_t j = i + 1; j < fields.size(); ++j)
