@@ -44,15 +44,18 @@ struct EditField {
     const char* labelName;
     const char* labelText;
 };
-const EditField nameField = {{"Edit2z", "AreaEditName"}, "Your area - name here",
-                             "Wie heißt deine Area ?",   "Area name",
-                             "AreaEditNameLabel",        "Name"};
-const EditField priorityField = {{"Edit3z", "AreaEditPriority"},
-                                 "Priority (from 1 - 200)",
-                                 "Wie wichtig ist das viech ? (Orientierung: unwichtig 10, wichtig 150)",
-                                 "Priority",
-                                 "AreaEditPriorityLabel",
-                                 "Priority"};
+const EditField nameField = {.names = {"Edit2z", "AreaEditName"},
+                             .prompt = "Your area - name here",
+                             .hint = "Wie heißt deine Area ?",
+                             .accessibleName = "Area name",
+                             .labelName = "AreaEditNameLabel",
+                             .labelText = "Name"};
+const EditField priorityField = {.names = {"Edit3z", "AreaEditPriority"},
+                                 .prompt = "Priority (from 1 - 200)",
+                                 .hint = "Wie wichtig ist das viech ? (Orientierung: unwichtig 10, wichtig 150)",
+                                 .accessibleName = "Priority",
+                                 .labelName = "AreaEditPriorityLabel",
+                                 .labelText = "Priority"};
 
 struct Heading {
     const char* name;

@@ -48,9 +48,10 @@ private:
     QVBoxLayout* m_column = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_priority = nullptr;
-    std::vector<QCheckBox*> m_vehicles;  // as areas::vehicleKinds
-    std::vector<QCheckBox*> m_kinds;     // as kindBoxes in the .cpp
-    std::vector<QRadioButton*> m_sides;  // as areas::sideChoices
+    // In the order of the panel's tables (vehicleBoxes, kindBoxes, sideOptions).
+    std::vector<QCheckBox*> m_vehicles;
+    std::vector<QCheckBox*> m_kinds;
+    std::vector<QRadioButton*> m_sides;
 };
 
 }  // namespace tarvelon::app
