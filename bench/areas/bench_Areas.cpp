@@ -82,10 +82,7 @@ app::MapLayersContent layersOf(const areas::LevelContent& level, const areas::Pr
         c.vehicleSpawns.emplace_back(mapping.pixelX(p.x), mapping.pixelY(p.y));
     for (const auto& a : proposal.areas)
         c.areas.push_back({QRect(QPoint(a.first.x, a.first.y), QPoint(a.second.x, a.second.y)),
-                           QString::fromStdString(a.properties.name),
-                           a.properties.side == areas::Side::Team1       ? 1
-                               : a.properties.side == areas::Side::Team2 ? 2
-                                                                         : 0});
+                           QString::fromStdString(a.properties.name), areas::sideChoice(a.properties.side)->number});
     c.selected = 3;
     c.worldSize = mapping.worldSize;
     c.mapScale = mapping.mapScale;

@@ -2,13 +2,13 @@
 // its properties, and the neighbour walk that writes the strategic areas script.
 #include "app/AreasPage.h"
 
+#include "app/AreaPropertiesPanel.h"
 #include "app/MapLayers.h"
 #include "app/PictureFrame.h"
 #include "app/Prompts.h"
 #include "lines/StepError.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,15 +49,6 @@ QWidget* makeSwatch(QWidget* parent, const char* name, const QColor& colour, QSi
     swatch->setAutoFillBackground(true);
     swatch->resize(size);
     return swatch;
-}
-
-QLabel* makeHeading(QWidget* parent, const char* name, const QString& text)
-{
-    QLabel* label = makeLabel(parent, name, text);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
 }
 
 QVBoxLayout* column(QWidget* parent)
@@ -219,59 +210,10 @@ void AreasPage::buildDone()
 
 void AreasPage::buildAreaPanel()
 {
-    m_areafert = makeGroupBox(this, "areafert", "Area fertigstellen");
-    m_areafert->setGeometry(10, 4, 161, 345);
-    m_areafert->setAutoFillBackground(true);
-    QGroupBox* panel = m_areafert;
-
-    m_Edit2z = makeEdit(panel, "Edit2z", "Your area - name here");
-    m_Edit2z->setToolTip("Wie heißt deine Area ?");
-    m_Edit2z->setAccessibleName("Area name");
-    m_Edit3z = makeEdit(panel, "Edit3z", "Priority (from 1 - 200)");
-    m_Edit3z->setToolTip("Wie wichtig ist das viech ? (Orientierung: unwichtig 10, wichtig 150)");
-    m_Edit3z->setAccessibleName("Priority");
-    m_leicht = makeCheckBox(panel, "leicht", "light vehicles");
-    m_leicht->setToolTip("Jeeps, Boote, etc.");
-    m_schwer = makeCheckBox(panel, "schwer", "heavy vehicles");
-    m_schwer->setToolTip("Panzer, Bomber, etc.");
-    m_basis = makeCheckBox(panel, "basis", "Base");
-    m_cp = makeCheckBox(panel, "cp", "ControlPoint");
-    m_air = makeCheckBox(panel, "air", "Airfield");
-    m_center = makeCheckBox(panel, "center", "Center");
-    m_strong = makeCheckBox(panel, "strong", "Struggling Point");
-    m_Flanke = makeCheckBox(panel, "Flanke", "Flank (over the borders)");
-    m_Team1 = makeRadioButton(panel, "Team1", "Team 1");
-    m_Team2 = makeRadioButton(panel, "Team2", "Team2");
-    m_Neutral = makeRadioButton(panel, "Neutral", "Neutral");
-    auto* label9z = new LinkLabel("Label9z", "OK", panel);
-
-    QVBoxLayout* layout = column(panel);
-    layout->addWidget(m_Edit2z);
-    layout->addWidget(m_Edit3z);
-    layout->addSpacing(3);
-    layout->addWidget(makeHeading(panel, "Label11z", "The area features:"));
-    layout->addWidget(m_leicht);
-    layout->addWidget(m_schwer);
-    layout->addSpacing(3);
-    layout->addWidget(makeHeading(panel, "Label14z", "What kind of area  ?"));
-    auto* kinds = new QGridLayout;
-    kinds->setSpacing(1);
-    kinds->addWidget(m_basis, 0, 0);
-    kinds->addWidget(m_cp, 0, 1);
-    kinds->addWidget(m_air, 1, 0);
-    kinds->addWidget(m_center, 1, 1);
-    kinds->addWidget(m_strong, 2, 0, 1, 2);
-    kinds->addWidget(m_Flanke, 3, 0, 1, 2);
-    layout->addLayout(kinds);
-    layout->addSpacing(3);
-    layout->addWidget(makeHeading(panel, "Label12z", "Whose control"));
-    layout->addWidget(m_Team1);
-    layout->addWidget(m_Team2);
-    layout->addWidget(m_Neutral);
-    layout->addStretch();
-    layout->addWidget(label9z);
-    m_areafert->hide();
-
+    m_areafert = new AreaPropertiesPanel(AreaPropertiesPanel::Use::Capture, this);
+    auto* label9z = new LinkLabel("Label9z", "OK", m_areafert);
+    m_areafert->column()->addStretch();
+    m_areafert->column()->addWidget(label9z);
     connect(label9z, &LinkLabel::clicked, this, &AreasPage::Label9zClick);
 }
 
@@ -467,30 +409,10 @@ void AreasPage::placeAreaPanel(const areas::SurfaceRect& area)
     m_areafert->move(covered(left) <= covered(right) ? left.topLeft() : right.topLeft());
 }
 
-areas::AreaProperties AreasPage::areaProperties() const
-{
-    areas::AreaProperties a;
-    a.name = toPath(m_Edit2z->text());
-    a.priorityText = toPath(m_Edit3z->text());
-    a.lightVehicles = m_leicht->isChecked();
-    a.heavyVehicles = m_schwer->isChecked();
-    a.base = m_basis->isChecked();
-    a.controlPoint = m_cp->isChecked();
-    a.strugglingPoint = m_strong->isChecked();
-    a.airfield = m_air->isChecked();
-    a.flank = m_Flanke->isChecked();
-    a.center = m_center->isChecked();
-    a.side = m_Team1->isChecked() ? areas::Side::Team1
-        : m_Team2->isChecked()    ? areas::Side::Team2
-        : m_Neutral->isChecked()  ? areas::Side::Neutral
-                                  : areas::Side::None;
-    return a;
-}
-
 void AreasPage::Label9zClick()
 {
     try {
-        m_editor.recordArea(areaProperties());
+        m_editor.recordArea(m_areafert->properties());
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));
     }

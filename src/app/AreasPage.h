@@ -17,10 +17,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
 
 namespace tarvelon::app {
 
+class AreaPropertiesPanel;
 class LinkLabel;
 class MapLayers;
 class PictureButton;
@@ -98,7 +98,6 @@ private:
     // The layers over the picture and the edit panel, as the editor and the level say.
     void showLayers();
     void showAreaEdit();
-    areas::AreaProperties areaEditProperties() const;
 
     void move(areas::Direction direction);
     // Shows the editor's points, flags, frame, enabling, panels, lists and texts.
@@ -110,7 +109,6 @@ private:
     // Moves the panel "Area fertigstellen" to the side of the picture where it covers
     // less of the area just framed.
     void placeAreaPanel(const areas::SurfaceRect& area);
-    areas::AreaProperties areaProperties() const;
     // The keys of the hidden buttons BitBtn1..4; false for any other key.
     bool keyMove(const QKeyEvent* event);
 
@@ -151,20 +149,7 @@ private:
     QListWidget* m_ListBox1z = nullptr;
 
     // "Area fertigstellen"
-    QGroupBox* m_areafert = nullptr;
-    QLineEdit* m_Edit2z = nullptr;
-    QLineEdit* m_Edit3z = nullptr;
-    QCheckBox* m_leicht = nullptr;
-    QCheckBox* m_schwer = nullptr;
-    QCheckBox* m_basis = nullptr;
-    QCheckBox* m_cp = nullptr;
-    QCheckBox* m_air = nullptr;
-    QCheckBox* m_center = nullptr;
-    QCheckBox* m_strong = nullptr;
-    QCheckBox* m_Flanke = nullptr;
-    QRadioButton* m_Team1 = nullptr;
-    QRadioButton* m_Team2 = nullptr;
-    QRadioButton* m_Neutral = nullptr;
+    AreaPropertiesPanel* m_areafert = nullptr;
 
     // "Level": the proposal and the layer switches
     QPushButton* m_ProposeAreas = nullptr;
@@ -176,20 +161,7 @@ private:
     QLabel* m_blockedLegend = nullptr;
 
     // "Selected area"
-    QGroupBox* m_areaEdit = nullptr;
-    QLineEdit* m_areaEditName = nullptr;
-    QLineEdit* m_areaEditPriority = nullptr;
-    QCheckBox* m_areaEditLight = nullptr;
-    QCheckBox* m_areaEditHeavy = nullptr;
-    QCheckBox* m_areaEditBase = nullptr;
-    QCheckBox* m_areaEditControlPoint = nullptr;
-    QCheckBox* m_areaEditAirfield = nullptr;
-    QCheckBox* m_areaEditCenter = nullptr;
-    QCheckBox* m_areaEditStrong = nullptr;
-    QCheckBox* m_areaEditFlank = nullptr;
-    QRadioButton* m_areaEditTeam1 = nullptr;
-    QRadioButton* m_areaEditTeam2 = nullptr;
-    QRadioButton* m_areaEditNeutral = nullptr;
+    AreaPropertiesPanel* m_areaEdit = nullptr;
     QListWidget* m_areaEditNeighbours = nullptr;
 
     // "Nachbarn"

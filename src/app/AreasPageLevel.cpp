@@ -3,6 +3,7 @@
 // picked, changed, moved, resized and deleted before the neighbour walk.
 #include "app/AreasPage.h"
 
+#include "app/AreaPropertiesPanel.h"
 #include "app/MapLayers.h"
 #include "app/PictureFrame.h"
 #include "app/Prompts.h"
@@ -17,10 +18,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,14 +28,11 @@ namespace tarvelon::app {
 
 namespace {
 
+// -1 for none.
 int sideNumber(areas::Side side)
 {
-    switch (side) {
-    case areas::Side::Neutral: return 0;
-    case areas::Side::Team1: return 1;
-    case areas::Side::Team2: return 2;
-    default: return -1;
-    }
+    const areas::SideChoice* choice = areas::sideChoice(side);
+    return choice ? choice->number : -1;
 }
 
 QRect rectOf(const std::pair<areas::Pixel, areas::Pixel>& corners)
@@ -112,25 +108,8 @@ void AreasPage::buildLevelBox()
 
 void AreasPage::buildAreaEditPanel()
 {
-    m_areaEdit = makeGroupBox(this, "GroupBoxAreaEdit", "Selected area");
-    m_areaEdit->setAutoFillBackground(true);
-    m_areaEdit->resize(170, 505);
+    m_areaEdit = new AreaPropertiesPanel(AreaPropertiesPanel::Use::Edit, this);
     QGroupBox* panel = m_areaEdit;
-    m_areaEditName = makeEdit(panel, "AreaEditName", "");
-    m_areaEditName->setAccessibleName("Area name");
-    m_areaEditPriority = makeEdit(panel, "AreaEditPriority", "");
-    m_areaEditPriority->setAccessibleName("Priority");
-    m_areaEditLight = makeCheckBox(panel, "AreaEditLight", "light vehicles");
-    m_areaEditHeavy = makeCheckBox(panel, "AreaEditHeavy", "heavy vehicles");
-    m_areaEditBase = makeCheckBox(panel, "AreaEditBase", "Base");
-    m_areaEditControlPoint = makeCheckBox(panel, "AreaEditControlPoint", "ControlPoint");
-    m_areaEditAirfield = makeCheckBox(panel, "AreaEditAirfield", "Airfield");
-    m_areaEditCenter = makeCheckBox(panel, "AreaEditCenter", "Center");
-    m_areaEditStrong = makeCheckBox(panel, "AreaEditStrong", "Struggling Point");
-    m_areaEditFlank = makeCheckBox(panel, "AreaEditFlank", "Flank (over the borders)");
-    m_areaEditTeam1 = makeRadioButton(panel, "AreaEditTeam1", "Team 1");
-    m_areaEditTeam2 = makeRadioButton(panel, "AreaEditTeam2", "Team2");
-    m_areaEditNeutral = makeRadioButton(panel, "AreaEditNeutral", "Neutral");
     m_areaEditNeighbours = new QListWidget(panel);
     m_areaEditNeighbours->setObjectName("AreaEditNeighbours");
     m_areaEditNeighbours->setAccessibleName("Neighbours of the selected area");
@@ -138,17 +117,7 @@ void AreasPage::buildAreaEditPanel()
     QPushButton* remove = makeButton(panel, "AreaEditDelete", "Delete area");
     QPushButton* close = makeButton(panel, "AreaEditClose", "Close");
 
-    auto* layout = new QVBoxLayout(panel);
-    layout->setSpacing(1);
-    layout->setContentsMargins(6, 0, 6, 3);
-    layout->addWidget(makeLabel(panel, "AreaEditNameLabel", "Name"));
-    layout->addWidget(m_areaEditName);
-    layout->addWidget(makeLabel(panel, "AreaEditPriorityLabel", "Priority"));
-    layout->addWidget(m_areaEditPriority);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m_areaEditLight, m_areaEditHeavy, m_areaEditBase, m_areaEditControlPoint, m_areaEditAirfield,
-             m_areaEditCenter, m_areaEditStrong, m_areaEditFlank, m_areaEditTeam1, m_areaEditTeam2, m_areaEditNeutral})
-        layout->addWidget(w);
+    QVBoxLayout* layout = m_areaEdit->column();
     layout->addWidget(makeLabel(panel, "AreaEditNeighboursLabel", "Neighbours (ticked in the walk)"));
     layout->addWidget(m_areaEditNeighbours, 1);
     auto* buttons = new QHBoxLayout;
@@ -156,7 +125,6 @@ void AreasPage::buildAreaEditPanel()
     buttons->addWidget(remove);
     layout->addLayout(buttons);
     layout->addWidget(close);
-    m_areaEdit->hide();
 
     connect(apply, &QPushButton::clicked, this, &AreasPage::ApplyAreaEditClick);
     connect(remove, &QPushButton::clicked, this, &AreasPage::DeleteAreaClick);
@@ -307,20 +275,7 @@ void AreasPage::showAreaEdit()
     const QRect shown = rectOf(areas::pixelsOf(area.area, m_project));
     m_areaEdit->move(shown.center().x() < 256 ? 512 - m_areaEdit->width() - 4 : 4, 4);
     if (m_areaEdit->property("area").toInt() != m_selected || !m_areaEdit->isVisible()) {
-        const areas::AreaProperties& p = area.properties;
-        m_areaEditName->setText(fromPath(p.name));
-        m_areaEditPriority->setText(QString::number(area.priority));
-        m_areaEditLight->setChecked(p.lightVehicles);
-        m_areaEditHeavy->setChecked(p.heavyVehicles);
-        m_areaEditBase->setChecked(p.base);
-        m_areaEditControlPoint->setChecked(p.controlPoint);
-        m_areaEditAirfield->setChecked(p.airfield);
-        m_areaEditCenter->setChecked(p.center);
-        m_areaEditStrong->setChecked(p.strugglingPoint);
-        m_areaEditFlank->setChecked(p.flank);
-        m_areaEditTeam1->setChecked(p.side == areas::Side::Team1);
-        m_areaEditTeam2->setChecked(p.side == areas::Side::Team2);
-        m_areaEditNeutral->setChecked(p.side == areas::Side::Neutral);
+        m_areaEdit->setProperties(area.properties, area.priority);
         m_areaEditNeighbours->clear();
         std::vector<std::string> names;
         for (std::size_t i = 0; i < recorded.size(); ++i) {
@@ -338,26 +293,6 @@ void AreasPage::showAreaEdit()
     }
     m_areaEdit->show();
     m_areaEdit->raise();
-}
-
-areas::AreaProperties AreasPage::areaEditProperties() const
-{
-    areas::AreaProperties p = m_editor.recorded().areas()[std::size_t(m_selected)].properties;
-    p.name = toPath(m_areaEditName->text());
-    p.priorityText = toPath(m_areaEditPriority->text());
-    p.lightVehicles = m_areaEditLight->isChecked();
-    p.heavyVehicles = m_areaEditHeavy->isChecked();
-    p.base = m_areaEditBase->isChecked();
-    p.controlPoint = m_areaEditControlPoint->isChecked();
-    p.airfield = m_areaEditAirfield->isChecked();
-    p.center = m_areaEditCenter->isChecked();
-    p.strugglingPoint = m_areaEditStrong->isChecked();
-    p.flank = m_areaEditFlank->isChecked();
-    p.side = m_areaEditTeam1->isChecked() ? areas::Side::Team1
-        : m_areaEditTeam2->isChecked()    ? areas::Side::Team2
-        : m_areaEditNeutral->isChecked()  ? areas::Side::Neutral
-                                          : areas::Side::None;
-    return p;
 }
 
 void AreasPage::ProposeAreasClick()
@@ -395,7 +330,8 @@ void AreasPage::ApplyAreaEditClick()
         if (m_areaEditNeighbours->item(i)->checkState() == Qt::Checked)
             neighbours.push_back(toPath(m_areaEditNeighbours->item(i)->text()));
     try {
-        m_editor.changeArea(index, corners.first, corners.second, areaEditProperties(), m_project);
+        m_editor.changeArea(index, corners.first, corners.second,
+                            m_areaEdit->properties(m_editor.recorded().areas()[index].properties), m_project);
         m_editor.setAreaNeighbours(index, std::move(neighbours));
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));

@@ -28,13 +28,11 @@ std::int32_t priorityOf(double areaValue)
     return std::int32_t(std::lround(std::min(areaValue, double(maxPriority))));
 }
 
+// A control point's team is a side's number; any other is nobody's.
 Side sideOf(std::int32_t team)
 {
-    switch (team) {
-    case 1: return Side::Team1;
-    case 2: return Side::Team2;
-    default: return Side::Neutral;
-    }
+    const SideChoice* choice = sideNumbered(team);
+    return choice ? choice->side : Side::Neutral;
 }
 
 std::string lowered(std::string text)

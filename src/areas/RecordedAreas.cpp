@@ -18,22 +18,10 @@ void appendBlock(lines::LineList& list, const lines::LineList& block)
 
 lines::LineList flagLines(const AreaProperties& in)
 {
-    // The game compares flag words exactly; these are the spellings real levels use.
-    const struct {
-        bool ticked;
-        const char* flag;
-    } flags[] = {
-        {in.base, "Base"},
-        {in.controlPoint, "ControlPoint"},
-        {in.strugglingPoint, "StrongPoint"},
-        {in.airfield, "AirField"},
-        {in.flank, "Flank"},
-        {in.center, "Centre"},
-    };
     lines::LineList out;
-    for (const auto& f : flags)
-        if (f.ticked)
-            out.append(std::string("aiStrategicArea.addObjectTypeFlag ") + f.flag);
+    for (const AreaKind& kind : areaKinds)
+        if (in.*kind.ticked)
+            out.append(std::string("aiStrategicArea.addObjectTypeFlag ") + kind.engineWord);
     return out;
 }
 
@@ -43,22 +31,16 @@ lines::LineList orderLines(const WorldArea& area, const AreaProperties& in)
     const std::string position = lines::formatFloat(at.x) + "/" + lines::formatFloat(at.y);
     lines::LineList out;
     out.append("AIStrategicArea.setOrderPosition Infantry " + position);
-    if (in.lightVehicles)
-        out.append("AIStrategicArea.setOrderPosition Car " + position);
-    if (in.heavyVehicles)
-        out.append("AIStrategicArea.setOrderPosition Tank " + position);
+    for (const VehicleKind& vehicles : vehicleKinds)
+        if (in.*vehicles.allowed)
+            out.append(std::string("AIStrategicArea.setOrderPosition ") + vehicles.searchType + " " + position);
     return out;
 }
 
 std::string sideLine(Side side)
 {
-    switch (side) {
-    case Side::Team1: return "aiStrategicArea.setSide 1";
-    case Side::Team2: return "aiStrategicArea.setSide 2";
-    case Side::Neutral: return "aiStrategicArea.setSide 0";
-    case Side::None: break;
-    }
-    return {};
+    const SideChoice* choice = sideChoice(side);
+    return choice ? "aiStrategicArea.setSide " + lines::formatInt(choice->number) : std::string();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "areas/AreaCapture.h"
+#include "areas/AreaProperties.h"
 #include "lines/LineList.h"
 
 #include <cstdint>
@@ -12,33 +13,6 @@
 // walk takes, in recording order. Until the walk visits an area it can still be changed
 // or removed.
 namespace tarvelon::areas {
-
-enum class Side { None, Team1, Team2, Neutral };
-
-// A place in world units: x east, y north (the script's Z).
-struct Position {
-    double x = 0;
-    double y = 0;
-    bool operator==(const Position&) const = default;
-};
-
-// The properties panel as "OK" reads it.
-struct AreaProperties {
-    std::string name;          // taken exactly as typed
-    std::string priorityText;  // a whole number, converted when recorded
-    bool lightVehicles = false;
-    bool heavyVehicles = false;
-    bool base = false;             // "Base"
-    bool controlPoint = false;     // "ControlPoint"
-    bool strugglingPoint = false;  // "Struggling Point"
-    bool airfield = false;         // "Airfield"
-    bool flank = false;            // "Flank (over the borders)"
-    bool center = false;           // "Center"
-    Side side = Side::None;
-    // Not on the panel: where bots are sent in the area (a proposal puts it on the
-    // control point); the centre less 10 units on each axis when not set.
-    std::optional<Position> orderPosition;
-};
 
 // One recorded area as it stands.
 struct RecordedArea {

@@ -1,10 +1,12 @@
 // The strategic areas: aiStrategicArea lines in the order the game runs them.
+#include "areas/AreaProperties.h"
 #include "check/Checker.h"
 #include "check/EngineWords.h"
 #include "lines/LineList.h"
 #include "lines/Text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace tarvelon::check::detail {
@@ -13,9 +15,7 @@ namespace {
 
 std::string flagFix(const std::string& word)
 {
-    if (lines::equalsIgnoringCase(word, "Center"))
-        return "write \"Centre\"";
-    const std::string same = sameIgnoringCase(areaFlagWords(), word);
+    const std::string same = meantFlagWord(areaFlagWords(), word);
     if (!same.empty())
         return "write " + inQuotes(same);
     return "use one of " + joined(areaFlagWords());
@@ -125,7 +125,10 @@ bool Checker::areaLine(const Place& at, const Command& c)
                     + " is not one the engine knows (it compares them exactly): " + flagFix(word));
     } else if (verb == "setside") {
         const std::string side = c.args.empty() ? std::string() : c.args[0];
-        if (side == "0" || side == "1" || side == "2")
+        const bool known
+            = std::any_of(std::begin(areas::sideChoices), std::end(areas::sideChoices),
+                          [&](const areas::SideChoice& choice) { return side == std::to_string(choice.number); });
+        if (known)
             area.hasSide = true;
         else
             add(Severity::Error, at, "side " + inQuotes(side) + " is none of 0 (neutral), 1 and 2: write one of them");

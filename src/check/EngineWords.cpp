@@ -1,5 +1,6 @@
 #include "check/EngineWords.h"
 
+#include "areas/AreaProperties.h"
 #include "lines/LineList.h"
 
 #include <map>
@@ -98,6 +99,15 @@ std::string sameIgnoringCase(const std::vector<std::string>& list, std::string_v
         if (lines::equalsIgnoringCase(candidate, word))
             return candidate;
     return {};
+}
+
+std::string meantFlagWord(const std::vector<std::string>& list, std::string_view word)
+{
+    for (const areas::AreaKind& kind : areas::areaKinds)
+        for (const char* spelling : {kind.caption, kind.fileWord, kind.engineWord})
+            if (lines::equalsIgnoringCase(spelling, word))
+                return sameIgnoringCase(list, kind.engineWord);
+    return sameIgnoringCase(list, word);
 }
 
 std::string joined(const std::vector<std::string>& list)

@@ -24,6 +24,10 @@ bool isKnownCommandWord(std::string_view lowerWord);
 
 // The word of list that equals word ignoring letter case, or "".
 std::string sameIgnoringCase(const std::vector<std::string>& list, std::string_view word);
+// The word of list a flag word was meant to be: for an area kind as the editor's panel
+// or its areas file spells it ("Center", "Struggling Point"), the kind's engine word;
+// else sameIgnoringCase.
+std::string meantFlagWord(const std::vector<std::string>& list, std::string_view word);
 // "A, B, C"
 std::string joined(const std::vector<std::string>& list);
 

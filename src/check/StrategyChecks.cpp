@@ -75,8 +75,7 @@ bool Checker::strategyLine(const Place& at, const Command& c)
     } else if (verb == "setstrategicobjectsmodifier") {
         const auto& words = modifierWords();
         if (std::find(words.begin(), words.end(), name) == words.end()) {
-            const std::string same
-                = lines::equalsIgnoringCase(name, "Center") ? std::string("Centre") : sameIgnoringCase(words, name);
+            const std::string same = meantFlagWord(words, name);
             add(Severity::Error, at,
                 "modifier type " + inQuotes(name) + " is not one the engine knows (a crash risk): "
                     + (same.empty() ? "use one of " + joined(words) : "write " + inQuotes(same)));

@@ -19,8 +19,34 @@ using Json = nlohmann::json;
 // An areas file nests three levels; anything deeper is refused before it is built.
 constexpr int maxDepth = 16;
 
+// Besides each vehicle kind's field.
 const char* const knownFields[]
-    = {"name", "first", "second", "priority", "light", "heavy", "kinds", "side", "orderPosition", "neighbours"};
+    = {"name", "first", "second", "priority", "kinds", "side", "orderPosition", "neighbours"};
+
+bool knownField(const std::string& key)
+{
+    return std::find(std::begin(knownFields), std::end(knownFields), key) != std::end(knownFields)
+        || std::any_of(std::begin(areas::vehicleKinds), std::end(areas::vehicleKinds),
+                       [&](const areas::VehicleKind& v) { return key == v.fileField; });
+}
+
+// "Base, ControlPoint, ..."
+std::string kindWords()
+{
+    std::string words;
+    for (const areas::AreaKind& kind : areas::areaKinds)
+        words += (words.empty() ? "" : ", ") + std::string(kind.fileWord);
+    return words;
+}
+
+// "0 Neutral, 1 Team 1, 2 Team2": the sides by number, which run from 0 without a gap.
+std::string sideWords()
+{
+    std::string words;
+    for (std::int64_t n = 0; const areas::SideChoice* choice = areas::sideNumbered(n); ++n)
+        words += (words.empty() ? "" : ", ") + lines::formatInt(n) + " " + choice->caption;
+    return words;
+}
 
 std::string inQuotes(const std::string& text)
 {
@@ -143,7 +169,7 @@ AreaEntry readArea(const Json& object, Place& at)
         at.name = name->get<std::string>();
     for (const auto& [key, value] : object.items()) {
         (void)value;
-        if (std::find(std::begin(knownFields), std::end(knownFields), key) == std::end(knownFields))
+        if (!knownField(key))
             at.fail("unknown field " + inQuotes(key));
     }
     for (const char* required : {"name", "first", "second", "priority", "side"})
@@ -173,38 +199,24 @@ AreaEntry readArea(const Json& object, Place& at)
     properties.priorityText
         = lines::formatInt(wholeNumber(object["priority"], lowest, highest, at, "field \"priority\""));
 
-    if (object.contains("light"))
-        properties.lightVehicles = flag(object["light"], at, "light");
-    if (object.contains("heavy"))
-        properties.heavyVehicles = flag(object["heavy"], at, "heavy");
+    for (const areas::VehicleKind& vehicles : areas::vehicleKinds)
+        if (object.contains(vehicles.fileField))
+            properties.*vehicles.allowed = flag(object[vehicles.fileField], at, vehicles.fileField);
 
     if (object.contains("kinds")) {
-        const struct {
-            const char* word;
-            bool areas::AreaProperties::*box;
-        } kinds[] = {
-            {"Base", &areas::AreaProperties::base},
-            {"ControlPoint", &areas::AreaProperties::controlPoint},
-            {"StrugglingPoint", &areas::AreaProperties::strugglingPoint},
-            {"Airfield", &areas::AreaProperties::airfield},
-            {"Flank", &areas::AreaProperties::flank},
-            {"Center", &areas::AreaProperties::center},
-        };
         for (const std::string& word : names(object["kinds"], at, "kinds")) {
-            const auto* kind
-                = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) { return word == k.word; });
-            if (kind == std::end(kinds))
-                at.fail("unknown kind " + inQuotes(word)
-                        + " (kinds are Base, ControlPoint, StrugglingPoint, Airfield, Flank, Center)");
-            properties.*(kind->box) = true;
+            const auto* kind = std::find_if(std::begin(areas::areaKinds), std::end(areas::areaKinds),
+                                            [&](const areas::AreaKind& k) { return word == k.fileWord; });
+            if (kind == std::end(areas::areaKinds))
+                at.fail("unknown kind " + inQuotes(word) + " (kinds are " + kindWords() + ")");
+            properties.*kind->ticked = true;
         }
     }
 
-    switch (wholeNumber(object["side"], 0, 2, at, "field \"side\" (0 Neutral, 1 Team 1, 2 Team2)")) {
-    case 0: properties.side = areas::Side::Neutral; break;
-    case 1: properties.side = areas::Side::Team1; break;
-    default: properties.side = areas::Side::Team2; break;
-    }
+    const std::int64_t highestSide = std::int64_t(std::size(areas::sideChoices)) - 1;
+    properties.side
+        = areas::sideNumbered(wholeNumber(object["side"], 0, highestSide, at, "field \"side\" (" + sideWords() + ")"))
+              ->side;
 
     if (object.contains("orderPosition")) {
         const Json& order = object["orderPosition"];

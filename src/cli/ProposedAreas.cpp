@@ -23,13 +23,11 @@ const char* flag(bool value)
     return value ? "true" : "false";
 }
 
+// A proposal always chooses a side; none would be written as neutral.
 int sideNumber(areas::Side side)
 {
-    switch (side) {
-    case areas::Side::Team1: return 1;
-    case areas::Side::Team2: return 2;
-    default: return 0;
-    }
+    const areas::SideChoice* choice = areas::sideChoice(side);
+    return choice ? choice->number : areas::sideChoice(areas::Side::Neutral)->number;
 }
 
 }  // namespace
@@ -42,26 +40,19 @@ std::string areasFileText(const areas::Proposal& proposal)
     for (std::size_t i = 0; i < proposal.areas.size(); ++i) {
         const areas::ProposedArea& a = proposal.areas[i];
         const areas::AreaProperties& p = a.properties;
-        const struct {
-            bool ticked;
-            const char* word;
-        } boxes[] = {{p.base, "Base"},
-                     {p.controlPoint, "ControlPoint"},
-                     {p.strugglingPoint, "StrugglingPoint"},
-                     {p.airfield, "Airfield"},
-                     {p.flank, "Flank"},
-                     {p.center, "Center"}};
         std::string kinds;
-        for (const auto& box : boxes)
-            if (box.ticked)
-                kinds += std::string(kinds.empty() ? "" : ", ") + "\"" + box.word + "\"";
+        for (const areas::AreaKind& kind : areas::areaKinds)
+            if (p.*kind.ticked)
+                kinds += std::string(kinds.empty() ? "" : ", ") + "\"" + kind.fileWord + "\"";
+        std::string vehicles;
+        for (const areas::VehicleKind& v : areas::vehicleKinds)
+            vehicles += std::string(", \"") + v.fileField + "\": " + flag(p.*v.allowed);
         std::string neighbours;
         for (const std::string& n : a.neighbours)
             neighbours += (neighbours.empty() ? "" : ", ") + text(n);
         out += "  {\"name\": " + text(p.name) + ", \"first\": " + pair(a.first.x, a.first.y)
             + ", \"second\": " + pair(a.second.x, a.second.y) + ",\n";
-        out += "   \"priority\": " + p.priorityText + ", \"light\": " + flag(p.lightVehicles)
-            + ", \"heavy\": " + flag(p.heavyVehicles) + ", \"kinds\": [" + kinds
+        out += "   \"priority\": " + p.priorityText + vehicles + ", \"kinds\": [" + kinds
             + "], \"side\": " + std::to_string(sideNumber(p.side)) + ",\n   ";
         if (p.orderPosition)
             out += "\"orderPosition\": " + pair(std::int64_t(p.orderPosition->x), std::int64_t(p.orderPosition->y))

@@ -1,7 +1,10 @@
 #include "cli/AreasFile.h"
+#include "cli/CommandLine.h"
+#include "cli/ProposedAreas.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using namespace tarvelon;
@@ -74,6 +77,56 @@ TEST(AreasFile, readsEveryFieldInFileOrder)
     EXPECT_EQ(blanks.side, areas::Side::Neutral);
     EXPECT_FALSE(blanks.lightVehicles || blanks.heavyVehicles || blanks.base);
     EXPECT_TRUE(list[2].neighbours.empty());
+}
+
+// One area per kind, vehicle and side, written as "propose" writes them and read back:
+// each choice comes back alone, and the help names each word the file may use.
+TEST(AreasFile, everyChoiceTravelsThroughTheFileAlone)
+{
+    areas::Proposal proposal;
+    const auto add = [&](const std::function<void(areas::AreaProperties&)>& choose) {
+        areas::ProposedArea a;
+        a.first = {10, 10};
+        a.second = {20, 20};
+        a.properties.name = "A" + std::to_string(proposal.areas.size());
+        a.properties.priorityText = "5";
+        a.properties.side = areas::Side::Neutral;
+        choose(a.properties);
+        proposal.areas.push_back(a);
+    };
+    for (const areas::AreaKind& kind : areas::areaKinds)
+        add([&](areas::AreaProperties& p) { p.*kind.ticked = true; });
+    for (const areas::VehicleKind& vehicles : areas::vehicleKinds)
+        add([&](areas::AreaProperties& p) { p.*vehicles.allowed = true; });
+    for (const areas::SideChoice& side : areas::sideChoices)
+        add([&](areas::AreaProperties& p) { p.side = side.side; });
+
+    const std::string text = cli::areasFileText(proposal);
+    const auto list = parseAreasFile(text);
+    ASSERT_EQ(list.size(), proposal.areas.size());
+    const auto choices = [](const areas::AreaProperties& p) {
+        std::vector<bool> ticked;
+        for (const areas::AreaKind& kind : areas::areaKinds)
+            ticked.push_back(p.*kind.ticked);
+        for (const areas::VehicleKind& vehicles : areas::vehicleKinds)
+            ticked.push_back(p.*vehicles.allowed);
+        return ticked;
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(proposal.areas[i].properties.name);
+        EXPECT_EQ(choices(list[i].properties), choices(proposal.areas[i].properties));
+        EXPECT_EQ(list[i].properties.side, proposal.areas[i].properties.side);
+    }
+
+    const std::string usage = cli::usageText;
+    for (const areas::AreaKind& kind : areas::areaKinds) {
+        EXPECT_NE(text.find(std::string("\"") + kind.fileWord + "\""), std::string::npos) << kind.fileWord;
+        EXPECT_NE(usage.find(kind.fileWord), std::string::npos) << kind.fileWord;
+    }
+    for (const areas::VehicleKind& vehicles : areas::vehicleKinds)
+        EXPECT_NE(usage.find(std::string("\"") + vehicles.fileField + "\""), std::string::npos) << vehicles.fileField;
+    for (const areas::SideChoice& side : areas::sideChoices)
+        EXPECT_NE(usage.find(std::to_string(side.number) + " " + side.caption), std::string::npos) << side.caption;
 }
 
 TEST(AreasFile, namesTheAreaAndFieldOfEveryProblem)

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "areas/AreaProperties.h"
 #include "check/CheckLevel.h"
 #include "check/ReportFormat.h"
 #include "picture/Pathmap.h"
@@ -462,6 +463,29 @@ TEST(Check, realSpellingsGiveNoFinding)
     const Report report = checked(files);
     EXPECT_EQ(report.count(Severity::Error), 0) << listed(report);
     EXPECT_EQ(report.count(Severity::Warning), 0) << listed(report);
+}
+
+// What the editor writes for each kind is a word the check takes, and the kind as the
+// areas file spells it is pointed at that word, in a flag line and in a modifier.
+TEST(Check, eachAreaKindOfTheEditor)
+{
+    const struct {
+        std::string file, from, to;
+    } uses[] = {{"AI/StrategicAreas.con", "Flag Base", "Flag "},
+                {"AI/strategies.con", "Modifier ControlPoint", "Modifier "}};
+    for (const areas::AreaKind& kind : areas::areaKinds) {
+        for (const auto& use : uses) {
+            SCOPED_TRACE(use.to + kind.engineWord);
+            const Report right = checked(changed(use.file, use.from, use.to + kind.engineWord));
+            EXPECT_EQ(right.count(Severity::Error), 0) << listed(right);
+            if (std::string(kind.fileWord) == kind.engineWord)
+                continue;
+            const Report wrong = checked(changed(use.file, use.from, use.to + kind.fileWord));
+            EXPECT_EQ(wrong.count(Severity::Error), 1) << listed(wrong);
+            EXPECT_NE(listed(wrong).find("write \"" + std::string(kind.engineWord) + "\""), std::string::npos)
+                << listed(wrong);
+        }
+    }
 }
 
 TEST(Check, readsAnArchiveAsItsFolder)

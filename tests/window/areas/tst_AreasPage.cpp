@@ -1,8 +1,10 @@
+#include "app/AreaPropertiesPanel.h"
 #include "app/Form1.h"
 #include "app/Gating.h"
 #include "app/MapLayers.h"
 #include "app/PictureFrame.h"
 #include "areas/AreaEditor.h"
+#include "areas/AreaProperties.h"
 #include "picture/Pathmap.h"
 
 #include "MainWindow.h"
@@ -81,6 +83,22 @@ std::string golden(const std::string& name)
     return testsupport::goldenFile("areas/" + name + "/StrategicAreas.con");
 }
 
+// A label's or button's text, a group box's title or an edit's text.
+QString captionOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* box = qobject_cast<QGroupBox*>(widget))
+        return box->title();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    return {};
+}
+
+using Panel = app::AreaPropertiesPanel;
+
 QImage twoColours(QSize size, QColor left, QColor right)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -115,6 +133,7 @@ private slots:
     void theLevelsOwnPictureAndItsBlockedPixels();
     void proposedAreasGoThroughTheWalk();
     void recordedAreasAreEditedBeforeTheWalk();
+    void eachChoiceOfBothPanelsWritesItsLine();
     void nothingToProposeSaysWhy();
 };
 
@@ -152,22 +171,6 @@ void TestAreasPage::theTabStartsAsGiven()
         {"BitBtn3", "oben&8", {704, 672, 75, 25}, true},
         {"BitBtn4", "unten&5", {704, 696, 75, 25}, true},
         {"areafert", "Area fertigstellen", {10, 4, 161, 345}, true},
-        {"Edit2z", "Your area - name here", any, true},
-        {"Edit3z", "Priority (from 1 - 200)", any, true},
-        {"Label11z", "The area features:", any, true},
-        {"leicht", "light vehicles", any, true},
-        {"schwer", "heavy vehicles", any, true},
-        {"Label14z", "What kind of area  ?", any, true},
-        {"basis", "Base", any, true},
-        {"cp", "ControlPoint", any, true},
-        {"air", "Airfield", any, true},
-        {"center", "Center", any, true},
-        {"strong", "Struggling Point", any, true},
-        {"Flanke", "Flank (over the borders)", any, true},
-        {"Label12z", "Whose control", any, true},
-        {"Team1", "Team 1", any, true},
-        {"Team2", "Team2", any, true},
-        {"Neutral", "Neutral", any, true},
         {"Label9z", "OK", any, true},
         {"GroupBox5z", "Nachbarn", {136, 1, 380, 208}, true},
         {"Label13z", "Area", any, true},
@@ -181,19 +184,50 @@ void TestAreasPage::theTabStartsAsGiven()
     };
     for (const auto& c : controls) {
         QWidget* widget = w.get(c.name);
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            text = button->text();
-        else if (auto* box = qobject_cast<QGroupBox*>(widget))
-            text = box->title();
-        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            text = edit->text();
-        QVERIFY2(text == c.text, c.name);
+        QVERIFY2(captionOf(widget) == c.text, c.name);
         QVERIFY2(widget->isEnabledTo(w.get("t3")) == c.enabled, c.name);
         if (c.geometry.isValid())
             QCOMPARE(widget->geometry(), c.geometry);
+    }
+
+    // The panel "Area fertigstellen" as given; the panels are built from the same table,
+    // against which the controls of both are compared below.
+    QStringList capturePanel;
+    for (const Panel::Control& c : Panel::controls(Panel::Use::Capture))
+        capturePanel << c.name + ": " + c.caption;
+    QCOMPARE(capturePanel, (QStringList{
+                               "areafert: Area fertigstellen",
+                               "Edit2z: Your area - name here",
+                               "Edit3z: Priority (from 1 - 200)",
+                               "Label11z: The area features:",
+                               "leicht: light vehicles",
+                               "schwer: heavy vehicles",
+                               "Label14z: What kind of area  ?",
+                               "basis: Base",
+                               "cp: ControlPoint",
+                               "air: Airfield",
+                               "center: Center",
+                               "strong: Struggling Point",
+                               "Flanke: Flank (over the borders)",
+                               "Label12z: Whose control",
+                               "Team1: Team 1",
+                               "Team2: Team2",
+                               "Neutral: Neutral",
+                           }));
+    for (const Panel::Use use : {Panel::Use::Capture, Panel::Use::Edit}) {
+        const auto panel = Panel::controls(use);
+        QWidget* box = w.get(qPrintable(panel.front().name));
+        for (const Panel::Control& c : panel) {
+            QWidget* widget = w.get(qPrintable(c.name));
+            QVERIFY2(widget == box || box->isAncestorOf(widget), qPrintable(c.name));
+            QVERIFY2(captionOf(widget) == c.caption, qPrintable(c.name));
+            QVERIFY2(widget->isEnabledTo(w.get("t3")), qPrintable(c.name));
+            if (!c.hint.isEmpty())
+                QVERIFY2(widget->toolTip() == c.hint, qPrintable(c.name));
+            // All boxes unticked, no side chosen.
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                QVERIFY2(!button->isChecked(), qPrintable(c.name));
+        }
     }
     const std::pair<const char*, const char*> hints[] = {
         {"Edit2z", "Wie heißt deine Area ?"},
@@ -216,10 +250,8 @@ void TestAreasPage::theTabStartsAsGiven()
         QVERIFY2(!w.shown(name), name);
     QCOMPARE(w.get("Image2z")->size(), QSize(713, 41));
     QCOMPARE(w.get("Image2z")->cursor().shape(), Qt::PointingHandCursor);
-    for (const char* name : {"RadioButton1", "RadioButton2", "Team1", "Team2", "Neutral"})
+    for (const char* name : {"RadioButton1", "RadioButton2"})
         QVERIFY2(!w.get<QRadioButton>(name)->isChecked(), name);
-    for (const char* name : {"leicht", "schwer", "basis", "cp", "air", "center", "strong", "Flanke"})
-        QVERIFY2(!w.get<QCheckBox>(name)->isChecked(), name);
     QCOMPARE(w.get("Edit1z")->width(), 33);
     QCOMPARE(w.get("CheckListBox1")->size(), QSize(121, 81));
 
@@ -831,6 +863,84 @@ void TestAreasPage::recordedAreasAreEditedBeforeTheWalk()
     QVERIFY(script.find("aiStrategicArea.create Axis 1548/316 1580/348 7\r\n") != std::string::npos);
     QVERIFY(script.find("aiStrategicArea.setActive Axis\r\nAIStrategicArea.addNeighbour Village_2\r\n")
             != std::string::npos);
+}
+
+void TestAreasPage::eachChoiceOfBothPanelsWritesItsLine()
+{
+    Window w;
+    // Each box and option, the line it brings into its area's block, and how many lines
+    // the block has then: activation, flags, order positions and side.
+    struct Choice {
+        QString caption;
+        std::string line;
+        int blockLines;
+    };
+    std::vector<Choice> choices;
+    for (const areas::AreaKind& k : areas::areaKinds)
+        choices.push_back({k.caption, std::string("aiStrategicArea.addObjectTypeFlag ") + k.engineWord + "\r\n", 4});
+    for (const areas::VehicleKind& v : areas::vehicleKinds)
+        choices.push_back({v.caption, std::string("AIStrategicArea.setOrderPosition ") + v.searchType + " ", 4});
+    for (const areas::SideChoice& c : areas::sideChoices)
+        choices.push_back({c.caption, "aiStrategicArea.setSide " + std::to_string(c.number) + "\r\n", 3});
+    const QString team1 = areas::sideChoice(areas::Side::Team1)->caption;
+
+    const auto control = [&](Panel::Use use, const QString& caption) {
+        for (const Panel::Control& c : Panel::controls(use))
+            if (c.caption == caption)
+                return w.get<QAbstractButton>(qPrintable(c.name));
+        qFatal("no control %s", qPrintable(caption));
+    };
+    const auto untickAll = [&](Panel::Use use) {
+        for (const Panel::Control& c : Panel::controls(use))
+            if (auto* box = qobject_cast<QCheckBox*>(w.get(qPrintable(c.name))))
+                box->setChecked(false);
+    };
+    const auto capture = [&](const QString& name, const QString& choice) {
+        w.click("Label1z");
+        w.click("Label2z");
+        w.type("RadioButton1", Qt::Key_5);
+        w.click("Label8z");
+        w.setText("Edit2z", name);
+        w.setText("Edit3z", "5");
+        untickAll(Panel::Use::Capture);
+        w.click(qPrintable(control(Panel::Use::Capture, team1)->objectName()));
+        if (!choice.isEmpty())
+            w.click(qPrintable(control(Panel::Use::Capture, choice)->objectName()));
+        w.click("Label9z");
+    };
+
+    // Captured with the choice in "Area fertigstellen" ...
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        capture("C" + QString::number(i), choices[i].caption);
+    // ... or captured plain, then given it in "Selected area".
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        capture("E" + QString::number(i), "");
+        w.get<QListWidget>("ListBox1z")->setCurrentRow(int(choices.size() + i));
+        QVERIFY(w.shown("GroupBoxAreaEdit"));
+        untickAll(Panel::Use::Edit);
+        control(Panel::Use::Edit, choices[i].caption)->setChecked(true);
+        w.click("AreaEditApply");
+    }
+    QCOMPARE(w.prompts.errors, QStringList());
+
+    w.click("Image2z");
+    for (std::size_t i = 0; i < 2 * choices.size(); ++i)
+        w.click("Label16z");
+    QCOMPARE(w.prompts.errors, QStringList());
+    const std::string script = w.script();
+    for (const char* panel : {"C", "E"}) {
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            const std::string active = "aiStrategicArea.setActive " + std::string(panel) + std::to_string(i) + "\r\n";
+            const auto begin = script.find(active);
+            QVERIFY2(begin != std::string::npos, active.c_str());
+            const std::string block = script.substr(begin, script.find("\r\n\r\n", begin) + 2 - begin);
+            QVERIFY2(block.find(choices[i].line) != std::string::npos, block.c_str());
+            int lines = 0;
+            for (std::size_t at = block.find("\r\n"); at != std::string::npos; at = block.find("\r\n", at + 2))
+                ++lines;
+            QVERIFY2(lines == choices[i].blockLines, block.c_str());
+        }
+    }
 }
 
 void TestAreasPage::nothingToProposeSaysWhy()
