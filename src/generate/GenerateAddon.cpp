@@ -90,7 +90,7 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
     if (!gameMode)
         throw StepError(noMapScriptsMessage(project.mapName, levelFolder));
 
-    platform::createFolder(levels + project.mapName + "_001");
+    platform::createFolder(levels + project::layout::addonName(project.mapName));
     platform::enterFolder(project.mapFolder);
     for (const char* folder : {"GameTypes", "AI", "SinglePlayer", "Pathfinding"})
         platform::createFolder(project.mapFolder + folder);
