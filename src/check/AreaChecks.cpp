@@ -18,7 +18,7 @@ std::string flagFix(const std::string& word)
     const std::string same = sameIgnoringCase(areaFlagWords(), word);
     if (!same.empty())
         return "write " + inQuotes(same);
-    return "use one of " + joined(areaFlagWords());
+    return "use one of " + lines::joined(areaFlagWords(), ", ");
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ bool Checker::areaLine(const Place& at, const Command& c)
         if (c.args.size() == 4 || c.args.size() == 5) {
             const auto first = pointOf(c.args[1]);
             const auto second = pointOf(c.args[2]);
-            parsed = first && second && numberOf(c.args[3]);
+            parsed = first && second && lines::toNumber(c.args[3]);
             if (parsed) {
                 corner = *first;
                 centre = *second;
@@ -199,7 +199,7 @@ void Checker::finishAreas()
                 + lines::formatInt(declared->line) + "): run the pathfinding script before the areas";
         else
             text += ", which no ai.addSearchType declares: use one of "
-                + (types.empty() ? std::string("the declared search types") : joined(types));
+                + (types.empty() ? std::string("the declared search types") : lines::joined(types, ", "));
         add(Severity::Error, use.at, text);
     }
 }

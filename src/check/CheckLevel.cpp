@@ -33,16 +33,11 @@ std::string withSlashes(std::string text)
     return text;
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view head)
-{
-    return text.size() >= head.size() && lines::equalsIgnoringCase(text.substr(0, head.size()), head);
-}
-
 // The script a run or include line names, relative to the level folder; nullopt for
 // names Tarvelon cannot follow (variables, paths out of the level).
 std::optional<std::string> runTarget(const std::string& argument)
 {
-    if (argument.empty() || startsWithIgnoringCase(argument, "v_") || argument.find('$') != std::string::npos
+    if (argument.empty() || lines::startsWithIgnoringCase(argument, "v_") || argument.find('$') != std::string::npos
         || argument.find("..") != std::string::npos || argument.find(':') != std::string::npos)
         return std::nullopt;
     std::string path = withSlashes(argument);
@@ -69,28 +64,13 @@ constexpr std::size_t namedLeftToGame = 3;
 
 }  // namespace
 
-std::optional<double> numberOf(const std::string& text)
-{
-    if (!level::isNumber(text))
-        return std::nullopt;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (*first == '+')
-        ++first;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<std::pair<double, double>> pointOf(const std::string& text)
 {
     const std::size_t slash = text.find('/');
     if (slash == std::string::npos)
         return std::nullopt;
-    const auto x = numberOf(text.substr(0, slash));
-    const auto z = numberOf(text.substr(slash + 1));
+    const auto x = lines::toNumber(text.substr(0, slash));
+    const auto z = lines::toNumber(text.substr(slash + 1));
     if (!x || !z)
         return std::nullopt;
     return std::make_pair(*x, *z);
@@ -109,7 +89,7 @@ std::string inQuotes(const std::string& text)
 {
     // A finding stays one line: long words (point lists) are cut.
     constexpr std::size_t longest = 40;
-    return "\"" + (text.size() > longest ? text.substr(0, longest) + "..." : text) + "\"";
+    return lines::quoted(text.size() > longest ? text.substr(0, longest) + "..." : text);
 }
 
 std::optional<Place> NameTable::create(const std::string& name, const Place& at)
@@ -189,10 +169,10 @@ bool Checker::inUnplayedMode(const std::string& relative) const
 {
     const std::string path = withSlashes(relative);
     // A level whose only spawn scripts lie in such a folder gives the bots those.
-    if (!m_botsMode.empty() && startsWithIgnoringCase(path, m_botsMode))
+    if (!m_botsMode.empty() && lines::startsWithIgnoringCase(path, m_botsMode))
         return false;
     return std::any_of(unplayedModes.begin(), unplayedModes.end(), [&](std::string_view mode) {
-        return startsWithIgnoringCase(path, std::string(mode) + "/");
+        return lines::startsWithIgnoringCase(path, std::string(mode) + "/");
     });
 }
 
@@ -356,7 +336,7 @@ void Checker::checkRunLine(const std::string& file, const Command& command, bool
         return;
     }
     const bool botsMode = !m_botsMode.empty()
-        && (startsWithIgnoringCase(*target, m_botsMode) || startsWithIgnoringCase(file, m_botsMode));
+        && (lines::startsWithIgnoringCase(*target, m_botsMode) || lines::startsWithIgnoringCase(file, m_botsMode));
     const std::string missing
         = command.word + " " + command.args[0] + " names a script the level does not have (" + *target + ")";
     if (aiScript || botsMode)
@@ -375,9 +355,7 @@ void Checker::checkPositions(const std::string& file, const std::string& bytes)
         std::string position = line.text;
         const std::size_t word = lines::lowerAscii(position).find("object.absoluteposition");
         position = word == std::string::npos ? std::string() : position.substr(word + 23);
-        const auto first = position.find_first_not_of(" \t");
-        position = first == std::string::npos ? std::string()
-                                              : position.substr(first, position.find_last_not_of(" \t") + 1 - first);
+        position = std::string(lines::trimmed(position));
         add(Severity::Warning, file, int(line.where.line),
             position.empty() ? std::string("position line without a position: write X/Y/Z or remove the line")
                              : "position " + inQuotes(position)
@@ -444,7 +422,7 @@ void Checker::checkPathmaps()
     }
     for (const SearchMap& map : m_maps) {
         const auto count = std::count_if(pathmaps.begin(), pathmaps.end(), [&](const std::string& name) {
-            return startsWithIgnoringCase(name, map.name);
+            return lines::startsWithIgnoringCase(name, map.name);
         });
         if (count > 0)
             add(Severity::Note, map.created,

@@ -148,9 +148,6 @@ private:
     bool m_prerequisiteActive = false;
 };
 
-// Decimal number as the console reads it: optional sign, digits, optional point and
-// digits; nothing else.
-std::optional<double> numberOf(const std::string& text);
 // "X/Z" of two numbers.
 std::optional<std::pair<double, double>> pointOf(const std::string& text);
 std::optional<long> wholeNumberOf(const std::string& text);

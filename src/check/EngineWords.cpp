@@ -100,12 +100,4 @@ std::string sameIgnoringCase(const std::vector<std::string>& list, std::string_v
     return {};
 }
 
-std::string joined(const std::vector<std::string>& list)
-{
-    std::string text;
-    for (const std::string& word : list)
-        text += (text.empty() ? "" : ", ") + word;
-    return text;
-}
-
 }  // namespace tarvelon::check

@@ -25,6 +25,5 @@ bool isKnownCommandWord(std::string_view lowerWord);
 // The word of list that equals word ignoring letter case, or "".
 std::string sameIgnoringCase(const std::vector<std::string>& list, std::string_view word);
 // "A, B, C"
-std::string joined(const std::vector<std::string>& list);
 
 }  // namespace tarvelon::check

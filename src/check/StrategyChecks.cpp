@@ -79,15 +79,15 @@ bool Checker::strategyLine(const Place& at, const Command& c)
                 = lines::equalsIgnoringCase(name, "Center") ? std::string("Centre") : sameIgnoringCase(words, name);
             add(Severity::Error, at,
                 "modifier type " + inQuotes(name) + " is not one the engine knows (a crash risk): "
-                    + (same.empty() ? "use one of " + joined(words) : "write " + inQuotes(same)));
+                    + (same.empty() ? "use one of " + lines::joined(words, ", ") : "write " + inQuotes(same)));
         }
-        if (c.args.size() < 2 || !numberOf(c.args[1]))
+        if (c.args.size() < 2 || !lines::toNumber(c.args[1]))
             add(Severity::Error, at, "modifier without a factor: write setStrategicObjectsModifier TYPE FACTOR");
         if (c.args.size() >= 3) {
             const auto& statuses = modifierStatusWords();
             if (std::find(statuses.begin(), statuses.end(), c.args[2]) == statuses.end())
                 add(Severity::Error, at,
-                    "status " + inQuotes(c.args[2]) + " is none of " + joined(statuses) + ": write one of them");
+                    "status " + inQuotes(c.args[2]) + " is none of " + lines::joined(statuses, ", ") + ": write one of them");
         }
     }
     return true;

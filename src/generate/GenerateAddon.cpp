@@ -17,7 +17,7 @@ namespace {
 
 std::string quotedShownPath(const std::string& path)
 {
-    return "\"" + platform::shownPath(path) + "\"";
+    return lines::quoted(platform::shownPath(path));
 }
 
 std::string count(std::size_t n, const char* one, const char* many)
