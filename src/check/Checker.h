@@ -4,7 +4,7 @@
 // strategies); not part of the module's interface.
 #include "check/Finding.h"
 #include "check/LevelFiles.h"
-#include "check/ScriptCommands.h"
+#include "level/ConsoleScript.h"
 #include "level/ControlPoints.h"
 
 #include <map>
@@ -14,6 +14,10 @@
 #include <vector>
 
 namespace tarvelon::check::detail {
+
+// A script's command as the level reader gives it; words are compared without regard to
+// letter case (level::isWord).
+using level::Command;
 
 // Where a line stands, and when it runs: `order` counts the AI's lines in the order
 // the game runs them, starting from ai.con.

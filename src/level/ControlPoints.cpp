@@ -45,7 +45,8 @@ struct Placed {
 
 void leaveOut(ControlPoints& out, const Command& c, const std::string& reason)
 {
-    out.leftOut.push_back({c.where, c.word + (c.arguments.empty() ? "" : " " + lines::joined(c.arguments, " ")), reason});
+    out.leftOut.push_back(
+        {c.where, c.word + (c.arguments.empty() ? "" : " " + lines::joined(c.arguments, " ")), reason});
 }
 
 std::map<std::string, Template> readTemplates(const Script& templates, ControlPoints& out)

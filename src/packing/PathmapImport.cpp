@@ -76,8 +76,8 @@ std::string failedPathmapsMessage(const project::MapProject& project, const Path
     std::vector<std::string> names;
     for (const std::string& name : import.failed)
         names.push_back(lines::quoted(name));
-    return "Could not copy " + lines::joined(names, ", ") + " from \"" + platform::shownPath(pathmapFolder(project)) + "\" into \""
-        + platform::shownPath(project.mapFolder + "Pathfinding\\")
+    return "Could not copy " + lines::joined(names, ", ") + " from \"" + platform::shownPath(pathmapFolder(project))
+        + "\" into \"" + platform::shownPath(project.mapFolder + "Pathfinding\\")
         + "\" (the disk may be full). Copy the pathmaps again.";
 }
 

@@ -88,9 +88,9 @@ TEST(Text, readsNumbersAsScriptsWriteThem)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"+7", 7.0},      {"-0.25", -0.25},  {".5", 0.5},    {"5.", 5.0},
-        {"1e3", 1000.0},  {"2.5E-2", 0.025}, {"1e999", {}},  // a number, but beyond a double
-        {"-1e999", {}},   {"v_arg1", {}},    {" 1", {}},     {"1 ", {}},
+        {"+7", 7.0},     {"-0.25", -0.25},  {".5", 0.5},   {"5.", 5.0},
+        {"1e3", 1000.0}, {"2.5E-2", 0.025}, {"1e999", {}},  // a number, but beyond a double
+        {"-1e999", {}},  {"v_arg1", {}},    {" 1", {}},    {"1 ", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -105,9 +105,13 @@ TEST(Text, trimsBlanksAndTabsOnly)
         const char* trimmedText;
     };
     const Case cases[] = {
-        {"  a b\t", "a b"}, {"\t \t", ""}, {"", ""}, {"a", "a"},
+        {"  a b\t", "a b"},
+        {"\t \t", ""},
+        {"", ""},
+        {"a", "a"},
         // Line ends and other control bytes are no blanks.
-        {"\r a \n", "\r a \n"}, {"\va\v", "\va\v"},
+        {"\r a \n", "\r a \n"},
+        {"\va\v", "\va\v"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(trimmed(c.text), c.trimmedText) << "[" << c.text << "]";
@@ -124,7 +128,7 @@ TEST(Text, comparesAsciiLettersWithoutRegardToCase)
         {"Init/Terrain.CON", "init/terrain.con", true, true, true},
         {"Berlin.RFA", ".rfa", false, false, true},
         {"V_arg1", "v_", false, true, false},
-        {"con", "x.con", false, false, false},  // longer than the text
+        {"con", "x.con", false, false, false},    // longer than the text
         {"\xC4x", "\xE4X", false, false, false},  // 8-bit letters stay as they are
         {"abc", "", false, true, true},
     };
