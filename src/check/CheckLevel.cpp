@@ -413,7 +413,7 @@ void Checker::checkPathmaps()
     std::vector<std::string> pathmaps;
     for (const std::string& file : m_level.files()) {
         const std::string folder = lines::folderPart(file);
-        if (lines::equalsIgnoringCase(folder, "Pathfinding/") && lines::lowerAscii(file).ends_with(".raw"))
+        if (lines::equalsIgnoringCase(folder, "Pathfinding/") && lines::endsWithIgnoringCase(file, ".raw"))
             pathmaps.push_back(lines::fileName(file));
     }
     if (pathmaps.empty() && m_createAllMaps) {
@@ -461,7 +461,7 @@ Report checkPath(const std::string& path)
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string checked = path;
-    if (!fs::is_directory(fs::path(path), ec) && !lines::lowerAscii(path).ends_with(".rfa")) {
+    if (!fs::is_directory(fs::path(path), ec) && !lines::endsWithIgnoringCase(path, ".rfa")) {
         // A file of the level: its folder is the level.
         checked = fs::path(path).parent_path().string();
         if (checked.empty())
