@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "project/GameFolder.h"
+#include "project/ProgramLayout.h"
 #include "project/Settings.h"
 
 #include <QButtonGroup>
@@ -363,7 +364,7 @@ void Form1::Label42Click()
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const auto chosen = m_prompts.saveFile(this, "rfapacks", {"Refractor Archive Levels (*.rfa)", "*.rfa"},
-                                           fromPath(m_project.mapName + "_001"), folder);
+                                           fromPath(project::layout::addonName(m_project.mapName)), folder);
     if (!chosen)
         return;
     std::optional<platform::ProgramLock> lock;

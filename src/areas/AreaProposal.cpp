@@ -35,14 +35,6 @@ Side sideOf(std::int32_t team)
     return choice ? choice->side : Side::Neutral;
 }
 
-std::string lowered(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 double squaredDistance(const Position& a, const Position& b)
 {
     const double dx = a.x - b.x;
@@ -107,14 +99,14 @@ Proposal proposeAreas(const std::vector<ControlPoint>& points, WorldMapping mapp
 
     std::set<std::string> taken;  // lower case: the console reads names in any case
     for (const std::string& name : takenNames)
-        taken.insert(lowered(name));
+        taken.insert(lines::lowerAscii(name));
     std::vector<Position> positions;
     for (const ControlPoint& point : points) {
         ProposedArea area;
         AreaProperties& p = area.properties;
         const std::string base = areaNameFrom(point.name);
         p.name = base;
-        for (int suffix = 2; !taken.insert(lowered(p.name)).second; ++suffix)
+        for (int suffix = 2; !taken.insert(lines::lowerAscii(p.name)).second; ++suffix)
             p.name = base + "_" + std::to_string(suffix);
 
         const double radius = std::isfinite(point.radius) ? point.radius : 0;

@@ -3,6 +3,7 @@
 #include "level/ControlPoints.h"
 #include "level/GameModeFolder.h"
 #include "level/SpawnPositions.h"
+#include "lines/Text.h"
 #include "platform/Files.h"
 #include "platform/PathChecks.h"
 
@@ -18,9 +19,10 @@ void addSpawns(LevelContent& level, const std::string& levelFolder, const std::s
     platform::checkStaysBelow(script, levelFolder);
     const level::SpawnPositions read = level::readSpawnPositions(script);
     for (const level::SpawnPosition& p : read.positions) {
-        Position at;
-        if (level::numberFrom(p.x, at.x) && level::numberFrom(p.z, at.y))
-            into.push_back(at);
+        const auto x = lines::toNumber(p.x);
+        const auto z = lines::toNumber(p.z);
+        if (x && z)
+            into.push_back(Position{*x, *z});
     }
     level.leftOut.insert(level.leftOut.end(), read.leftOut.begin(), read.leftOut.end());
 }

@@ -18,7 +18,7 @@ std::string flagFix(const std::string& word)
     const std::string same = meantFlagWord(areaFlagWords(), word);
     if (!same.empty())
         return "write " + inQuotes(same);
-    return "use one of " + joined(areaFlagWords());
+    return "use one of " + lines::joined(areaFlagWords(), ", ");
 }
 
 }  // namespace
@@ -26,29 +26,29 @@ std::string flagFix(const std::string& word)
 bool Checker::areaLine(const Place& at, const Command& c)
 {
     constexpr std::string_view prefix = "aistrategicarea.";
-    if (!c.lowerWord.starts_with(prefix))
+    if (!lines::startsWithIgnoringCase(c.word, prefix))
         return false;
-    const std::string verb = c.lowerWord.substr(prefix.size());
+    const std::string verb = lines::lowerAscii(std::string_view(c.word).substr(prefix.size()));
 
     if (verb == "create") {
         std::pair<double, double> corner{}, centre{};
         bool parsed = false;
         // A fifth argument is the vehicle group the area allows (most real create lines).
-        if (c.args.size() == 4 || c.args.size() == 5) {
-            const auto first = pointOf(c.args[1]);
-            const auto second = pointOf(c.args[2]);
-            parsed = first && second && numberOf(c.args[3]);
+        if (c.arguments.size() == 4 || c.arguments.size() == 5) {
+            const auto first = pointOf(c.arguments[1]);
+            const auto second = pointOf(c.arguments[2]);
+            parsed = first && second && lines::toNumber(c.arguments[3]);
             if (parsed) {
                 corner = *first;
                 centre = *second;
             }
         }
-        if (c.args.empty()) {
+        if (c.arguments.empty()) {
             add(Severity::Error, at, "area without a name: write aiStrategicArea.create NAME X/Z X/Z VALUE");
             m_activeArea.reset();
             return true;
         }
-        const std::string& name = c.args[0];
+        const std::string& name = c.arguments[0];
         if (const auto old = m_areaIndex.find(name); old != m_areaIndex.end()) {
             const Place& first = m_areas[old->second].created;
             add(Severity::Error, at,
@@ -83,7 +83,7 @@ bool Checker::areaLine(const Place& at, const Command& c)
     }
 
     if (verb == "setactive") {
-        const std::string name = c.args.empty() ? std::string() : c.args[0];
+        const std::string name = c.arguments.empty() ? std::string() : c.arguments[0];
         const auto it = m_areaIndex.find(name);
         if (it != m_areaIndex.end()) {
             m_activeArea = it->second;
@@ -104,7 +104,7 @@ bool Checker::areaLine(const Place& at, const Command& c)
     if (verb == "createnewcategory")
         return true;
     if (!m_activeArea) {
-        if (isKnownCommandWord(c.lowerWord))
+        if (isKnownCommandWord(lines::lowerAscii(c.word)))
             add(Severity::Error, at,
                 "no area is active for this line: put it after the area's create or setActive line");
         return true;
@@ -112,19 +112,19 @@ bool Checker::areaLine(const Place& at, const Command& c)
     Area& area = m_areas[*m_activeArea];
 
     if (verb == "addneighbour") {
-        if (c.args.empty())
+        if (c.arguments.empty())
             add(Severity::Error, at, "neighbour line without a name: name an area or remove the line");
         else
-            area.neighbours.emplace_back(c.args[0], at);
+            area.neighbours.emplace_back(c.arguments[0], at);
     } else if (verb == "addobjecttypeflag") {
-        const std::string word = c.args.empty() ? std::string() : c.args[0];
+        const std::string word = c.arguments.empty() ? std::string() : c.arguments[0];
         const auto& known = areaFlagWords();
         if (std::find(known.begin(), known.end(), word) == known.end())
             add(Severity::Error, at,
                 "flag word " + inQuotes(word)
                     + " is not one the engine knows (it compares them exactly): " + flagFix(word));
     } else if (verb == "setside") {
-        const std::string side = c.args.empty() ? std::string() : c.args[0];
+        const std::string side = c.arguments.empty() ? std::string() : c.arguments[0];
         const bool known
             = std::any_of(std::begin(areas::sideChoices), std::end(areas::sideChoices),
                           [&](const areas::SideChoice& choice) { return side == std::to_string(choice.number); });
@@ -133,15 +133,15 @@ bool Checker::areaLine(const Place& at, const Command& c)
         else
             add(Severity::Error, at, "side " + inQuotes(side) + " is none of 0 (neutral), 1 and 2: write one of them");
     } else if (verb == "setorderposition") {
-        const auto point = c.args.size() >= 2 ? pointOf(c.args[1]) : std::nullopt;
+        const auto point = c.arguments.size() >= 2 ? pointOf(c.arguments[1]) : std::nullopt;
         if (!point) {
             add(Severity::Error, at, "order position does not parse: write setOrderPosition SEARCHTYPE X/Z");
         } else {
-            m_orderPositionTypes.push_back(NamedUse{c.args[0], at});
-            m_orderPositions.emplace_back(NamedUse{c.args[0], at}, *point);
+            m_orderPositionTypes.push_back(NamedUse{c.arguments[0], at});
+            m_orderPositions.emplace_back(NamedUse{c.arguments[0], at}, *point);
             if (!insideWorld(point->first, point->second))
                 add(Severity::Warning, at,
-                    "order position " + c.args[1] + " lies outside the world (" + worldRange()
+                    "order position " + c.arguments[1] + " lies outside the world (" + worldRange()
                         + "): move it into the area");
         }
     }
@@ -202,7 +202,7 @@ void Checker::finishAreas()
                 + lines::formatInt(declared->line) + "): run the pathfinding script before the areas";
         else
             text += ", which no ai.addSearchType declares: use one of "
-                + (types.empty() ? std::string("the declared search types") : joined(types));
+                + (types.empty() ? std::string("the declared search types") : lines::joined(types, ", "));
         add(Severity::Error, use.at, text);
     }
 }

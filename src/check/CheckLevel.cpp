@@ -33,16 +33,11 @@ std::string withSlashes(std::string text)
     return text;
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view head)
-{
-    return text.size() >= head.size() && lines::equalsIgnoringCase(text.substr(0, head.size()), head);
-}
-
 // The script a run or include line names, relative to the level folder; nullopt for
 // names Tarvelon cannot follow (variables, paths out of the level).
 std::optional<std::string> runTarget(const std::string& argument)
 {
-    if (argument.empty() || startsWithIgnoringCase(argument, "v_") || argument.find('$') != std::string::npos
+    if (argument.empty() || lines::startsWithIgnoringCase(argument, "v_") || argument.find('$') != std::string::npos
         || argument.find("..") != std::string::npos || argument.find(':') != std::string::npos)
         return std::nullopt;
     std::string path = withSlashes(argument);
@@ -53,9 +48,9 @@ std::optional<std::string> runTarget(const std::string& argument)
     return path;
 }
 
-bool isRunWord(const std::string& lowerWord)
+bool isRunWord(std::string_view word)
 {
-    return lowerWord == "run" || lowerWord == "include";
+    return level::isWord(word, "run") || level::isWord(word, "include");
 }
 
 // Game modes whose scripts real levels ship although bots never play them.
@@ -69,28 +64,13 @@ constexpr std::size_t namedLeftToGame = 3;
 
 }  // namespace
 
-std::optional<double> numberOf(const std::string& text)
-{
-    if (!level::isNumber(text))
-        return std::nullopt;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (*first == '+')
-        ++first;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<std::pair<double, double>> pointOf(const std::string& text)
 {
     const std::size_t slash = text.find('/');
     if (slash == std::string::npos)
         return std::nullopt;
-    const auto x = numberOf(text.substr(0, slash));
-    const auto z = numberOf(text.substr(slash + 1));
+    const auto x = lines::toNumber(text.substr(0, slash));
+    const auto z = lines::toNumber(text.substr(slash + 1));
     if (!x || !z)
         return std::nullopt;
     return std::make_pair(*x, *z);
@@ -109,7 +89,7 @@ std::string inQuotes(const std::string& text)
 {
     // A finding stays one line: long words (point lists) are cut.
     constexpr std::size_t longest = 40;
-    return "\"" + (text.size() > longest ? text.substr(0, longest) + "..." : text) + "\"";
+    return lines::quoted(text.size() > longest ? text.substr(0, longest) + "..." : text);
 }
 
 std::optional<Place> NameTable::create(const std::string& name, const Place& at)
@@ -189,10 +169,10 @@ bool Checker::inUnplayedMode(const std::string& relative) const
 {
     const std::string path = withSlashes(relative);
     // A level whose only spawn scripts lie in such a folder gives the bots those.
-    if (!m_botsMode.empty() && startsWithIgnoringCase(path, m_botsMode))
+    if (!m_botsMode.empty() && lines::startsWithIgnoringCase(path, m_botsMode))
         return false;
     return std::any_of(unplayedModes.begin(), unplayedModes.end(), [&](std::string_view mode) {
-        return startsWithIgnoringCase(path, std::string(mode) + "/");
+        return lines::startsWithIgnoringCase(path, std::string(mode) + "/");
     });
 }
 
@@ -219,11 +199,12 @@ void Checker::findWorldSize()
     std::optional<Place> terrainAt;
     const std::string terrain = m_level.spelled("Init/Terrain.con");
     if (const std::string* bytes = m_level.script("Init/Terrain.con")) {
-        for (const Command& c : commandsOf(*bytes)) {
-            if ((c.lowerWord == "geometrytemplate.worldsize" || c.lowerWord == "console.worldsize") && !c.args.empty())
-                if (const auto size = wholeNumberOf(c.args[0]); size && *size > 0 && *size <= 1 << 20) {
+        for (const Command& c : level::parseScript(terrain, *bytes).commands) {
+            if ((level::isWord(c.word, "geometrytemplate.worldsize") || level::isWord(c.word, "console.worldsize"))
+                && !c.arguments.empty())
+                if (const auto size = wholeNumberOf(c.arguments[0]); size && *size > 0 && *size <= 1 << 20) {
                     m_report.worldSize = int(*size);
-                    terrainAt = Place{terrain, c.line, 0};
+                    terrainAt = Place{terrain, int(c.where.line), 0};
                 }
         }
     }
@@ -239,19 +220,19 @@ void Checker::findWorldSize()
             add(Severity::Note, "", 0, "no world size found: positions are not checked against the world");
         return;
     }
-    for (const Command& c : commandsOf(*ai)) {
-        if (c.lowerWord != "aisettings.setworldmapsize")
+    for (const Command& c : level::parseScript(m_aiScript, *ai).commands) {
+        if (!level::isWord(c.word, "aisettings.setworldmapsize"))
             continue;
-        const auto size = c.args.empty() ? std::nullopt : wholeNumberOf(c.args[0]);
+        const auto size = c.arguments.empty() ? std::nullopt : wholeNumberOf(c.arguments[0]);
         if (!size || *size <= 0 || *size > 1 << 20) {
-            add(Severity::Error, m_aiScript, c.line,
+            add(Severity::Error, m_aiScript, int(c.where.line),
                 "the AI's world size is no whole number: write aiSettings.setWorldMapSize SIZE SIZE");
         } else if (!m_report.worldSize) {
             m_report.worldSize = int(*size);
-            add(Severity::Note, m_aiScript, c.line, "world size " + lines::formatInt(*size));
+            add(Severity::Note, m_aiScript, int(c.where.line), "world size " + lines::formatInt(*size));
         } else if (*size != *m_report.worldSize) {
             const std::string real = lines::formatInt(*m_report.worldSize);
-            add(Severity::Warning, m_aiScript, c.line,
+            add(Severity::Warning, m_aiScript, int(c.where.line),
                 "the AI's world is " + lines::formatInt(*size) + " but the terrain is " + real
                     + ": write aiSettings.setWorldMapSize " + real + " " + real);
         }
@@ -282,24 +263,24 @@ void Checker::runScript(const std::string& relative, std::vector<std::string>& s
     m_aiScripts.insert(lines::lowerAscii(file));
     auto parsed = m_commands.find(file);
     if (parsed == m_commands.end())
-        parsed = m_commands.emplace(file, commandsOf(*bytes)).first;
+        parsed = m_commands.emplace(file, level::parseScript(file, *bytes).commands).first;
     for (const Command& c : parsed->second) {
         if (m_order >= maxRunLines) {
             if (!m_runLinesExceeded)
-                add(Severity::Note, file, c.line,
+                add(Severity::Note, file, int(c.where.line),
                     "the scripts run more than " + lines::formatInt(maxRunLines)
                         + " lines through run lines: the rest is not checked");
             m_runLinesExceeded = true;
             break;
         }
-        const Place at{file, c.line, ++m_order};
-        if (isRunWord(c.lowerWord)) {
-            if (!c.args.empty())
-                if (const auto target = runTarget(c.args[0]); target && m_level.script(*target))
+        const Place at{file, int(c.where.line), ++m_order};
+        if (isRunWord(c.word)) {
+            if (!c.arguments.empty())
+                if (const auto target = runTarget(c.arguments[0]); target && m_level.script(*target))
                     runScript(*target, stack);
             continue;
         }
-        if (c.lowerWord == "ai.createallmaps")
+        if (level::isWord(c.word, "ai.createallmaps"))
             m_createAllMaps = at;
         areaLine(at, c) || searchMapLine(at, c) || strategyLine(at, c);
     }
@@ -313,34 +294,35 @@ void Checker::checkEveryScript()
         if (inUnplayedMode(file))
             continue;
         const std::string& bytes = *m_level.script(file);
-        std::vector<SkippedScriptLine> skipped;
+        const level::Script script = level::parseScript(file, bytes);
         bool relativePaths = true;
-        for (const Command& c : commandsOf(bytes, &skipped)) {
-            if (c.lowerWord == "console.userelativepaths" && !c.args.empty())
-                relativePaths = c.args[0] != "0";
-            else if (isRunWord(c.lowerWord))
+        for (const Command& c : script.commands) {
+            if (level::isWord(c.word, "console.userelativepaths") && !c.arguments.empty())
+                relativePaths = c.arguments[0] != "0";
+            else if (isRunWord(c.word))
                 checkRunLine(file, c, relativePaths);
-            else if (!isKnownCommandWord(c.lowerWord))
-                add(Severity::Note, file, c.line,
+            else if (!isKnownCommandWord(lines::lowerAscii(c.word)))
+                add(Severity::Note, file, int(c.where.line),
                     "Tarvelon knows no command " + inQuotes(c.word)
                         + ": check its spelling; the game skips commands it does not know");
         }
-        for (const SkippedScriptLine& s : skipped)
-            add(Severity::Warning, file, s.line, s.reason + ": check where the comment should end");
+        for (const level::SkippedLine& s : script.skipped)
+            add(Severity::Warning, file, int(s.where.line), s.reason + ": check where the comment should end");
         checkPositions(file, bytes);
     }
 }
 
 void Checker::checkRunLine(const std::string& file, const Command& command, bool relativePaths)
 {
-    if (command.args.empty()) {
-        add(Severity::Warning, file, command.line, command.word + " names no script: name one or remove the line");
+    if (command.arguments.empty()) {
+        add(Severity::Warning, file, int(command.where.line),
+            command.word + " names no script: name one or remove the line");
         return;
     }
     // With relative paths off, names start at the game's folder, outside the level.
     if (!relativePaths)
         return;
-    const auto target = runTarget(command.args[0]);
+    const auto target = runTarget(command.arguments[0]);
     if (!target || m_level.contains(*target) || m_level.contains(lines::folderPart(file) + *target))
         return;
     // Graded by what the missing script does to the bots.
@@ -356,13 +338,13 @@ void Checker::checkRunLine(const std::string& file, const Command& command, bool
         return;
     }
     const bool botsMode = !m_botsMode.empty()
-        && (startsWithIgnoringCase(*target, m_botsMode) || startsWithIgnoringCase(file, m_botsMode));
+        && (lines::startsWithIgnoringCase(*target, m_botsMode) || lines::startsWithIgnoringCase(file, m_botsMode));
     const std::string missing
-        = command.word + " " + command.args[0] + " names a script the level does not have (" + *target + ")";
+        = command.word + " " + command.arguments[0] + " names a script the level does not have (" + *target + ")";
     if (aiScript || botsMode)
-        add(Severity::Error, file, command.line, missing + ": add the file or fix the name");
+        add(Severity::Error, file, int(command.where.line), missing + ": add the file or fix the name");
     else
-        add(Severity::Warning, file, command.line,
+        add(Severity::Warning, file, int(command.where.line),
             missing + ": the game skips the line; the bots do not need it, but add the file or fix the name");
 }
 
@@ -375,9 +357,7 @@ void Checker::checkPositions(const std::string& file, const std::string& bytes)
         std::string position = line.text;
         const std::size_t word = lines::lowerAscii(position).find("object.absoluteposition");
         position = word == std::string::npos ? std::string() : position.substr(word + 23);
-        const auto first = position.find_first_not_of(" \t");
-        position = first == std::string::npos ? std::string()
-                                              : position.substr(first, position.find_last_not_of(" \t") + 1 - first);
+        position = std::string(lines::trimmed(position));
         add(Severity::Warning, file, int(line.where.line),
             position.empty() ? std::string("position line without a position: write X/Y/Z or remove the line")
                              : "position " + inQuotes(position)
@@ -433,7 +413,7 @@ void Checker::checkPathmaps()
     std::vector<std::string> pathmaps;
     for (const std::string& file : m_level.files()) {
         const std::string folder = lines::folderPart(file);
-        if (lines::equalsIgnoringCase(folder, "Pathfinding/") && lines::lowerAscii(file).ends_with(".raw"))
+        if (lines::equalsIgnoringCase(folder, "Pathfinding/") && lines::endsWithIgnoringCase(file, ".raw"))
             pathmaps.push_back(lines::fileName(file));
     }
     if (pathmaps.empty() && m_createAllMaps) {
@@ -444,7 +424,7 @@ void Checker::checkPathmaps()
     }
     for (const SearchMap& map : m_maps) {
         const auto count = std::count_if(pathmaps.begin(), pathmaps.end(), [&](const std::string& name) {
-            return startsWithIgnoringCase(name, map.name);
+            return lines::startsWithIgnoringCase(name, map.name);
         });
         if (count > 0)
             add(Severity::Note, map.created,
@@ -481,7 +461,7 @@ Report checkPath(const std::string& path)
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string checked = path;
-    if (!fs::is_directory(fs::path(path), ec) && !lines::lowerAscii(path).ends_with(".rfa")) {
+    if (!fs::is_directory(fs::path(path), ec) && !lines::endsWithIgnoringCase(path, ".rfa")) {
         // A file of the level: its folder is the level.
         checked = fs::path(path).parent_path().string();
         if (checked.empty())

@@ -4,7 +4,7 @@
 // strategies); not part of the module's interface.
 #include "check/Finding.h"
 #include "check/LevelFiles.h"
-#include "check/ScriptCommands.h"
+#include "level/ConsoleScript.h"
 #include "level/ControlPoints.h"
 
 #include <map>
@@ -14,6 +14,10 @@
 #include <vector>
 
 namespace tarvelon::check::detail {
+
+// A script's command as the level reader gives it; words are compared without regard to
+// letter case (level::isWord).
+using level::Command;
 
 // Where a line stands, and when it runs: `order` counts the AI's lines in the order
 // the game runs them, starting from ai.con.
@@ -148,9 +152,6 @@ private:
     bool m_prerequisiteActive = false;
 };
 
-// Decimal number as the console reads it: optional sign, digits, optional point and
-// digits; nothing else.
-std::optional<double> numberOf(const std::string& text);
 // "X/Z" of two numbers.
 std::optional<std::pair<double, double>> pointOf(const std::string& text);
 std::optional<long> wholeNumberOf(const std::string& text);

@@ -110,12 +110,4 @@ std::string meantFlagWord(const std::vector<std::string>& list, std::string_view
     return sameIgnoringCase(list, word);
 }
 
-std::string joined(const std::vector<std::string>& list)
-{
-    std::string text;
-    for (const std::string& word : list)
-        text += (text.empty() ? "" : ", ") + word;
-    return text;
-}
-
 }  // namespace tarvelon::check

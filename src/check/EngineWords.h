@@ -29,6 +29,5 @@ std::string sameIgnoringCase(const std::vector<std::string>& list, std::string_v
 // else sameIgnoringCase.
 std::string meantFlagWord(const std::vector<std::string>& list, std::string_view word);
 // "A, B, C"
-std::string joined(const std::vector<std::string>& list);
 
 }  // namespace tarvelon::check

@@ -2,21 +2,17 @@
 
 #include "lines/LineList.h"
 #include "lines/StepError.h"
+#include "lines/Text.h"
 
 namespace tarvelon::check {
 
 namespace {
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && lines::equalsIgnoringCase(text.substr(text.size() - tail.size()), tail);
-}
-
 }  // namespace
 
 bool LevelFiles::isScriptName(std::string_view name)
 {
-    return endsWithIgnoringCase(name, ".con") || endsWithIgnoringCase(name, ".inc");
+    return lines::endsWithIgnoringCase(name, ".con") || lines::endsWithIgnoringCase(name, ".inc");
 }
 
 std::string LevelFiles::key(std::string_view relative)

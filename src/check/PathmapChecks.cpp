@@ -30,11 +30,6 @@ std::string at(double x, double z)
     return lines::formatFloat(x) + "/" + lines::formatFloat(z);
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view head)
-{
-    return text.size() >= head.size() && lines::equalsIgnoringCase(text.substr(0, head.size()), head);
-}
-
 }  // namespace
 
 void Checker::checkPathmapFiles()
@@ -90,7 +85,7 @@ void Checker::checkPathmapFiles()
     if (const auto it = m_searchTypeMaps.find("Infantry"); it != m_searchTypeMaps.end())
         infantry = it->second;
     for (std::size_t i = 0; !infantry && i < m_maps.size(); ++i)
-        if (startsWithIgnoringCase(m_maps[i].name, "Infantry"))
+        if (lines::startsWithIgnoringCase(m_maps[i].name, "Infantry"))
             infantry = i;
     // A vehicle is served by the map of its kind, which a position does not say: it is
     // stuck only where every vehicle map blocks it (a boat's spawn is in the tank map's
@@ -178,9 +173,11 @@ void Checker::checkPathmapFiles()
         if (!bytes || (soldiers ? !(infantry && level0[*infantry]) : vehicleMaps.empty()))
             return;
         for (const level::SpawnPosition& s : level::spawnPositionsFrom(file, *bytes).positions) {
-            double x = 0, z = 0;
-            if (!level::numberFrom(s.x, x) || !level::numberFrom(s.z, z) || reported.count({x, z}))
+            const auto readX = lines::toNumber(s.x);
+            const auto readZ = lines::toNumber(s.z);
+            if (!readX || !readZ || reported.count({*readX, *readZ}))
                 continue;
+            const double x = *readX, z = *readZ;
             if (soldiers ? level0[*infantry]->blockedAt(x, z) : blockedForVehicles(x, z))
                 add(Severity::Warning, s.where.file, int(s.where.line),
                     std::string(soldiers ? "soldier" : "vehicle") + " spawn at " + at(x, z)

@@ -25,22 +25,22 @@ std::string rest(const std::vector<std::string>& args, std::size_t from)
 
 bool Checker::searchMapLine(const Place& at, const Command& c)
 {
-    if (c.lowerWord == "ai.addsearchmap") {
-        if (c.args.empty()) {
+    if (level::isWord(c.word, "ai.addsearchmap")) {
+        if (c.arguments.empty()) {
             add(Severity::Error, at, "search map without a name: write ai.addSearchMap NAME ...");
             return true;
         }
-        m_maps.push_back(SearchMap{c.args[0], at, false, false, {}});
+        m_maps.push_back(SearchMap{c.arguments[0], at, false, false, {}});
         return true;
     }
 
-    if (c.lowerWord == "ai.addsearchtype") {
-        const auto index = c.args.size() >= 2 ? wholeNumberOf(c.args[1]) : std::nullopt;
+    if (level::isWord(c.word, "ai.addsearchtype")) {
+        const auto index = c.arguments.size() >= 2 ? wholeNumberOf(c.arguments[1]) : std::nullopt;
         if (!index || *index < 0) {
             add(Severity::Error, at, "search type line does not parse: write ai.addSearchType TYPE MAPNUMBER LEVEL");
             return true;
         }
-        const std::string& type = c.args[0];
+        const std::string& type = c.arguments[0];
         std::optional<std::size_t> meant;
         for (std::size_t i = 0; i < m_maps.size(); ++i)
             if (namedFor(m_maps[i].name, type)) {
@@ -48,12 +48,12 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
                 break;
             }
         const std::string fix = meant
-            ? ": write ai.addSearchType " + type + " " + lines::formatInt(std::int64_t(*meant)) + rest(c.args, 2)
+            ? ": write ai.addSearchType " + type + " " + lines::formatInt(std::int64_t(*meant)) + rest(c.arguments, 2)
             : ": use the number of its map";
         const auto number = std::size_t(*index);
         if (number >= m_maps.size()) {
             add(Severity::Error, at,
-                "search type " + inQuotes(type) + " points at map " + c.args[1] + ", but only "
+                "search type " + inQuotes(type) + " points at map " + c.arguments[1] + ", but only "
                     + lines::formatInt(std::int64_t(m_maps.size())) + " maps are created before it (" + mapList() + ")"
                     + fix);
         } else if (!namedFor(m_maps[number].name, type) && meant) {
@@ -70,18 +70,18 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
         return true;
     }
 
-    if (c.lowerWord == "ai.setmapspawnpoints") {
-        if (c.args.empty()) {
+    if (level::isWord(c.word, "ai.setmapspawnpoints")) {
+        if (c.arguments.empty()) {
             add(Severity::Error, at, "spawn points without a map number: write ai.setMapSpawnPoints MAP X/Z,X/Z,...");
             return true;
         }
-        const auto index = wholeNumberOf(c.args[0]);
+        const auto index = wholeNumberOf(c.arguments[0]);
         if (!index || *index < 0) {
-            const bool runsOn = !c.args[0].empty() && c.args[0][0] >= '0' && c.args[0][0] <= '9';
+            const bool runsOn = !c.arguments[0].empty() && c.arguments[0][0] >= '0' && c.arguments[0][0] <= '9';
             add(Severity::Error, at,
-                runsOn ? "no blank between the map number and the points (" + inQuotes(c.args[0])
+                runsOn ? "no blank between the map number and the points (" + inQuotes(c.arguments[0])
                         + " reads as one number): put a blank after the map number"
-                       : "map number " + inQuotes(c.args[0])
+                       : "map number " + inQuotes(c.arguments[0])
                         + " is no whole number: write ai.setMapSpawnPoints MAP "
                           "X/Z,X/Z,...");
             return true;
@@ -89,7 +89,7 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
         const auto number = std::size_t(*index);
         if (number >= m_maps.size()) {
             add(Severity::Error, at,
-                "spawn points for map " + c.args[0] + ", but only " + lines::formatInt(std::int64_t(m_maps.size()))
+                "spawn points for map " + c.arguments[0] + ", but only " + lines::formatInt(std::int64_t(m_maps.size()))
                     + " maps are created before this line (" + mapList()
                     + "): use the number of the map they belong to");
             return true;
@@ -97,20 +97,20 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
         SearchMap& map = m_maps[number];
         map.hasSpawnLine = true;
         m_lastSpawnMap = number;
-        if (c.args.size() == 1) {
+        if (c.arguments.size() == 1) {
             add(Severity::Warning, at,
                 mapLabel(number)
                     + " gets an empty spawn list: the game has nowhere to start it from; "
                       "give it spawn points or leave the map out");
             return true;
         }
-        if (c.args.size() > 2) {
+        if (c.arguments.size() > 2) {
             add(Severity::Error, at,
-                "blank inside the point list: the engine reads only " + inQuotes(c.args[1])
+                "blank inside the point list: the engine reads only " + inQuotes(c.arguments[1])
                     + "; remove the blanks between the points");
         }
         std::size_t start = 0;
-        const std::string& list = c.args[1];
+        const std::string& list = c.arguments[1];
         while (true) {
             const std::size_t comma = list.find(',', start);
             const std::string point = list.substr(start, comma == std::string::npos ? comma : comma - start);
@@ -130,8 +130,8 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
 
     // Real files smooth the map whose spawn points they have just set; addons of older
     // Tarvelon versions wrote "ai.setSmoothing 3 20" after landing craft as map 2.
-    if (c.lowerWord == "ai.setsmoothing") {
-        const auto index = c.args.empty() ? std::nullopt : wholeNumberOf(c.args[0]);
+    if (level::isWord(c.word, "ai.setsmoothing")) {
+        const auto index = c.arguments.empty() ? std::nullopt : wholeNumberOf(c.arguments[0]);
         if (!index || *index < 0) {
             add(Severity::Warning, at, "smoothing line does not parse: write ai.setSmoothing MAPNUMBER VALUE");
             return true;
@@ -139,11 +139,12 @@ bool Checker::searchMapLine(const Place& at, const Command& c)
         const auto number = std::size_t(*index);
         const std::string smoothed = number < m_maps.size()
             ? mapLabel(number)
-            : "map " + c.args[0] + ", which is not created before this line";
+            : "map " + c.arguments[0] + ", which is not created before this line";
         if (m_lastSpawnMap && *m_lastSpawnMap != number)
             add(Severity::Warning, at,
                 "ai.setSmoothing follows the spawn points of " + mapLabel(*m_lastSpawnMap) + " but smooths " + smoothed
-                    + ": write ai.setSmoothing " + lines::formatInt(std::int64_t(*m_lastSpawnMap)) + rest(c.args, 1));
+                    + ": write ai.setSmoothing " + lines::formatInt(std::int64_t(*m_lastSpawnMap))
+                    + rest(c.arguments, 1));
         else if (number >= m_maps.size())
             add(Severity::Warning, at, "ai.setSmoothing smooths " + smoothed + ": use the number of its map");
         return true;

@@ -26,21 +26,21 @@ bool isSide(const std::string& text)
 
 bool Checker::strategyLine(const Place& at, const Command& c)
 {
-    if (c.lowerWord == "ai.addsaistrategy") {
-        if (c.args.size() < 2) {
+    if (level::isWord(c.word, "ai.addsaistrategy")) {
+        if (c.arguments.size() < 2) {
             add(Severity::Error, at, "write ai.addSAIStrategy SIDE STRATEGY");
             return true;
         }
-        if (!isSide(c.args[0]))
-            add(Severity::Error, at, "side " + inQuotes(c.args[0]) + " has no strategies: sides are 1 and 2");
-        m_strategyUses.push_back(NamedUse{c.args[1], at});
+        if (!isSide(c.arguments[0]))
+            add(Severity::Error, at, "side " + inQuotes(c.arguments[0]) + " has no strategies: sides are 1 and 2");
+        m_strategyUses.push_back(NamedUse{c.arguments[1], at});
         return true;
     }
     constexpr std::string_view prefix = "aistrategy.";
-    if (!c.lowerWord.starts_with(prefix))
+    if (!lines::startsWithIgnoringCase(c.word, prefix))
         return false;
-    const std::string verb = c.lowerWord.substr(prefix.size());
-    const std::string name = c.args.empty() ? std::string() : c.args[0];
+    const std::string verb = lines::lowerAscii(std::string_view(c.word).substr(prefix.size()));
+    const std::string name = c.arguments.empty() ? std::string() : c.arguments[0];
     const auto created = [&](NameTable& table, const char* what, Severity severity, const char* effect) {
         if (name.empty()) {
             add(Severity::Error, at, std::string(what) + " without a name: name it");
@@ -70,7 +70,7 @@ bool Checker::strategyLine(const Place& at, const Command& c)
         m_strategyUses.push_back(NamedUse{name, at});
     } else if (verb == "forcestrategy") {
         m_strategyUses.push_back(NamedUse{name, at});
-        if (c.args.size() < 2 || !isSide(c.args[1]))
+        if (c.arguments.size() < 2 || !isSide(c.arguments[1]))
             add(Severity::Error, at, "forceStrategy needs side 1 or 2 after the strategy's name");
     } else if (verb == "setstrategicobjectsmodifier") {
         const auto& words = modifierWords();
@@ -78,15 +78,16 @@ bool Checker::strategyLine(const Place& at, const Command& c)
             const std::string same = meantFlagWord(words, name);
             add(Severity::Error, at,
                 "modifier type " + inQuotes(name) + " is not one the engine knows (a crash risk): "
-                    + (same.empty() ? "use one of " + joined(words) : "write " + inQuotes(same)));
+                    + (same.empty() ? "use one of " + lines::joined(words, ", ") : "write " + inQuotes(same)));
         }
-        if (c.args.size() < 2 || !numberOf(c.args[1]))
+        if (c.arguments.size() < 2 || !lines::toNumber(c.arguments[1]))
             add(Severity::Error, at, "modifier without a factor: write setStrategicObjectsModifier TYPE FACTOR");
-        if (c.args.size() >= 3) {
+        if (c.arguments.size() >= 3) {
             const auto& statuses = modifierStatusWords();
-            if (std::find(statuses.begin(), statuses.end(), c.args[2]) == statuses.end())
+            if (std::find(statuses.begin(), statuses.end(), c.arguments[2]) == statuses.end())
                 add(Severity::Error, at,
-                    "status " + inQuotes(c.args[2]) + " is none of " + joined(statuses) + ": write one of them");
+                    "status " + inQuotes(c.arguments[2]) + " is none of " + lines::joined(statuses, ", ")
+                        + ": write one of them");
         }
     }
     return true;

@@ -48,11 +48,6 @@ std::string sideWords()
     return words;
 }
 
-std::string inQuotes(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
-
 // Where a problem lies: "areas[1]", with the area's name once it is known.
 struct Place {
     std::size_t index;
@@ -62,7 +57,7 @@ struct Place {
     {
         std::string s = "areas[" + lines::formatInt(std::int64_t(index)) + "]";
         if (!name.empty())
-            s += " (" + inQuotes(name) + ")";
+            s += " (" + lines::quoted(name) + ")";
         return s;
     }
     [[noreturn]] void fail(const std::string& what) const { throw AreasFileError(text() + ": " + what); }
@@ -91,7 +86,7 @@ Json parseStrict(std::string_view bytes)
             break;
         case Json::parse_event_t::key:
             if (!keys.empty() && !keys.back().insert(parsed.get<std::string>()).second) {
-                const std::string what = "field " + inQuotes(parsed.get<std::string>()) + " appears twice";
+                const std::string what = "field " + lines::quoted(parsed.get<std::string>()) + " appears twice";
                 if (keys.size() == 1 && depth == 2 && areaObjects > 0)
                     Place{areaObjects - 1, {}}.fail(what);
                 throw AreasFileError(what);
@@ -133,7 +128,7 @@ std::int64_t wholeNumber(const Json& value, std::int64_t low, std::int64_t high,
 
 areas::Pixel pixel(const Json& value, const Place& at, const char* field)
 {
-    const std::string what = "field " + inQuotes(field);
+    const std::string what = "field " + lines::quoted(field);
     if (!value.is_array() || value.size() != 2)
         at.fail(what + " must be two whole numbers [x, y]");
     const std::int64_t reach = areas::pointReach;
@@ -144,18 +139,18 @@ areas::Pixel pixel(const Json& value, const Place& at, const char* field)
 bool flag(const Json& value, const Place& at, const char* field)
 {
     if (!value.is_boolean())
-        at.fail("field " + inQuotes(field) + " must be true or false");
+        at.fail("field " + lines::quoted(field) + " must be true or false");
     return value.get<bool>();
 }
 
 std::vector<std::string> names(const Json& value, const Place& at, const char* field)
 {
     if (!value.is_array())
-        at.fail("field " + inQuotes(field) + " must be an array of texts");
+        at.fail("field " + lines::quoted(field) + " must be an array of texts");
     std::vector<std::string> out;
     for (const Json& item : value) {
         if (!item.is_string())
-            at.fail("field " + inQuotes(field) + " must be an array of texts");
+            at.fail("field " + lines::quoted(field) + " must be an array of texts");
         out.push_back(item.get<std::string>());
     }
     return out;
@@ -170,11 +165,11 @@ AreaEntry readArea(const Json& object, Place& at)
     for (const auto& [key, value] : object.items()) {
         (void)value;
         if (!knownField(key))
-            at.fail("unknown field " + inQuotes(key));
+            at.fail("unknown field " + lines::quoted(key));
     }
     for (const char* required : {"name", "first", "second", "priority", "side"})
         if (!object.contains(required))
-            at.fail("field " + inQuotes(required) + " is missing");
+            at.fail("field " + lines::quoted(required) + " is missing");
 
     AreaEntry area;
     const Json& name = object["name"];
@@ -208,7 +203,7 @@ AreaEntry readArea(const Json& object, Place& at)
             const auto* kind = std::find_if(std::begin(areas::areaKinds), std::end(areas::areaKinds),
                                             [&](const areas::AreaKind& k) { return word == k.fileWord; });
             if (kind == std::end(areas::areaKinds))
-                at.fail("unknown kind " + inQuotes(word) + " (kinds are " + kindWords() + ")");
+                at.fail("unknown kind " + lines::quoted(word) + " (kinds are " + kindWords() + ")");
             properties.*kind->ticked = true;
         }
     }
@@ -252,7 +247,7 @@ std::vector<AreaEntry> parseAreasFile(std::string_view bytes)
             const bool known = std::any_of(result.begin(), result.end(),
                                            [&](const AreaEntry& a) { return a.properties.name == neighbour; });
             if (!known)
-                Place{i, result[i].properties.name}.fail("neighbour " + inQuotes(neighbour)
+                Place{i, result[i].properties.name}.fail("neighbour " + lines::quoted(neighbour)
                                                          + " is not the name of any area");
         }
     return result;

@@ -119,11 +119,6 @@ const char* commandName(Command c)
     }
 }
 
-bool endsWithIgnoringCase(const std::string& text, std::string_view tail)
-{
-    return text.size() >= tail.size() && lines::equalsIgnoringCase(text.substr(text.size() - tail.size()), tail);
-}
-
 Invocation only(Command command)
 {
     Invocation inv;
@@ -135,7 +130,7 @@ Invocation only(Command command)
 
 bool isArchiveName(const std::string& path)
 {
-    return endsWithIgnoringCase(path, ".rfa");
+    return lines::endsWithIgnoringCase(path, ".rfa");
 }
 
 bool isInitConName(const std::string& path)

@@ -369,7 +369,8 @@ int runPicture(const Invocation& inv, std::ostream& out, std::ostream& err)
     const std::string name = (folder.has_filename() ? folder : folder.parent_path()).filename().string();
     const fs::path levelBeside = (folder.has_filename() ? folder : folder.parent_path()).parent_path()
         / lines::withoutLastFour(name);
-    if (platform::folderExists(path) && name.size() > 4 && name.ends_with("_001") && platform::folderExists(levelBeside.string()))
+    if (platform::folderExists(path) && project::layout::isAddonName(name)
+        && platform::folderExists(levelBeside.string()))
         level.addBelow(picture::LevelSource::fromFolder(levelBeside.string()));
     const int world = frameWorldSize(level);
     picture::LevelPicture shown = picture::levelPicture(level, world);

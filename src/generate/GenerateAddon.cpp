@@ -17,7 +17,7 @@ namespace {
 
 std::string quotedShownPath(const std::string& path)
 {
-    return "\"" + platform::shownPath(path) + "\"";
+    return lines::quoted(platform::shownPath(path));
 }
 
 std::string count(std::size_t n, const char* one, const char* many)
@@ -90,7 +90,7 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
     if (!gameMode)
         throw StepError(noMapScriptsMessage(project.mapName, levelFolder));
 
-    platform::createFolder(levels + project.mapName + "_001");
+    platform::createFolder(levels + project::layout::addonName(project.mapName));
     platform::enterFolder(project.mapFolder);
     for (const char* folder : {"GameTypes", "AI", "SinglePlayer", "Pathfinding"})
         platform::createFolder(project.mapFolder + folder);

@@ -28,13 +28,7 @@ SpawnPoints extractSpawnPoints(const std::string& path)
 
 std::string joinSpawnPoints(const std::vector<std::string>& points)
 {
-    std::string joined;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i > 0)
-            joined += ',';
-        joined += points[i];
-    }
-    return joined;
+    return lines::joined(points, ",");
 }
 
 lines::LineList pathfindingScript(const std::vector<std::string>& soldierPoints,

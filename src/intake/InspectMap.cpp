@@ -36,7 +36,8 @@ MapStats inspectMap(project::MapProject& project, SourceKind kind)
     stats.archiveText = kind == SourceKind::Archive ? "Is - RFA" : "Non - RFA";
     stats.basePath = "bf1942/levels/" + project.mapName;
     stats.mapName = project.mapName;
-    stats.addonFolder = "Tarvelon\\bf1942\\levels\\" + project.mapName + "_001";
+    stats.addonFolder
+        = std::string("Tarvelon\\") + project::layout::levelsFolder + project::layout::addonName(project.mapName);
     return stats;
 }
 

@@ -1,6 +1,6 @@
 #include "level/ConsoleScript.h"
 
-#include "lines/LineList.h"
+#include "lines/Text.h"
 #include "platform/Files.h"
 
 #include <cstring>
@@ -12,17 +12,6 @@ namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    std::size_t begin = 0;
-    while (begin < text.size() && isBlank(text[begin]))
-        ++begin;
-    std::size_t end = text.size();
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 // Calls f(number, line) for every line; CR, LF and CR LF each end one, and a final line
@@ -83,7 +72,7 @@ void forEachCommand(std::string_view bytes, const std::function<void(const Comma
     std::size_t blockStart = 0;  // line of the open "beginrem", 0 outside a block
     std::string_view blockText;
     forEachLine(bytes, [&](std::size_t number, std::string_view text) {
-        const std::string_view line = trimmed(text);
+        const std::string_view line = lines::trimmed(text);
         if (line.empty())
             return;
         std::size_t wordEnd = 0;
@@ -106,7 +95,7 @@ void forEachCommand(std::string_view bytes, const std::function<void(const Comma
             skip(number, text, "endrem without beginrem");
             return;
         }
-        onCommand(CommandView{number, word, trimmed(line.substr(wordEnd)), text});
+        onCommand(CommandView{number, word, lines::trimmed(line.substr(wordEnd)), text});
     });
     if (blockStart != 0)
         skip(blockStart, blockText, "beginrem without endrem: the rest of the file is a comment");

@@ -14,35 +14,18 @@ namespace tarvelon::level {
 
 namespace {
 
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
-
 // "ObjectTemplate.setTeam" -> "setteam" when the object is objectName, any case.
 std::optional<std::string> memberOf(std::string_view word, std::string_view objectName)
 {
     const std::size_t dot = word.find('.');
     if (dot == std::string_view::npos || !isWord(word.substr(0, dot), objectName))
         return std::nullopt;
-    return lowered(word.substr(dot + 1));
+    return lines::lowerAscii(word.substr(dot + 1));
 }
 
 bool isMember(const std::string& member, std::string_view name)
 {
     return member == name || member == "set" + std::string(name);
-}
-
-std::string joined(const std::vector<std::string>& arguments, const char* between)
-{
-    std::string text;
-    for (const std::string& a : arguments)
-        text += (text.empty() ? "" : between) + a;
-    return text;
 }
 
 struct Template {
@@ -62,7 +45,8 @@ struct Placed {
 
 void leaveOut(ControlPoints& out, const Command& c, const std::string& reason)
 {
-    out.leftOut.push_back({c.where, c.word + (c.arguments.empty() ? "" : " " + joined(c.arguments, " ")), reason});
+    out.leftOut.push_back(
+        {c.where, c.word + (c.arguments.empty() ? "" : " " + lines::joined(c.arguments, " ")), reason});
 }
 
 std::map<std::string, Template> readTemplates(const Script& templates, ControlPoints& out)
@@ -76,20 +60,20 @@ std::map<std::string, Template> readTemplates(const Script& templates, ControlPo
         if (*member == "create") {
             current = nullptr;
             if (c.arguments.size() >= 2 && isWord(c.arguments[0], "ControlPoint")) {
-                current = &byName[lowered(c.arguments[1])];
+                current = &byName[lines::lowerAscii(c.arguments[1])];
                 *current = Template{};
             }
             continue;
         }
         if (*member == "active") {
-            const auto it = c.arguments.empty() ? byName.end() : byName.find(lowered(c.arguments[0]));
+            const auto it = c.arguments.empty() ? byName.end() : byName.find(lines::lowerAscii(c.arguments[0]));
             current = it == byName.end() ? nullptr : &it->second;
             continue;
         }
         if (!current)
             continue;
         if (isMember(*member, "controlpointname")) {
-            std::string name = joined(c.arguments, " ");
+            std::string name = lines::joined(c.arguments, " ");
             if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
                 name = name.substr(1, name.size() - 2);
             current->displayName = name;
@@ -101,11 +85,12 @@ std::map<std::string, Template> readTemplates(const Script& templates, ControlPo
         const bool value = isMember(*member, "areavalue");
         if (!team && !radius && !unable && !value)
             continue;
-        double number = 0;
-        if (c.arguments.empty() || !numberFrom(c.arguments[0], number)) {
+        const auto parsed = c.arguments.empty() ? std::nullopt : lines::toNumber(c.arguments[0]);
+        if (!parsed) {
             leaveOut(out, c, "the value is not a number");
             continue;
         }
+        const double number = *parsed;
         if (team)
             current->team = std::int32_t(std::clamp(std::round(number), -1.0, 1e6));
         else if (radius)
@@ -119,20 +104,6 @@ std::map<std::string, Template> readTemplates(const Script& templates, ControlPo
 }
 
 }  // namespace
-
-bool numberFrom(std::string_view text, double& value)
-{
-    if (!isNumber(text))
-        return false;
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double parsed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
-        return false;
-    value = parsed;
-    return true;
-}
 
 ControlPoints controlPointsFrom(const Script& placements, const Script& templates)
 {
@@ -152,10 +123,10 @@ ControlPoints controlPointsFrom(const Script& placements, const Script& template
         if (*member != "absoluteposition" || placed.empty())
             continue;
         Placed& object = placed.back();
-        if (!byName.count(lowered(object.templateName)))
+        if (!byName.count(lines::lowerAscii(object.templateName)))
             continue;
         // "X/Y/Z", blanks around the values allowed.
-        const std::string text = joined(c.arguments, "");
+        const std::string text = lines::joined(c.arguments, "");
         double values[3] = {};
         std::size_t count = 0;
         std::size_t start = 0;
@@ -164,7 +135,10 @@ ControlPoints controlPointsFrom(const Script& placements, const Script& template
             const std::size_t slash = text.find('/', start);
             const std::string_view part
                 = std::string_view(text).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            numbers = count < 3 && numberFrom(part, values[count]);
+            const auto value = count < 3 ? lines::toNumber(part) : std::nullopt;
+            numbers = value.has_value();
+            if (value)
+                values[count] = *value;
             ++count;
             if (slash == std::string::npos)
                 break;
@@ -181,7 +155,7 @@ ControlPoints controlPointsFrom(const Script& placements, const Script& template
     }
 
     for (const Placed& object : placed) {
-        const auto it = byName.find(lowered(object.templateName));
+        const auto it = byName.find(lines::lowerAscii(object.templateName));
         if (it == byName.end())
             continue;
         if (!object.positioned) {

@@ -44,7 +44,4 @@ ControlPoints controlPointsFrom(const Script& placements, const Script& template
 // gives no control points; one that exists but cannot be read throws StepError naming it.
 ControlPoints readControlPoints(const std::string& gameModeFolder);
 
-// A position or template value as a number; false when text is none (a variable, a word).
-bool numberFrom(std::string_view text, double& value);
-
 }  // namespace tarvelon::level

@@ -1,53 +1,9 @@
 #include "level/SpawnPositions.h"
 
+#include "lines/Text.h"
 #include "platform/Files.h"
 
 namespace tarvelon::level {
-
-namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
-
-bool isNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && isDigit(text[i]))
-        ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        const std::size_t exponentStart = i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        if (i == exponentStart)
-            return false;
-    }
-    return i == text.size();
-}
 
 SpawnPositions spawnPositionsFrom(const std::string& file, std::string_view bytes)
 {
@@ -62,12 +18,12 @@ SpawnPositions spawnPositionsFrom(const std::string& file, std::string_view byte
         std::size_t start = 0;
         while (count < 3) {
             const std::size_t slash = c.argumentText.find('/', start);
-            values[count++] = trimmed(c.argumentText.substr(start, slash - start));
+            values[count++] = lines::trimmed(c.argumentText.substr(start, slash - start));
             if (slash == std::string_view::npos)
                 break;
             start = slash + 1;
         }
-        if (count == 3 && isNumber(values[0]) && isNumber(values[2]))
+        if (count == 3 && lines::isNumber(values[0]) && lines::isNumber(values[2]))
             result.positions.push_back(
                 SpawnPosition{Place{file, c.line}, std::string(values[0]), std::string(values[2])});
         else

@@ -26,10 +26,6 @@ struct SpawnPositions {
     std::vector<SkippedLine> leftOut;
 };
 
-// Whether text is a number as a position value is written: an optional sign, digits
-// with at most one decimal point (at least one digit), an optional exponent.
-bool isNumber(std::string_view text);
-
 // The position lines of a spawn script: the command word Object.absolutePosition in any
 // letter case; the values are the argument text split at "/", blanks and tabs around
 // each taken off, X the first and Z the third. Comments give no position.

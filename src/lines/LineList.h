@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+// The letter-case helpers that indexOf uses live beside the other text helpers.
+#include "lines/Text.h"
+
 namespace tarvelon::lines {
 
 // An ordered list of 8-bit text lines. Reading past the end gives an empty text,
@@ -48,11 +51,5 @@ private:
 // Text with line breaks of any kind (CR, LF, CR LF) written with CR LF, nothing else
 // changed: a final line break stays, a missing one stays missing.
 std::string withCrLf(std::string_view text);
-
-// ASCII letters only; other bytes (8-bit text) stay as they are.
-char lowerAscii(char c);
-std::string lowerAscii(std::string_view text);
-std::string upperAscii(std::string_view text);
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace tarvelon::lines

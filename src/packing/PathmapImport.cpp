@@ -2,6 +2,7 @@
 
 #include "lines/LineList.h"
 #include "lines/StepError.h"
+#include "lines/Text.h"
 #include "packing/NetworkMerge.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
@@ -72,11 +73,11 @@ std::string failedPathmapsMessage(const project::MapProject& project, const Path
 {
     if (import.failed.empty())
         return {};
-    std::string names;
+    std::vector<std::string> names;
     for (const std::string& name : import.failed)
-        names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    return "Could not copy " + names + " from \"" + platform::shownPath(pathmapFolder(project)) + "\" into \""
-        + platform::shownPath(project.mapFolder + "Pathfinding\\")
+        names.push_back(lines::quoted(name));
+    return "Could not copy " + lines::joined(names, ", ") + " from \"" + platform::shownPath(pathmapFolder(project))
+        + "\" into \"" + platform::shownPath(project.mapFolder + "Pathfinding\\")
         + "\" (the disk may be full). Copy the pathmaps again.";
 }
 

@@ -20,16 +20,11 @@ constexpr std::uint64_t heightmapLimit = std::uint64_t(2) * maxHeightmapSide * m
 constexpr int tileMetres = 256;
 constexpr std::uint32_t background = rgba(64, 64, 64);
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && lines::equalsIgnoringCase(text.substr(text.size() - tail.size()), tail);
-}
-
 // A DDS or TGA picture to be shown shownWidth pixels wide: a DDS shown at a quarter of
 // its width or less comes as its blocks' means, all it needs of them.
 Image readPicture(const LevelSource& level, const std::string& file, double shownWidth)
 {
-    if (endsWithIgnoringCase(file, ".tga")) {
+    if (lines::endsWithIgnoringCase(file, ".tga")) {
         const auto bytes = level.read(file, pictureLimit);
         return bytes ? readTga(*bytes, file) : Image();
     }

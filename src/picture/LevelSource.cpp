@@ -128,7 +128,7 @@ LevelSource LevelSource::open(const std::string& path)
         return fromFolder(path);
     if (!fs::is_regular_file(fs::path(path), ec))
         throw StepError("Cannot open file \"" + path + "\".");
-    if (lines::lowerAscii(path).ends_with(".rfa"))
+    if (lines::endsWithIgnoringCase(path, ".rfa"))
         return fromArchive(path);
     const std::string folder = fs::path(path).parent_path().string();
     return fromFolder(folder.empty() ? "." : folder);

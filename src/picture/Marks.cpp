@@ -27,17 +27,27 @@ void spawnsOf(const LevelSource& level, const std::string& file, std::vector<std
     if (!bytes)
         return;
     for (const level::SpawnPosition& p : level::spawnPositionsFrom(file, *bytes).positions) {
-        double x = 0, z = 0;
-        if (level::numberFrom(p.x, x) && level::numberFrom(p.z, z))
-            into.emplace_back(x, z);
+        const auto x = lines::toNumber(p.x);
+        const auto z = lines::toNumber(p.z);
+        if (x && z)
+            into.emplace_back(*x, *z);
     }
 }
 
 bool point(std::string_view text, double& x, double& z)
 {
     const std::size_t slash = text.find('/');
-    return slash != std::string_view::npos && level::numberFrom(text.substr(0, slash), x)
-        && level::numberFrom(text.substr(slash + 1), z);
+    if (slash == std::string_view::npos)
+        return false;
+    const auto readX = lines::toNumber(text.substr(0, slash));
+    if (!readX)
+        return false;
+    x = *readX;
+    const auto readZ = lines::toNumber(text.substr(slash + 1));
+    if (!readZ)
+        return false;
+    z = *readZ;
+    return true;
 }
 
 void put(Image& picture, int x, int y, std::uint32_t colour)
@@ -104,9 +114,9 @@ Marks readMarks(const LevelSource& level)
                 if (marks.areas[i].name == args[0])
                     active = i;
         } else if (level::isWord(c.word, "aiStrategicArea.setSide") && !args.empty() && active < marks.areas.size()) {
-            double side = 0;
-            if (level::numberFrom(args[0], side) && (side == 0 || side == 1 || side == 2))
-                marks.areas[active].side = int(side);
+            const auto side = lines::toNumber(args[0]);
+            if (side && (*side == 0 || *side == 1 || *side == 2))
+                marks.areas[active].side = int(*side);
         }
     });
     return marks;

@@ -1,7 +1,6 @@
 #include "picture/Overlays.h"
 
 #include "level/ConsoleScript.h"
-#include "level/ControlPoints.h"
 #include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "lines/Text.h"
@@ -52,10 +51,11 @@ int levelWorldSize(const LevelSource& level)
     if (const auto ai = level.read("ai.con", std::uint64_t(4) << 20))
         level::forEachCommand(*ai, [&](const level::CommandView& c) {
             const auto args = level::splitArguments(c.argumentText);
-            double value = 0;
-            if (level::isWord(c.word, "aiSettings.setWorldMapSize") && !args.empty()
-                && level::numberFrom(args[0], value) && value >= 64 && value <= 65536 && value == std::floor(value))
-                size = int(value);
+            const auto value = level::isWord(c.word, "aiSettings.setWorldMapSize") && !args.empty()
+                ? lines::toNumber(args[0])
+                : std::nullopt;
+            if (value && *value >= 64 && *value <= 65536 && *value == std::floor(*value))
+                size = int(*value);
         });
     return size;
 }

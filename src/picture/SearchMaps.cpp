@@ -1,7 +1,6 @@
 #include "picture/SearchMaps.h"
 
 #include "level/ConsoleScript.h"
-#include "level/ControlPoints.h"
 #include "lines/LineList.h"
 #include "lines/Text.h"
 
@@ -25,18 +24,15 @@ std::string findScript(const LevelSource& level)
 
 std::optional<double> number(const std::vector<std::string>& args, std::size_t i)
 {
-    double value = 0;
-    if (i < args.size() && level::numberFrom(args[i], value) && std::isfinite(value))
-        return value;
-    return std::nullopt;
+    return i < args.size() ? lines::toNumber(args[i]) : std::nullopt;
 }
 
 std::optional<int> wholeNumber(const std::string& text)
 {
-    double value = 0;
-    if (!level::numberFrom(text, value) || value != std::floor(value) || value < 0 || value > 1000)
+    const auto value = lines::toNumber(text);
+    if (!value || *value != std::floor(*value) || *value < 0 || *value > 1000)
         return std::nullopt;
-    return int(value);
+    return int(*value);
 }
 
 }  // namespace
@@ -97,10 +93,10 @@ SearchMaps readSearchMaps(const LevelSource& level)
                 const std::size_t comma = std::min(list.find(',', start), list.size());
                 const std::string point = list.substr(start, comma - start);
                 const std::size_t slash = point.find('/');
-                double x = 0, z = 0;
-                if (slash != std::string::npos && level::numberFrom(point.substr(0, slash), x)
-                    && level::numberFrom(point.substr(slash + 1), z))
-                    result.maps[std::size_t(*n)].spawnPoints.emplace_back(x, z);
+                const auto x = slash == std::string::npos ? std::nullopt : lines::toNumber(point.substr(0, slash));
+                const auto z = slash == std::string::npos ? std::nullopt : lines::toNumber(point.substr(slash + 1));
+                if (x && z)
+                    result.maps[std::size_t(*n)].spawnPoints.emplace_back(*x, *z);
                 start = comma + 1;
             }
         }

@@ -1,7 +1,6 @@
 #include "picture/Terrain.h"
 
 #include "level/ConsoleScript.h"
-#include "level/ControlPoints.h"
 #include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "lines/Text.h"
@@ -20,10 +19,7 @@ constexpr std::uint64_t scriptLimit = std::uint64_t(4) << 20;
 
 std::optional<double> number(const std::vector<std::string>& args, std::size_t i)
 {
-    double value = 0;
-    if (i < args.size() && level::numberFrom(args[i], value) && std::isfinite(value))
-        return value;
-    return std::nullopt;
+    return i < args.size() ? lines::toNumber(args[i]) : std::nullopt;
 }
 
 void forEachCommand(const LevelSource& level, std::string_view file,

@@ -1,6 +1,7 @@
 #include "platform/BatchFile.h"
 
 #include "lines/StepError.h"
+#include "lines/Text.h"
 #include "platform/BatchRunner.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
@@ -60,13 +61,13 @@ std::string batchArgument(std::string_view value)
     checkBatchValue(value);
     if (value.find_first_of(" \t") == std::string_view::npos)
         return std::string(value);
-    return "\"" + std::string(value) + "\"";
+    return lines::quoted(value);
 }
 
 std::string quotedBatchArgument(std::string_view value)
 {
     checkBatchValue(value);
-    return "\"" + std::string(value) + "\"";
+    return lines::quoted(value);
 }
 
 std::string batchRunner()

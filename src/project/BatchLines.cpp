@@ -1,5 +1,7 @@
 #include "project/BatchLines.h"
 
+#include "project/ProgramLayout.h"
+
 #include "lines/Text.h"
 #include "platform/BatchFile.h"
 #include "platform/Files.h"
@@ -25,7 +27,7 @@ lines::LineList firstPackLines(const std::string& programFolder, const std::stri
 {
     const std::string name = lines::fileName(addonArchivePath);
     return {
-        "rfaPack.exe " + batchArgument("bf1942\\levels\\" + mapName + "_001") + "  "
+        "rfaPack.exe " + batchArgument(layout::levelsFolder + layout::addonName(mapName)) + "  "
             + batchArgument("bf1942/levels/" + mapName) + " " + quotedBatchArgument(name + ".rfa"),
         "copy " + quotedBatchArgument(programFolder + name + ".rfa") + " "
             + quotedBatchArgument(addonArchivePath + ".rfa"),

@@ -189,22 +189,22 @@ TEST(AreasFile, namesTheAreaAndFieldOfEveryProblem)
     }
 }
 
-// The parser takes hostile bytes: whatever comes, it answers with AreasFileError.
+// The parser takes hostile bytes: whatever comes, it parses or answers with AreasFileError,
+// never with another exception; a cut file is always refused.
 TEST(AreasFile, answersAnyBytesWithItsOwnError)
 {
     const std::string valid = "[" + area() + "]";
-    std::string bytes;
+    const auto parsedOrRefused = [](const std::string& bytes) {
+        try {
+            parseAreasFile(bytes);
+        } catch (const AreasFileError&) {}
+    };
     for (std::size_t cut = 0; cut < valid.size(); ++cut) {
         for (const char c : {'\0', '"', '\xff', '{', '9'}) {
-            bytes = valid;
+            std::string bytes = valid;
             bytes[cut] = c;
-            try {
-                parseAreasFile(bytes);
-            } catch (const AreasFileError&) {}
+            EXPECT_NO_THROW(parsedOrRefused(bytes)) << "byte " << cut << " set to " << int(c);
         }
-        try {
-            parseAreasFile(valid.substr(0, cut));
-        } catch (const AreasFileError&) {}
+        EXPECT_THROW(parseAreasFile(valid.substr(0, cut)), AreasFileError) << "cut after " << cut << " bytes";
     }
-    SUCCEED();
 }

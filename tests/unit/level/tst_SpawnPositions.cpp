@@ -7,14 +7,6 @@
 using namespace tarvelon;
 using level::Place;
 
-TEST(SpawnPositions, numbersAsPositionsAreWritten)
-{
-    for (const char* number : {"0", "-3", "+7", "1024.5", "-0.25", ".5", "5.", "1e3", "2.5E-2"})
-        EXPECT_TRUE(level::isNumber(number)) << number;
-    for (const char* other : {"", "-", ".", "v_arg1", "1,5", "1.2.3", "1e", "12a", " 1", "0x10", "1 2"})
-        EXPECT_FALSE(level::isNumber(other)) << other;
-}
-
 TEST(SpawnPositions, positionLinesOfARealSpawnScript)
 {
     // What real spawn scripts hold: lower-case key words, leading tabs, double and
