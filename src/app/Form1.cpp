@@ -5,9 +5,9 @@
 #include "app/BatchEndWatch.h"
 #include "app/Form2.h"
 #include "app/Prompts.h"
+#include "app/Usable.h"
 #include "app/Widgets.h"
 #include "lines/StepError.h"
-#include "project/GameFolder.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -41,10 +41,14 @@ QTabBar::tab:focus { text-decoration: underline; }
 }  // namespace
 
 Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
+    : Form1(std::move(project), session::RunState{}, prompts, parent)
+{}
+
+Form1::Form1(project::MapProject project, const session::RunState& reached, Prompts& prompts, QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_project(std::move(project)), m_prompts(prompts)
+      m_session(std::move(project), "Tarvelon", reached), m_project(m_session.project()), m_prompts(prompts)
 {
     setObjectName("Form1");
     installAccessibility();
@@ -72,18 +76,13 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
     m_PageControl1->tabBar()->setExpanding(false);
     m_PageControl1->tabBar()->setElideMode(Qt::ElideNone);
 
-    m_areas = new AreasPage(m_project, m_prompts, m_PageControl1);
-    connect(m_areas, &AreasPage::gateReached, this, &Form1::applyGate);
-    connect(m_areas, &AreasPage::gateReached, this, [this](Gate gate) {
-        if (gate == Gate::AreasFinished)
-            showCheckReport();
-    });
+    m_areas = new AreasPage(m_session, m_prompts, m_PageControl1);
+    connect(m_areas, &AreasPage::usableChanged, this, &Form1::applyUsable);
+    connect(m_areas, &AreasPage::areasFinished, this, &Form1::areasFinished);
     m_PageControl1->addTab(buildMapTab(), "(1) Map + Confiles");
     m_PageControl1->addTab(m_areas, "(2) Areas");
     m_PageControl1->addTab(buildPackingTab(), "(3) Pathmaps-config + Packing");
     m_PageControl1->addTab(buildStatsTab(), "Stats");
-    m_PageControl1->setTabEnabled(m_PageControl1->indexOf(m_areas), false);
-    m_PageControl1->setTabEnabled(m_PageControl1->indexOf(control("t6")), false);
     m_PageControl1->setCurrentIndex(0);
 
     auto* layout = new QVBoxLayout(this);
@@ -115,6 +114,9 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
     platform::setBatchStartedHandler([this](const std::string& batchFile, const platform::BatchProcess& batch) {
         showBatchOutput(batchFile, batch);
     });
+
+    // What is usable at the start comes from the same rules as every later change.
+    applyUsable();
 }
 
 Form1::~Form1()
@@ -147,43 +149,25 @@ void Form1::showBatchOutput(const std::string& batchFile, const platform::BatchP
 void Form1::setSplash(Form2* splash)
 {
     m_splash = splash;
-    connect(splash, &Form2::Image1Clicked, this, [this] { applyGate(Gate::SplashClicked); });
+    connect(splash, &Form2::Image1Clicked, splash, &QWidget::hide);
 }
 
 QWidget* Form1::control(const char* name) const
 {
-    if (qstrcmp(name, "Form2") == 0)
-        return m_splash;
     return findChild<QWidget*>(name);
 }
 
-void Form1::applyGate(Gate gate)
+void Form1::applyUsable()
 {
-    for (const Effect& effect : gateEffects(gate)) {
-        QWidget* widget = control(effect.control);
-        if (!widget) {
-            qWarning("Gating names a control that the window does not have: %s", effect.control);
-            continue;
-        }
-        const int tab = m_PageControl1->indexOf(widget);
-        switch (effect.change) {
-        case Change::Enable:
-        case Change::Disable:
-            if (tab >= 0)
-                m_PageControl1->setTabEnabled(tab, effect.change == Change::Enable);
-            else
-                widget->setEnabled(effect.change == Change::Enable);
-            break;
-        case Change::Show: widget->show(); break;
-        case Change::Hide: widget->hide(); break;
-        case Change::BringToFront:
-            if (tab >= 0)
-                m_PageControl1->setCurrentIndex(tab);
-            else
-                widget->raise();
-            break;
-        }
-    }
+    app::applyUsable(usableRules(), {m_session.state(), m_session.editor(), m_areas->movesByLinks()}, this,
+                     m_PageControl1);
+}
+
+void Form1::areasFinished()
+{
+    m_PageControl1->setCurrentWidget(control("t4"));
+    applyUsable();
+    showCheckReport();
 }
 
 void Form1::showError(const std::exception& failure)
@@ -191,30 +175,12 @@ void Form1::showError(const std::exception& failure)
     m_prompts.error(this, fromPath(failure.what()));
 }
 
-bool Form1::lockStep(std::optional<platform::ProgramLock>& lock)
+void Form1::watchBatches()
 {
-    try {
-        lock.emplace(m_project.programFolder, "Tarvelon");
-    } catch (const StepError& e) {
-        showError(e);
-        return false;
-    }
-    return true;
-}
-
-void Form1::holdWhileBatchesRun()
-{
-    if (!m_unpackBatch.running() && !m_mergeUnpackBatch.running())
-        return;
-    if (!m_batchLock)
-        m_batchLock.emplace(m_project.programFolder, "Tarvelon");
-    // Let go once both have ended, as their processes tell.
-    const auto release = [this] {
-        if (!m_unpackBatch.running() && !m_mergeUnpackBatch.running())
-            m_batchLock.reset();
-    };
-    m_unpackEnd = std::make_unique<BatchEndWatch>(m_unpackBatch, release);
-    m_mergeUnpackEnd = std::make_unique<BatchEndWatch>(m_mergeUnpackBatch, release);
+    // Each end lets the session let go of the program folder once both have ended.
+    const auto ended = [this] { m_session.batchEnded(); };
+    m_unpackEnd = std::make_unique<BatchEndWatch>(m_session.unpackBatch(), ended);
+    m_mergeUnpackEnd = std::make_unique<BatchEndWatch>(m_session.mergeUnpackBatch(), ended);
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -231,7 +197,7 @@ void Form1::showEvent(QShowEvent* event)
 void Form1::FormShow()
 {
     try {
-        if (const auto folder = project::restoreGameFolder(m_project))
+        if (const auto folder = m_session.restoreGameFolder())
             m_packing.Edit4->setText(fromPath(*folder));
     } catch (const StepError& e) {
         // Without the game folder the rest of start-up is left out: no splash.
@@ -239,7 +205,8 @@ void Form1::FormShow()
         return;
     }
     m_areas->FormShow();
-    applyGate(Gate::FormShow);
+    if (m_splash)
+        m_splash->show();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

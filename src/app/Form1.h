@@ -1,12 +1,9 @@
 #pragma once
 
-#include "app/Gating.h"
-#include "intake/SourceSelection.h"
-#include "packing/FirstPacking.h"
 #include "packing/Wait.h"
 #include "platform/BatchFile.h"
-#include "platform/ProgramLock.h"
 #include "project/MapProject.h"
+#include "session/Session.h"
 
 #include <QWidget>
 
@@ -39,33 +36,38 @@ class PictureButton;
 class Prompts;
 
 // TForm1, the main window: four tab pages that lead through the work in a fixed order.
-// It owns the run's one MapProject. Each user action is one handler named after its
-// control and event; a handler calls one logic function, shows its result and raises
-// the step's gate. The tab pages are built and handled in Form1MapTab.cpp,
+// It owns the run's one session::Session. Each user action is one handler named after
+// its control and event; a handler reads the controls it needs, makes the session's
+// call for the step, shows its result and sets the controls as the rules of Usable.cpp
+// say for the run's new state. The tab pages are built and handled in Form1MapTab.cpp,
 // Form1PackingTab.cpp, Form1StatsTab.cpp and AreasPage.
 class Form1 : public QWidget {
     Q_OBJECT
 public:
     Form1(project::MapProject project, Prompts& prompts, QWidget* parent = nullptr);
+    // A window on a run that has already reached some steps elsewhere.
+    Form1(project::MapProject project, const session::RunState& reached, Prompts& prompts,
+          QWidget* parent = nullptr);
     ~Form1() override;
 
     // The splash window that FormShow shows and a click on it hides.
     void setSplash(Form2* splash);
 
-    project::MapProject& project() { return m_project; }
+    session::Session& session() { return m_session; }
+    project::MapProject& project() { return m_session.project(); }
     Prompts& prompts() { return m_prompts; }
 
-    // Changes the controls exactly as the gating table says for this step.
-    void applyGate(Gate gate);
+    // Sets every control the rules name as the run's state says now.
+    void applyUsable();
 
     // Whether the last "unpack.bat" that Image12Click started is still running.
-    bool unpackRunning();
+    bool unpackRunning() { return m_session.unpacking(); }
 
     // Whether the last "Network\unpack.bat" that Button10Click started is still running.
-    bool mergeUnpackRunning() { return m_mergeUnpackBatch.running(); }
+    bool mergeUnpackRunning() { return m_session.mergeUnpacking(); }
 
     // Whether the "pack.bat" of the last first packing is still running.
-    bool firstPackingRunning() { return m_firstPacking && m_firstPacking->batchRunning(); }
+    bool firstPackingRunning() { return m_session.firstPackingRunning(); }
 
     // How the packing steps wait for their archives (tests shorten the time limit).
     void setWaitPolicy(const packing::WaitPolicy& policy) { m_waitPolicy = policy; }
@@ -127,27 +129,22 @@ private:
     void showError(const std::exception& failure);
     // The addon handling check boxes of the network merge: at most one is ticked.
     void tickAddonHandling(QCheckBox* clicked);
-    // One run at a time per program folder: a step that writes there holds the lock for
-    // its length. False, with the reason shown, when another run holds it.
-    bool lockStep(std::optional<platform::ProgramLock>& lock);
-    // Keeps the lock while an unpacking that a step started runs on after it.
-    void holdWhileBatchesRun();
+    // Watches the ends of the unpackings the session has running, so that it lets go of
+    // the program folder once they have ended.
+    void watchBatches();
+    // The neighbour walk wrote the strategic areas script: on to the packing tab.
+    void areasFinished();
     // The bot check of the addon, in its report window (Form1Check.cpp).
     void showCheckReport();
     void openFinding(const std::string& file, int line);
 
-    project::MapProject m_project;
+    session::Session m_session;
+    // The run's record, as the bot check reads it.
+    project::MapProject& m_project;
     Prompts& m_prompts;
     Form2* m_splash = nullptr;
     bool m_formShown = false;
-    platform::BatchProcess m_unpackBatch;
-    std::optional<intake::CheckedArchive> m_unpackArchive;  // the archive m_unpackBatch unpacks
     packing::WaitPolicy m_waitPolicy;
-    // The last first packing that Label42Click started; its batch may outlive the wait.
-    std::optional<packing::FirstPacking> m_firstPacking;
-    // The last "Network\unpack.bat" that Button10Click started.
-    platform::BatchProcess m_mergeUnpackBatch;
-    std::optional<platform::ProgramLock> m_batchLock;
     std::unique_ptr<BatchEndWatch> m_unpackEnd;
     std::unique_ptr<BatchEndWatch> m_mergeUnpackEnd;
     // The script editor's entries as the generation run gave them.

@@ -7,13 +7,9 @@
 #include "app/Widgets.h"
 #include "lines/StepError.h"
 #include "lines/Text.h"
-#include "packing/FinalPacking.h"
 #include "packing/FirstPacking.h"
-#include "packing/NetworkMerge.h"
-#include "packing/PathmapImport.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
-#include "project/GameFolder.h"
 #include "project/Settings.h"
 
 #include <QButtonGroup>
@@ -147,7 +143,6 @@ QGroupBox* Form1::buildGameFolderGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
     auto* groupBox14 = makeGroupBox(parent, "GroupBox14", "Battlefield 1942");
-    groupBox14->setEnabled(false);
     auto* image9 = new PictureButton("Image9", ":/pictures/choose-game.png", "Choose the game program", groupBox14);
     t.Edit4 = makeEdit(groupBox14, "Edit4", gameFolderPlaceholder);
     t.Edit4->setAccessibleName("Game folder");
@@ -166,12 +161,10 @@ QGroupBox* Form1::buildYourMapGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
     auto* groupBox13 = makeGroupBox(parent, "GroupBox13", "Your Map");
-    groupBox13->setEnabled(false);
     t.Label39 = makeLabel(groupBox13, "Label39", "--------------");
     t.Edit5 = makeEdit(groupBox13, "Edit5", QString());
     t.Edit5->setAccessibleName("Basepath");
     auto* button4 = makeButton(groupBox13, "Button4", "Apply");
-    button4->setEnabled(false);
     button4->setMaximumWidth(60);
     auto* grid = new QGridLayout(groupBox13);
     grid->setContentsMargins(6, 2, 6, 4);
@@ -193,7 +186,6 @@ QGroupBox* Form1::buildFirstPackingGroup(QWidget* parent)
     t.packbar->setObjectName("packbar");
     t.packbar->setRange(0, 100);
     t.packbar->setValue(0);
-    t.packbar->hide();
     // The progress bar takes the link's place once packing has begun.
     auto* grid = new QGridLayout(groupBox16);
     grid->setContentsMargins(6, 2, 6, 4);
@@ -259,7 +251,6 @@ QGroupBox* Form1::buildNetworkGroup(QWidget* page)
     t.fix3->setChecked(true);
     auto* button10 = makeButton(groupBox19, "Button10", "Unpack");
     t.Button8 = makeButton(groupBox19, "Button8", "Connect map and addon");
-    t.Button8->setEnabled(false);
 
     auto* grid = new QGridLayout(groupBox19);
     grid->setContentsMargins(6, 2, 6, 4);
@@ -320,8 +311,8 @@ void Form1::Image9Click()
     const auto picked = m_prompts.openFile(this, "gameProgram", {"BF1942.exe ", "BF1942.exe"});
     if (!picked)
         return;
-    m_packing.Edit4->setText(fromPath(project::chooseGameFolder(m_project, toPath(*picked))));
-    applyGate(Gate::GameFolderPicked);
+    m_packing.Edit4->setText(fromPath(m_session.chooseGameFolder(toPath(*picked))));
+    applyUsable();
 }
 
 void Form1::Button5Click()
@@ -335,12 +326,12 @@ void Form1::Button5Click()
         return;
     }
     try {
-        project::confirmGameFolder(m_project, toPath(m_packing.Edit4->text()));
+        m_session.confirmGameFolder(toPath(m_packing.Edit4->text()));
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    applyGate(Gate::GameFolderConfirmed);
+    applyUsable();
 }
 
 void Form1::Image15Click()
@@ -351,7 +342,7 @@ void Form1::Image15Click()
 void Form1::Label42Click()
 {
     // A cancelled packing may still be running; a second one would write the same files.
-    if (m_firstPacking && m_firstPacking->batchRunning()) {
+    if (m_session.firstPackingRunning()) {
         m_prompts.message(this,
                           "The packing you stopped waiting for is still running. Try again when it has "
                           "ended; its batch window shows how far it is.");
@@ -366,79 +357,65 @@ void Form1::Label42Click()
                                            fromPath(m_project.mapName + "_001"), folder);
     if (!chosen)
         return;
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
     const auto progress = [this](int value) {
         if (value == 20)
-            applyGate(Gate::FirstPackingTargetChosen);
+            applyUsable();
         m_packing.packbar->setValue(value);
     };
-    // A packing that failed or was cancelled can be started again.
-    const auto retryable = [this] {
-        applyGate(Gate::FirstPackingFailed);
-        m_packing.packbar->setValue(0);
+    const auto wait = [&](packing::ArchiveWait& packing) {
+        return waitWithProgressDialog(this, packing, m_waitPolicy, "Packing your addon...", progress);
     };
-    m_firstPacking.reset();
+    // A packing that failed or was cancelled can be started again.
+    const auto shown = [this] {
+        applyUsable();
+        if (m_session.state().firstPacking == session::FirstPackingState::Failed)
+            m_packing.packbar->setValue(0);
+    };
+    packing::WaitStatus end;
     try {
-        m_firstPacking.emplace(m_project, toPath(*chosen), progress);
+        end = m_session.packFirst(toPath(*chosen), wait, progress);
     } catch (const StepError& e) {
-        if (m_packing.packbar->isVisibleTo(this))
-            retryable();
+        shown();
         showError(e);
         return;
     }
-    const auto end = waitWithProgressDialog(this, *m_firstPacking, m_waitPolicy, "Packing your addon...", progress);
-    if (end.state != packing::WaitStatus::State::Done) {
-        retryable();
+    shown();
+    if (end.state != packing::WaitStatus::State::Done)
         m_prompts.error(this, fromPath(end.message));
-        return;
-    }
-    applyGate(Gate::FirstPackingArchiveAppeared);
-    try {
-        packing::writePathmapState(m_project);
-    } catch (const StepError& e) {
-        showError(e);
-    }
 }
 
 void Form1::Button6Click()
 {
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
-    packing::PathmapImport result;
+    session::ImportedPathmaps imported;
     try {
-        result = packing::importPathmaps(m_project);
-        m_packing.FileListBox2->setFolder(packing::pathmapFolder(m_project));
-        if (const std::string failed = packing::failedPathmapsMessage(m_project, result); !failed.empty())
-            m_prompts.error(this, fromPath(failed));
+        imported = m_session.importPathmaps();
+        m_packing.FileListBox2->setFolder(imported.pathmapFolder);
+        if (!imported.failedMessage.empty())
+            m_prompts.error(this, fromPath(imported.failedMessage));
     } catch (const StepError& e) {
         showError(e);
         return;
     }
     showStatus(QString("Copied %1 of %2 pathmaps into the addon. Next: \"Pack\".")
-                   .arg(result.copied.size())
-                   .arg(result.listed.size()));
+                   .arg(imported.import.copied.size())
+                   .arg(imported.import.listed.size()));
     showCheckReport();
 }
 
 void Form1::Button7Click()
 {
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
-    std::optional<packing::FinalPacking> finalPacking;
+    const auto wait = [this](packing::ArchiveWait& packing) {
+        return waitWithProgressDialog(this, packing, m_waitPolicy, "Packing your addon for the last time...");
+    };
+    session::PackedArchive packed;
     try {
-        finalPacking.emplace(m_project);
+        packed = m_session.packFinal(wait);
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    const auto end
-        = waitWithProgressDialog(this, *finalPacking, m_waitPolicy, "Packing your addon for the last time...");
-    if (end.state != packing::WaitStatus::State::Done) {
-        m_prompts.error(this, fromPath(end.message));
+    if (packed.end.state != packing::WaitStatus::State::Done) {
+        m_prompts.error(this, fromPath(packed.end.message));
         return;
     }
     m_prompts.message(this, "Done");
@@ -450,12 +427,10 @@ void Form1::Image13Click()
     if (!picked)
         return;
     try {
-        packing::chooseMergeMapArchive(m_project, toPath(*picked));
+        m_packing.Edit6->setText(fromPath(m_session.chooseMergeMapArchive(toPath(*picked))));
     } catch (const StepError& e) {
         showError(e);
-        return;
     }
-    m_packing.Edit6->setText(fromPath(m_project.mergeMapArchive));
 }
 
 void Form1::Image14Click()
@@ -464,12 +439,10 @@ void Form1::Image14Click()
     if (!picked)
         return;
     try {
-        packing::chooseMergeAddonArchive(m_project, toPath(*picked));
+        m_packing.Edit7->setText(fromPath(m_session.chooseMergeAddonArchive(toPath(*picked))));
     } catch (const StepError& e) {
         showError(e);
-        return;
     }
-    m_packing.Edit7->setText(fromPath(m_project.mergeAddonArchive));
 }
 
 void Form1::Button9Click()
@@ -478,9 +451,9 @@ void Form1::Button9Click()
     tickAddonHandling(m_packing.fix2);
     // The backup dialog proposes the addon archive's own file name.
     const auto picked = m_prompts.saveFile(this, "fixenpath", {"Refractor Archives", "*.rfa"},
-                                           fromPath(lines::fileName(m_project.mergeAddonArchive)), {});
+                                           fromPath(lines::fileName(m_session.mergeAddonArchive())), {});
     if (picked)
-        m_project.addonBackupPath = toPath(*picked);
+        m_session.chooseAddonBackup(toPath(*picked));
 }
 
 void Form1::tickAddonHandling(QCheckBox* clicked)
@@ -510,17 +483,14 @@ void Form1::fix3Click()
 
 void Form1::Button10Click()
 {
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
     try {
-        m_mergeUnpackBatch = packing::unpackForMerge(m_project);
-        holdWhileBatchesRun();
+        m_session.unpackForMerge();
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    applyGate(Gate::NetworkUnpacked);
+    watchBatches();
+    applyUsable();
 }
 
 void Form1::Button8Click()
@@ -531,18 +501,16 @@ void Form1::Button8Click()
         options.handling = packing::AddonHandling::Delete;
     else if (m_packing.fix2->isChecked())
         options.handling = packing::AddonHandling::Backup;
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
-    std::optional<packing::MergePacking> merge;
+    const auto wait = [this](packing::ArchiveWait& merge) {
+        return waitWithProgressDialog(this, merge, m_waitPolicy, "Connecting map and addon...");
+    };
+    packing::WaitStatus end;
     try {
-        packing::checkUnpackEnded(m_mergeUnpackBatch);
-        merge.emplace(m_project, options);
+        end = m_session.connectMapAndAddon(options, wait);
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    const auto end = waitWithProgressDialog(this, *merge, m_waitPolicy, "Connecting map and addon...");
     if (end.state != packing::WaitStatus::State::Done) {
         m_prompts.error(this, fromPath(end.message));
         return;
