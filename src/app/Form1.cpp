@@ -4,7 +4,10 @@
 #include "app/BatchConsole.h"
 #include "app/BatchEndWatch.h"
 #include "app/Form2.h"
+#include "app/MapPage.h"
+#include "app/PackingPage.h"
 #include "app/Prompts.h"
+#include "app/StatsPage.h"
 #include "app/Usable.h"
 #include "app/Widgets.h"
 #include "lines/StepError.h"
@@ -12,7 +15,6 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -76,14 +78,30 @@ Form1::Form1(project::MapProject project, const session::RunState& reached, Prom
     m_PageControl1->tabBar()->setExpanding(false);
     m_PageControl1->tabBar()->setElideMode(Qt::ElideNone);
 
+    m_mapPage = new MapPage(m_session, m_prompts);
     m_areas = new AreasPage(m_session, m_prompts, m_PageControl1);
-    connect(m_areas, &AreasPage::usableChanged, this, &Form1::applyUsable);
-    connect(m_areas, &AreasPage::areasFinished, this, &Form1::areasFinished);
-    m_PageControl1->addTab(buildMapTab(), "(1) Map + Confiles");
+    m_packingPage = new PackingPage(m_session, m_prompts);
+    m_statsPage = new StatsPage;
+    m_PageControl1->addTab(m_mapPage, "(1) Map + Confiles");
     m_PageControl1->addTab(m_areas, "(2) Areas");
-    m_PageControl1->addTab(buildPackingTab(), "(3) Pathmaps-config + Packing");
-    m_PageControl1->addTab(buildStatsTab(), "Stats");
+    m_PageControl1->addTab(m_packingPage, "(3) Pathmaps-config + Packing");
+    m_PageControl1->addTab(m_statsPage, "Stats");
     m_PageControl1->setCurrentIndex(0);
+
+    // The pages ask the session; the window sets what is usable after each step and
+    // passes on what one page's step means for the others.
+    connect(m_mapPage, &MapPage::usableChanged, this, &Form1::applyUsable);
+    connect(m_areas, &AreasPage::usableChanged, this, &Form1::applyUsable);
+    connect(m_packingPage, &PackingPage::usableChanged, this, &Form1::applyUsable);
+    connect(m_mapPage, &MapPage::batchStarted, this, &Form1::watchBatches);
+    connect(m_packingPage, &PackingPage::batchStarted, this, &Form1::watchBatches);
+    connect(m_mapPage, &MapPage::mapConfirmed, m_statsPage, &StatsPage::showMap);
+    connect(m_mapPage, &MapPage::mapConfirmed, m_packingPage, &PackingPage::showMap);
+    connect(m_mapPage, &MapPage::checkWanted, this, &Form1::showCheckReport);
+    connect(m_packingPage, &PackingPage::checkWanted, this, &Form1::showCheckReport);
+    connect(m_mapPage, &MapPage::statusShown, this, &Form1::showStatus);
+    connect(m_packingPage, &PackingPage::statusShown, this, &Form1::showStatus);
+    connect(m_areas, &AreasPage::areasFinished, this, &Form1::areasFinished);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -152,20 +170,20 @@ void Form1::setSplash(Form2* splash)
     connect(splash, &Form2::Image1Clicked, splash, &QWidget::hide);
 }
 
-QWidget* Form1::control(const char* name) const
-{
-    return findChild<QWidget*>(name);
-}
-
 void Form1::applyUsable()
 {
     app::applyUsable(usableRules(), {m_session.state(), m_session.editor(), m_areas->movesByLinks()}, this,
                      m_PageControl1);
 }
 
+void Form1::setWaitPolicy(const packing::WaitPolicy& policy)
+{
+    m_packingPage->setWaitPolicy(policy);
+}
+
 void Form1::areasFinished()
 {
-    m_PageControl1->setCurrentWidget(control("t4"));
+    m_PageControl1->setCurrentWidget(m_packingPage);
     applyUsable();
     showCheckReport();
 }
@@ -198,7 +216,7 @@ void Form1::FormShow()
 {
     try {
         if (const auto folder = m_session.restoreGameFolder())
-            m_packing.Edit4->setText(fromPath(*folder));
+            m_packingPage->showGameFolder(*folder);
     } catch (const StepError& e) {
         // Without the game folder the rest of start-up is left out: no splash.
         showError(e);

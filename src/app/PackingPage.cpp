@@ -1,6 +1,6 @@
 // Tab page "(3) Pathmaps-config + Packing": the game folder, the first packing, the
 // pathmap import and final packing, the network merge and the sponsor banner.
-#include "app/Form1.h"
+#include "app/PackingPage.h"
 
 #include "app/PackingWait.h"
 #include "app/Prompts.h"
@@ -91,9 +91,10 @@ QGroupBox* importantGroup(QWidget* page)
 
 }  // namespace
 
-QWidget* Form1::buildPackingTab()
+PackingPage::PackingPage(session::Session& session, Prompts& prompts)
+    : TabPage("t4"), m_session(session), m_project(session.project()), m_prompts(prompts)
 {
-    auto* page = new TabPage("t4");
+    QWidget* page = this;
     QGroupBox* part1 = buildPart1Group(page);
     QGroupBox* important = importantGroup(page);
     QGroupBox* part2 = buildPart2Group(page);
@@ -119,11 +120,27 @@ QWidget* Form1::buildPackingTab()
     grid->addWidget(support, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    return page;
+}
+
+void PackingPage::showGameFolder(const std::string& folder)
+{
+    m_packing.Edit4->setText(fromPath(folder));
+}
+
+void PackingPage::showMap(const intake::MapStats& stats)
+{
+    m_packing.Edit5->setText(fromPath(stats.basePath));
+    m_packing.Label39->setText(fromPath(stats.mapName));
+    m_packing.Label46->setText(fromPath(stats.addonFolder));
+}
+
+void PackingPage::showError(const std::exception& failure)
+{
+    m_prompts.error(this, fromPath(failure.what()));
 }
 
 // "Part 1": game folder, the map's names, the first packing and advice.
-QGroupBox* Form1::buildPart1Group(QWidget* page)
+QGroupBox* PackingPage::buildPart1Group(QWidget* page)
 {
     auto* groupBox12 = makeGroupBox(page, "GroupBox12", "Part 1");
     QGroupBox* gameFolder = buildGameFolderGroup(groupBox12);
@@ -139,7 +156,7 @@ QGroupBox* Form1::buildPart1Group(QWidget* page)
     return groupBox12;
 }
 
-QGroupBox* Form1::buildGameFolderGroup(QWidget* parent)
+QGroupBox* PackingPage::buildGameFolderGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
     auto* groupBox14 = makeGroupBox(parent, "GroupBox14", "Battlefield 1942");
@@ -152,12 +169,12 @@ QGroupBox* Form1::buildGameFolderGroup(QWidget* parent)
     grid->addWidget(image9, 0, 0, 2, 1);
     grid->addWidget(t.Edit4, 0, 1);
     grid->addWidget(button5, 1, 1);
-    connect(image9, &QAbstractButton::clicked, this, &Form1::Image9Click);
-    connect(button5, &QPushButton::clicked, this, &Form1::Button5Click);
+    connect(image9, &QAbstractButton::clicked, this, &PackingPage::Image9Click);
+    connect(button5, &QPushButton::clicked, this, &PackingPage::Button5Click);
     return groupBox14;
 }
 
-QGroupBox* Form1::buildYourMapGroup(QWidget* parent)
+QGroupBox* PackingPage::buildYourMapGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
     auto* groupBox13 = makeGroupBox(parent, "GroupBox13", "Your Map");
@@ -177,7 +194,7 @@ QGroupBox* Form1::buildYourMapGroup(QWidget* parent)
     return groupBox13;
 }
 
-QGroupBox* Form1::buildFirstPackingGroup(QWidget* parent)
+QGroupBox* PackingPage::buildFirstPackingGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
     auto* groupBox16 = makeGroupBox(parent, "GroupBox16", "Packing for the first time");
@@ -191,12 +208,12 @@ QGroupBox* Form1::buildFirstPackingGroup(QWidget* parent)
     grid->setContentsMargins(6, 2, 6, 4);
     grid->addWidget(t.Label42, 0, 0);
     grid->addWidget(t.packbar, 0, 0, Qt::AlignVCenter);
-    connect(t.Label42, &LinkLabel::clicked, this, &Form1::Label42Click);
+    connect(t.Label42, &LinkLabel::clicked, this, &PackingPage::Label42Click);
     return groupBox16;
 }
 
 // "Part 2": pathmap import and final packing.
-QGroupBox* Form1::buildPart2Group(QWidget* page)
+QGroupBox* PackingPage::buildPart2Group(QWidget* page)
 {
     PackingTab& t = m_packing;
     auto* groupBox17 = makeGroupBox(page, "GroupBox17", "Part 2");
@@ -224,13 +241,13 @@ QGroupBox* Form1::buildPart2Group(QWidget* page)
     grid->addWidget(button7, 3, 1, Qt::AlignRight);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
-    connect(button6, &QPushButton::clicked, this, &Form1::Button6Click);
-    connect(button7, &QPushButton::clicked, this, &Form1::Button7Click);
+    connect(button6, &QPushButton::clicked, this, &PackingPage::Button6Click);
+    connect(button7, &QPushButton::clicked, this, &PackingPage::Button7Click);
     return groupBox17;
 }
 
 // "Network ?": joining a map archive and its addon archive.
-QGroupBox* Form1::buildNetworkGroup(QWidget* page)
+QGroupBox* PackingPage::buildNetworkGroup(QWidget* page)
 {
     PackingTab& t = m_packing;
     auto* groupBox19 = makeGroupBox(page, "GroupBox19", "Network ?");
@@ -274,19 +291,19 @@ QGroupBox* Form1::buildNetworkGroup(QWidget* page)
     grid->addWidget(t.Button8, 7, 2, 1, 2, Qt::AlignRight);
     grid->setColumnStretch(3, 1);
 
-    connect(image13, &QAbstractButton::clicked, this, &Form1::Image13Click);
-    connect(image14, &QAbstractButton::clicked, this, &Form1::Image14Click);
-    connect(button9, &QPushButton::clicked, this, &Form1::Button9Click);
-    connect(t.fix1, &QCheckBox::clicked, this, &Form1::fix1Click);
-    connect(t.fix2, &QCheckBox::clicked, this, &Form1::fix2Click);
-    connect(t.fix3, &QCheckBox::clicked, this, &Form1::fix3Click);
-    connect(button10, &QPushButton::clicked, this, &Form1::Button10Click);
-    connect(t.Button8, &QPushButton::clicked, this, &Form1::Button8Click);
+    connect(image13, &QAbstractButton::clicked, this, &PackingPage::Image13Click);
+    connect(image14, &QAbstractButton::clicked, this, &PackingPage::Image14Click);
+    connect(button9, &QPushButton::clicked, this, &PackingPage::Button9Click);
+    connect(t.fix1, &QCheckBox::clicked, this, &PackingPage::fix1Click);
+    connect(t.fix2, &QCheckBox::clicked, this, &PackingPage::fix2Click);
+    connect(t.fix3, &QCheckBox::clicked, this, &PackingPage::fix3Click);
+    connect(button10, &QPushButton::clicked, this, &PackingPage::Button10Click);
+    connect(t.Button8, &QPushButton::clicked, this, &PackingPage::Button8Click);
     return groupBox19;
 }
 
 // "Support me": the sponsor banner.
-QGroupBox* Form1::buildSupportGroup(QWidget* page)
+QGroupBox* PackingPage::buildSupportGroup(QWidget* page)
 {
     auto* groupBox20 = makeGroupBox(page, "GroupBox20", "Support me");
     auto* image15 = new PictureButton("Image15", ":/pictures/banner.png",
@@ -302,20 +319,20 @@ QGroupBox* Form1::buildSupportGroup(QWidget* page)
     row->setContentsMargins(6, 2, 6, 4);
     row->addWidget(image15);
     row->addLayout(texts, 1);
-    connect(image15, &QAbstractButton::clicked, this, &Form1::Image15Click);
+    connect(image15, &QAbstractButton::clicked, this, &PackingPage::Image15Click);
     return groupBox20;
 }
 
-void Form1::Image9Click()
+void PackingPage::Image9Click()
 {
     const auto picked = m_prompts.openFile(this, "gameProgram", {"BF1942.exe ", "BF1942.exe"});
     if (!picked)
         return;
     m_packing.Edit4->setText(fromPath(m_session.chooseGameFolder(toPath(*picked))));
-    applyUsable();
+    emit usableChanged();
 }
 
-void Form1::Button5Click()
+void PackingPage::Button5Click()
 {
     // The field's first text is no folder; remembered, it would come back at every start.
     const QString typed = m_packing.Edit4->text().trimmed();
@@ -331,15 +348,15 @@ void Form1::Button5Click()
         showError(e);
         return;
     }
-    applyUsable();
+    emit usableChanged();
 }
 
-void Form1::Image15Click()
+void PackingPage::Image15Click()
 {
     m_prompts.shellOpen(project::settings::sponsorUrl(), {});
 }
 
-void Form1::Label42Click()
+void PackingPage::Label42Click()
 {
     // A cancelled packing may still be running; a second one would write the same files.
     if (m_session.firstPackingRunning()) {
@@ -359,7 +376,7 @@ void Form1::Label42Click()
         return;
     const auto progress = [this](int value) {
         if (value == 20)
-            applyUsable();
+            emit usableChanged();
         m_packing.packbar->setValue(value);
     };
     const auto wait = [&](packing::ArchiveWait& packing) {
@@ -367,7 +384,7 @@ void Form1::Label42Click()
     };
     // A packing that failed or was cancelled can be started again.
     const auto shown = [this] {
-        applyUsable();
+        emit usableChanged();
         if (m_session.state().firstPacking == session::FirstPackingState::Failed)
             m_packing.packbar->setValue(0);
     };
@@ -384,7 +401,7 @@ void Form1::Label42Click()
         m_prompts.error(this, fromPath(end.message));
 }
 
-void Form1::Button6Click()
+void PackingPage::Button6Click()
 {
     session::ImportedPathmaps imported;
     try {
@@ -396,13 +413,13 @@ void Form1::Button6Click()
         showError(e);
         return;
     }
-    showStatus(QString("Copied %1 of %2 pathmaps into the addon. Next: \"Pack\".")
+    emit statusShown(QString("Copied %1 of %2 pathmaps into the addon. Next: \"Pack\".")
                    .arg(imported.import.copied.size())
                    .arg(imported.import.listed.size()));
-    showCheckReport();
+    emit checkWanted();
 }
 
-void Form1::Button7Click()
+void PackingPage::Button7Click()
 {
     const auto wait = [this](packing::ArchiveWait& packing) {
         return waitWithProgressDialog(this, packing, m_waitPolicy, "Packing your addon for the last time...");
@@ -421,7 +438,7 @@ void Form1::Button7Click()
     m_prompts.message(this, "Done");
 }
 
-void Form1::Image13Click()
+void PackingPage::Image13Click()
 {
     const auto picked = m_prompts.openFile(this, "fixen1dlg", {"Refractor Archive", "*.rfa"});
     if (!picked)
@@ -433,7 +450,7 @@ void Form1::Image13Click()
     }
 }
 
-void Form1::Image14Click()
+void PackingPage::Image14Click()
 {
     const auto picked = m_prompts.openFile(this, "fixen2dlg", {"Refractor - Archive", "*.rfa"});
     if (!picked)
@@ -445,7 +462,7 @@ void Form1::Image14Click()
     }
 }
 
-void Form1::Button9Click()
+void PackingPage::Button9Click()
 {
     m_packing.fix2->setChecked(true);
     tickAddonHandling(m_packing.fix2);
@@ -456,7 +473,7 @@ void Form1::Button9Click()
         m_session.chooseAddonBackup(toPath(*picked));
 }
 
-void Form1::tickAddonHandling(QCheckBox* clicked)
+void PackingPage::tickAddonHandling(QCheckBox* clicked)
 {
     // Unticking the ticked one leaves none ticked, which acts as "Let it be".
     if (!clicked->isChecked())
@@ -466,22 +483,22 @@ void Form1::tickAddonHandling(QCheckBox* clicked)
             box->setChecked(false);
 }
 
-void Form1::fix1Click()
+void PackingPage::fix1Click()
 {
     tickAddonHandling(m_packing.fix1);
 }
 
-void Form1::fix2Click()
+void PackingPage::fix2Click()
 {
     tickAddonHandling(m_packing.fix2);
 }
 
-void Form1::fix3Click()
+void PackingPage::fix3Click()
 {
     tickAddonHandling(m_packing.fix3);
 }
 
-void Form1::Button10Click()
+void PackingPage::Button10Click()
 {
     try {
         m_session.unpackForMerge();
@@ -489,11 +506,11 @@ void Form1::Button10Click()
         showError(e);
         return;
     }
-    watchBatches();
-    applyUsable();
+    emit batchStarted();
+    emit usableChanged();
 }
 
-void Form1::Button8Click()
+void PackingPage::Button8Click()
 {
     packing::MergeOptions options;
     options.fixOldAddon = m_packing.oldfix->isChecked();

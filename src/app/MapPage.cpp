@@ -1,11 +1,12 @@
 // Tab page "(1) Map + Confiles": choosing and confirming the map, generating the
 // addon's scripts and the editor for them.
-#include "app/Form1.h"
+#include "app/MapPage.h"
 
 #include "app/Prompts.h"
 #include "app/Widgets.h"
 #include "intake/InspectMap.h"
 #include "lines/StepError.h"
+#include "lines/LineList.h"
 #include "platform/BatchFile.h"
 #include "platform/HostPath.h"
 
@@ -20,9 +21,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace tarvelon::app {
@@ -42,9 +45,10 @@ void makeDark(QWidget* widget)
 
 }  // namespace
 
-QWidget* Form1::buildMapTab()
+MapPage::MapPage(session::Session& session, Prompts& prompts)
+    : TabPage("t1"), m_session(session), m_prompts(prompts)
 {
-    auto* page = new TabPage("t1");
+    QWidget* page = this;
     MapTab& t = m_map;
 
     // Map source.
@@ -127,15 +131,19 @@ QWidget* Form1::buildMapTab()
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
 
-    connect(t.Image12, &QAbstractButton::clicked, this, &Form1::Image12Click);
-    connect(t.Button1, &QPushButton::clicked, this, &Form1::Button1Click);
-    connect(t.Button2, &QPushButton::clicked, this, &Form1::Button2Click);
-    connect(t.ListBox1, &QListWidget::itemSelectionChanged, this, &Form1::ListBox1Click);
-    connect(t.Button3, &QPushButton::clicked, this, &Form1::Button3Click);
-    return page;
+    connect(t.Image12, &QAbstractButton::clicked, this, &MapPage::Image12Click);
+    connect(t.Button1, &QPushButton::clicked, this, &MapPage::Button1Click);
+    connect(t.Button2, &QPushButton::clicked, this, &MapPage::Button2Click);
+    connect(t.ListBox1, &QListWidget::itemSelectionChanged, this, &MapPage::ListBox1Click);
+    connect(t.Button3, &QPushButton::clicked, this, &MapPage::Button3Click);
 }
 
-void Form1::Image12Click()
+void MapPage::showError(const std::exception& failure)
+{
+    m_prompts.error(this, fromPath(failure.what()));
+}
+
+void MapPage::Image12Click()
 {
     // The source kind is the one selected when the step starts.
     const bool archive = m_map.pack->isChecked();
@@ -145,7 +153,7 @@ void Form1::Image12Click()
     const std::string shownBefore = m_session.mapSource();
     try {
         m_session.chooseMap(kind, picked ? std::optional(toPath(*picked)) : std::nullopt);
-        watchBatches();
+        emit batchStarted();
     } catch (const StepError& e) {
         // A refused name or archive changes nothing; a batch file that cannot be
         // written leaves the new archive shown and named.
@@ -156,10 +164,10 @@ void Form1::Image12Click()
     }
     if (picked)
         m_map.Edit3->setText(archive ? *picked : fromPath(m_session.mapSource()));
-    applyUsable();
+    emit usableChanged();
 }
 
-void Form1::Button1Click()
+void MapPage::Button1Click()
 {
     // Before the unpacking has ended, "init\terrain.con" is missing or half written.
     if (m_session.unpacking()) {
@@ -176,17 +184,11 @@ void Form1::Button1Click()
         showError(e);
         return;
     }
-    m_stats.Label30->setText(fromPath(platform::shownPath(stats.levelFolder)));
-    m_stats.Label31->setText(fromPath(stats.worldSizeText));
-    m_stats.Label33->setText(fromPath(stats.archiveText));
-    m_stats.Label32->setText(fromPath(stats.basePath));
-    m_packing.Edit5->setText(fromPath(stats.basePath));
-    m_packing.Label39->setText(fromPath(stats.mapName));
-    m_packing.Label46->setText(fromPath(stats.addonFolder));
-    applyUsable();
+    emit mapConfirmed(stats);
+    emit usableChanged();
 }
 
-void Form1::Button2Click()
+void MapPage::Button2Click()
 {
     session::GeneratedAddon addon;
     try {
@@ -199,21 +201,21 @@ void Form1::Button2Click()
     for (const std::string& entry : addon.editorEntries)
         m_map.ListBox1->addItem(fromPath(entry));
     m_editorEntries = std::move(addon.editorEntries);
-    applyUsable();
+    emit usableChanged();
     for (const std::string& notice : addon.notices)
         m_prompts.message(this, fromPath(notice));
-    showCheckReport();
+    emit checkWanted();
 }
 
 // The entry the user has selected, -1 for none; the list's current row alone may be
 // set by focus without a selection.
-int Form1::selectedEntryIndex() const
+int MapPage::selectedEntryIndex() const
 {
     const QList<QListWidgetItem*> selected = m_map.ListBox1->selectedItems();
     return selected.isEmpty() ? -1 : m_map.ListBox1->row(selected.first());
 }
 
-void Form1::ListBox1Click()
+void MapPage::ListBox1Click()
 {
     const int index = selectedEntryIndex();
     if (index < 0)
@@ -227,7 +229,7 @@ void Form1::ListBox1Click()
     }
 }
 
-void Form1::Button3Click()
+void MapPage::Button3Click()
 {
     const int index = selectedEntryIndex();
     if (index < 0) {
@@ -246,7 +248,46 @@ void Form1::Button3Click()
         showError(e);
         return;
     }
-    showStatus("Saved \"" + fromPath(m_editorEntries[std::size_t(index)]) + "\".");
+    emit statusShown("Saved \"" + fromPath(m_editorEntries[std::size_t(index)]) + "\".");
+}
+
+}  // namespace tarvelon::app
+
+namespace tarvelon::app {
+
+bool MapPage::isScript(const std::string& file) const
+{
+    return m_map.ListBox1->isEnabled() && entryOf(file) >= 0;
+}
+
+int MapPage::entryOf(const std::string& file) const
+{
+    // The editor's entries name the same files in their own letter case and slashes.
+    const auto same = [&](const std::string& entry) {
+        std::string a = entry, b = file;
+        std::replace(a.begin(), a.end(), '\\', '/');
+        std::replace(b.begin(), b.end(), '\\', '/');
+        return lines::equalsIgnoringCase(a, b);
+    };
+    const auto entry = std::find_if(m_editorEntries.begin(), m_editorEntries.end(), same);
+    return entry == m_editorEntries.end() ? -1 : int(entry - m_editorEntries.begin());
+}
+
+void MapPage::showScriptLine(const std::string& file, int line)
+{
+    const int entry = entryOf(file);
+    if (entry < 0)
+        return;
+    m_map.ListBox1->clearSelection();
+    m_map.ListBox1->setCurrentRow(entry, QItemSelectionModel::ClearAndSelect);
+    const QTextBlock block = m_map.Memo6->document()->findBlockByLineNumber(std::max(line, 1) - 1);
+    if (block.isValid()) {
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        m_map.Memo6->setTextCursor(cursor);
+        m_map.Memo6->centerCursor();
+    }
+    m_map.Memo6->setFocus();
 }
 
 }  // namespace tarvelon::app
