@@ -35,8 +35,7 @@ class Form1 : public QWidget {
 public:
     Form1(project::MapProject project, Prompts& prompts, QWidget* parent = nullptr);
     // A window on a run that has already reached some steps elsewhere.
-    Form1(project::MapProject project, const session::RunState& reached, Prompts& prompts,
-          QWidget* parent = nullptr);
+    Form1(project::MapProject project, const session::RunState& reached, Prompts& prompts, QWidget* parent = nullptr);
     ~Form1() override;
 
     // The splash window that FormShow shows and a click on it hides.

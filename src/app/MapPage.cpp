@@ -5,8 +5,8 @@
 #include "app/Prompts.h"
 #include "app/Widgets.h"
 #include "intake/InspectMap.h"
-#include "lines/StepError.h"
 #include "lines/LineList.h"
+#include "lines/StepError.h"
 #include "platform/BatchFile.h"
 #include "platform/HostPath.h"
 
@@ -45,8 +45,7 @@ void makeDark(QWidget* widget)
 
 }  // namespace
 
-MapPage::MapPage(session::Session& session, Prompts& prompts)
-    : TabPage("t1"), m_session(session), m_prompts(prompts)
+MapPage::MapPage(session::Session& session, Prompts& prompts) : TabPage("t1"), m_session(session), m_prompts(prompts)
 {
     QWidget* page = this;
     MapTab& t = m_map;

@@ -414,8 +414,8 @@ void PackingPage::Button6Click()
         return;
     }
     emit statusShown(QString("Copied %1 of %2 pathmaps into the addon. Next: \"Pack\".")
-                   .arg(imported.import.copied.size())
-                   .arg(imported.import.listed.size()));
+                         .arg(imported.import.copied.size())
+                         .arg(imported.import.listed.size()));
     emit checkWanted();
 }
 

@@ -130,8 +130,8 @@ ProposedAreas Session::proposeAreas() const
 {
     ProposedAreas proposed;
     proposed.level = areas::readLevelContent(levelFolder());
-    proposed.proposal = areas::proposeFromLevel(proposed.level, {m_project.worldSize, m_project.mapScale},
-                                                m_editor.recordedNames());
+    proposed.proposal
+        = areas::proposeFromLevel(proposed.level, {m_project.worldSize, m_project.mapScale}, m_editor.recordedNames());
     return proposed;
 }
 

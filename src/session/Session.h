@@ -35,11 +35,11 @@ enum class FirstPackingState {
 // What the run has reached so far; nothing leads back. The window derives from it what
 // the user can reach (app/Usable.cpp).
 struct RunState {
-    bool sourceAsked = false;   // the map source dialog was answered, Cancel included
-    bool mapPicked = false;     // a map was taken: its kind stays as it was picked
-    bool mapConfirmed = false;  // its terrain script was read: the map is fixed for the run
-    bool generated = false;     // the addon's scripts were written
-    bool areasFinished = false; // the neighbour walk wrote the strategic areas script
+    bool sourceAsked = false;          // the map source dialog was answered, Cancel included
+    bool mapPicked = false;            // a map was taken: its kind stays as it was picked
+    bool mapConfirmed = false;         // its terrain script was read: the map is fixed for the run
+    bool generated = false;            // the addon's scripts were written
+    bool areasFinished = false;        // the neighbour walk wrote the strategic areas script
     bool gameFolderConfirmed = false;  // "memory.tvl" was written
     FirstPackingState firstPacking = FirstPackingState::NotStarted;
     bool mergeUnpacked = false;  // "Network\unpack.bat" was started
@@ -178,7 +178,7 @@ private:
     std::string m_mapSource;
     platform::BatchProcess m_unpackBatch;
     std::optional<intake::CheckedArchive> m_unpackArchive;  // what m_unpackBatch unpacks
-    std::optional<packing::FirstPacking> m_firstPacking;   // its batch may outlive the wait
+    std::optional<packing::FirstPacking> m_firstPacking;    // its batch may outlive the wait
     platform::BatchProcess m_mergeUnpackBatch;
     std::unique_ptr<platform::ProgramLock> m_batchLock;
     std::vector<std::string> m_editorEntries;
