@@ -24,7 +24,7 @@ bool firstPackingBegun(const S& s)
 // packing that failed or was cancelled, so that it can be tried again. Controls that
 // are usable throughout are not listed: the tab "(3) Pathmaps-config + Packing", "Part
 // 1", "Advice:", "Packing for the first time", "Part 2", "Network ?" and "Support me".
-constexpr Usable rules[] = {
+constexpr Usable windowRules[] = {
     // "(1) Map + Confiles"
     {"pack", Enabled, [](const S& s) { return !s.run.mapPicked; }},
     {"unpack", Enabled, [](const S& s) { return !s.run.mapPicked; }},
@@ -66,7 +66,7 @@ constexpr Usable rules[] = {
 
 std::span<const Usable> usableRules()
 {
-    return rules;
+    return windowRules;
 }
 
 void applyUsable(std::span<const Usable> rules, const UsableState& state, QWidget* window, QTabWidget* pages)
