@@ -106,6 +106,7 @@ class TestForm1 : public QObject {
 private slots:
     void startUpShowsTheWindowAsGiven();
     void usableRulesNameOnlyControlsTheWindowHas();
+    void noStepLeadsBack();
     void formShowRestoresTheGameFolder_data();
     void formShowRestoresTheGameFolder();
     void splashHidesOnClickAndClosingEndsTheRun();
@@ -282,6 +283,33 @@ void TestForm1::usableRulesNameOnlyControlsTheWindowHas()
     QVERIFY(w.tabEnabled("t3"));
     QVERIFY(!w.tabEnabled("t6"));
     QVERIFY(w.enabled("GroupBox14") && w.enabled("GroupBox13") && w.enabled("Button8"));
+}
+
+void TestForm1::noStepLeadsBack()
+{
+    // The run's states in the order the workflow reaches them, the first packing done at
+    // its first try: each rule changes its answer once at most.
+    std::vector<session::RunState> states(1);
+    const auto next = [&](auto change) {
+        states.push_back(states.back());
+        change(states.back());
+    };
+    next([](session::RunState& s) { s.sourceAsked = true; });
+    next([](session::RunState& s) { s.mapPicked = true; });
+    next([](session::RunState& s) { s.mapConfirmed = true; });
+    next([](session::RunState& s) { s.generated = true; });
+    next([](session::RunState& s) { s.areasFinished = true; });
+    next([](session::RunState& s) { s.gameFolderConfirmed = true; });
+    next([](session::RunState& s) { s.firstPacking = session::FirstPackingState::Packing; });
+    next([](session::RunState& s) { s.firstPacking = session::FirstPackingState::Done; });
+    next([](session::RunState& s) { s.mergeUnpacked = true; });
+    const areas::AreaEditor editor;
+    for (const app::Usable& rule : app::usableRules()) {
+        int changes = 0;
+        for (std::size_t i = 1; i < states.size(); ++i)
+            changes += rule.when({states[i], editor}) != rule.when({states[i - 1], editor});
+        QVERIFY2(changes <= 1, rule.control);
+    }
 }
 
 void TestForm1::formShowRestoresTheGameFolder_data()
