@@ -103,7 +103,8 @@ public:
     const std::string& mapSource() const { return m_mapSource; }
     // Whether the map's "unpack.bat" still runs.
     bool unpacking() { return m_unpackBatch.running(); }
-    // Blocks until the map's "unpack.bat" has ended (or the time limit has passed).
+    // Blocks until the map's "unpack.bat" has ended; StepError when it never started or
+    // the time limit passed. How it ended, confirmMap checks.
     void waitForUnpacking(const packing::WaitPolicy& policy = {});
     // "OK": a picked archive must have been unpacked whole (the batch ended well and
     // every file of its table is there); then the terrain script settles the map.
