@@ -99,7 +99,6 @@ struct Addon {
     ~Addon()
     {
         std::error_code ec;
-        fs::current_path(fs::temp_directory_path(), ec);
         fs::remove_all(root, ec);
     }
 };

@@ -68,7 +68,6 @@ struct Program {
     ~Program()
     {
         std::error_code ec;
-        fs::current_path(fs::temp_directory_path(), ec);
         fs::remove_all(root, ec);
     }
 };

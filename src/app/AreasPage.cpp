@@ -71,8 +71,8 @@ QColor penColour(std::uint32_t value)
 
 }  // namespace
 
-AreasPage::AreasPage(project::MapProject& project, Prompts& prompts, QWidget* parent)
-    : TabPage("t3"), m_project(project), m_prompts(prompts)
+AreasPage::AreasPage(session::Session& session, Prompts& prompts, QWidget* parent)
+    : TabPage("t3"), m_session(session), m_project(session.project()), m_prompts(prompts), m_editor(session.editor())
 {
     setParent(parent);
 
@@ -138,8 +138,6 @@ void AreasPage::buildPointOptions()
     m_Edit1z = makeEdit(box, "Edit1z", "1");
     m_Edit1z->setFixedWidth(33);
     m_Edit1z->setAccessibleName("Step");
-    for (QWidget* w : std::initializer_list<QWidget*>{label6z, label4z, label5z, label7z, m_Edit1z})
-        w->setEnabled(false);
 
     // The direction links as a cross around the step.
     auto* cross = new QGridLayout;
@@ -252,7 +250,6 @@ void AreasPage::buildNeighbourPanel()
     grid->addWidget(label16z, 2, 1, Qt::AlignLeft | Qt::AlignBottom);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
-    m_GroupBox5z->hide();
 
     connect(label16z, &LinkLabel::clicked, this, &AreasPage::Label16zClick);
 }
@@ -286,21 +283,11 @@ void AreasPage::showEditor()
 
     // A control that is disabled or hidden while it has the focus hands it on along the
     // Tab order, which ends in the area list: the list would then swallow the keys 4, 6,
-    // 8 and 5. So the links are enabled before others are disabled, and focus that would
-    // drift goes to the area command the user needs next.
+    // 8 and 5. So the window's rules enable the links before they disable others, and
+    // focus that would drift goes to the area command the user needs next.
     QWidget* const focused = QApplication::focusWidget();
     const bool focusHere = focused && isAncestorOf(focused);
-    for (const bool enable : {true, false}) {
-        const auto set = [&](QWidget* link, bool enabled) {
-            if (enabled == enable)
-                link->setEnabled(enabled);
-        };
-        set(m_Label1z, capture.canBeginArea());
-        set(m_Label2z, capture.canApplyFirstPoint());
-        set(m_Label8z, capture.canApplyArea());
-    }
-    m_areafert->setVisible(capture.propertiesShown());
-    m_GroupBox5z->setVisible(m_editor.walk().shown());
+    emit usableChanged();
     if (focusHere && !(focused->isVisible() && focused->isEnabled()))
         focusNextCommand();
 
@@ -373,7 +360,7 @@ void AreasPage::Label2zClick()
 
 void AreasPage::Label8zClick()
 {
-    const bool usable = m_Label8z->isEnabled();
+    const bool usable = m_editor.capture().canApplyArea();
     const auto rect = m_editor.applyArea(m_project);
     if (rect) {
         m_surfaceRect = rect;
@@ -464,12 +451,14 @@ void AreasPage::BitBtn4Click()
 
 void AreasPage::RadioButton1Click()
 {
-    emit gateReached(Gate::MovesByLinks);
+    m_movesByLinks = true;
+    emit usableChanged();
 }
 
 void AreasPage::RadioButton2Click()
 {
-    emit gateReached(Gate::MovesByKeys);
+    m_movesByLinks = false;
+    emit usableChanged();
 }
 
 void AreasPage::Image2zClick()
@@ -485,7 +474,7 @@ void AreasPage::Label16zClick()
         ticked.push_back(m_CheckListBox1->item(i)->checkState() == Qt::Checked);
     areas::WalkStep step;
     try {
-        step = m_editor.nextNeighbour(m_project, ticked);
+        step = m_session.walkNext(ticked);
     } catch (const StepError& e) {
         showEditor();
         m_prompts.error(this, fromPath(e.what()));
@@ -496,7 +485,7 @@ void AreasPage::Label16zClick()
         return;
     m_prompts.message(this, areas::scriptWrittenMessage);
     m_prompts.shellOpen(step.fileName, step.workingFolder);
-    emit gateReached(Gate::AreasFinished);
+    emit areasFinished();
 }
 
 bool AreasPage::keyMove(const QKeyEvent* event)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/Gating.h"
 #include "app/Widgets.h"
 #include "areas/AreaEditor.h"
 #include "areas/LevelContent.h"
 #include "picture/LevelPicture.h"
 #include "project/MapProject.h"
+#include "session/Session.h"
 
 #include <optional>
 
@@ -37,14 +37,22 @@ class Prompts;
 class AreasPage : public TabPage {
     Q_OBJECT
 public:
-    AreasPage(project::MapProject& project, Prompts& prompts, QWidget* parent = nullptr);
+    // The editor is the session's, so that its state and the run's are one.
+    AreasPage(session::Session& session, Prompts& prompts, QWidget* parent = nullptr);
 
     // Start-up: the move commands act on the second point until a new area is begun.
     void FormShow();
 
+    // Whether the points move by the direction links and the step ("Interval Settings /
+    // Key-Movement") rather than by the numpad keys alone.
+    bool movesByLinks() const { return m_movesByLinks; }
+
 signals:
-    // A step of the page changed what the window's gating table governs.
-    void gateReached(Gate gate);
+    // A step of the page changed what the window's rules read (the editor's capture
+    // cycle, how the points move): the window sets its controls anew, at once.
+    void usableChanged();
+    // The neighbour walk wrote the strategic areas script.
+    void areasFinished();
 
 public slots:
     void Label10zClick();  // "Load map image"
@@ -112,9 +120,11 @@ private:
     // The keys of the hidden buttons BitBtn1..4; false for any other key.
     bool keyMove(const QKeyEvent* event);
 
+    session::Session& m_session;
     project::MapProject& m_project;
     Prompts& m_prompts;
-    areas::AreaEditor m_editor;
+    areas::AreaEditor& m_editor;
+    bool m_movesByLinks = false;
 
     // Drawn on the main window's surface at its next repaint, then forgotten.
     std::optional<areas::SurfaceRect> m_surfaceRect;

@@ -5,14 +5,16 @@
 #include "app/BatchEndWatch.h"
 #include "app/Form2.h"
 #include "app/OutputPanel.h"
+#include "app/MapPage.h"
+#include "app/PackingPage.h"
 #include "app/Prompts.h"
+#include "app/StatsPage.h"
+#include "app/Usable.h"
 #include "app/Widgets.h"
 #include "lines/StepError.h"
-#include "project/GameFolder.h"
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -41,10 +43,14 @@ QTabBar::tab:focus { text-decoration: underline; }
 }  // namespace
 
 Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
+    : Form1(std::move(project), session::RunState{}, prompts, parent)
+{}
+
+Form1::Form1(project::MapProject project, const session::RunState& reached, Prompts& prompts, QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_project(std::move(project)), m_prompts(prompts)
+      m_session(std::move(project), "Tarvelon", reached), m_project(m_session.project()), m_prompts(prompts)
 {
     setObjectName("Form1");
     installAccessibility();
@@ -72,23 +78,34 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
     m_PageControl1->tabBar()->setExpanding(false);
     m_PageControl1->tabBar()->setElideMode(Qt::ElideNone);
 
-    m_areas = new AreasPage(m_project, m_prompts, m_PageControl1);
-    connect(m_areas, &AreasPage::gateReached, this, &Form1::applyGate);
-    connect(m_areas, &AreasPage::gateReached, this, [this](Gate gate) {
-        if (gate == Gate::AreasFinished)
-            showCheckReport();
-    });
-    m_PageControl1->addTab(buildMapTab(), "(1) Map + Confiles");
+    m_mapPage = new MapPage(m_session, m_prompts);
+    m_areas = new AreasPage(m_session, m_prompts, m_PageControl1);
+    m_packingPage = new PackingPage(m_session, m_prompts);
+    m_statsPage = new StatsPage;
+    m_PageControl1->addTab(m_mapPage, "(1) Map + Confiles");
     m_PageControl1->addTab(m_areas, "(2) Areas");
-    m_PageControl1->addTab(buildPackingTab(), "(3) Pathmaps-config + Packing");
-    m_PageControl1->addTab(buildStatsTab(), "Stats");
-    m_PageControl1->setTabEnabled(m_PageControl1->indexOf(m_areas), false);
-    m_PageControl1->setTabEnabled(m_PageControl1->indexOf(control("t6")), false);
+    m_PageControl1->addTab(m_packingPage, "(3) Pathmaps-config + Packing");
+    m_PageControl1->addTab(m_statsPage, "Stats");
     m_PageControl1->setCurrentIndex(0);
 
     m_output = new OutputPanel(this);
     connect(m_output->report(), &CheckReport::findingActivated, this, &Form1::openFinding);
     connect(m_output, &OutputPanel::footHeightChanged, this, &Form1::fitToFoot);
+
+    // The pages ask the session; the window sets what is usable after each step and
+    // passes on what one page's step means for the others.
+    connect(m_mapPage, &MapPage::usableChanged, this, &Form1::applyUsable);
+    connect(m_areas, &AreasPage::usableChanged, this, &Form1::applyUsable);
+    connect(m_packingPage, &PackingPage::usableChanged, this, &Form1::applyUsable);
+    connect(m_mapPage, &MapPage::batchStarted, this, &Form1::watchBatches);
+    connect(m_packingPage, &PackingPage::batchStarted, this, &Form1::watchBatches);
+    connect(m_mapPage, &MapPage::mapConfirmed, m_statsPage, &StatsPage::showMap);
+    connect(m_mapPage, &MapPage::mapConfirmed, m_packingPage, &PackingPage::showMap);
+    connect(m_mapPage, &MapPage::checkWanted, this, &Form1::showCheckReport);
+    connect(m_packingPage, &PackingPage::checkWanted, this, &Form1::showCheckReport);
+    connect(m_mapPage, &MapPage::statusShown, this, &Form1::showStatus);
+    connect(m_packingPage, &PackingPage::statusShown, this, &Form1::showStatus);
+    connect(m_areas, &AreasPage::areasFinished, this, &Form1::areasFinished);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -104,6 +121,9 @@ Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
     platform::setBatchStartedHandler([this](const std::string& batchFile, const platform::BatchProcess& batch) {
         showBatchOutput(batchFile, batch);
     });
+
+    // What is usable at the start comes from the same rules as every later change.
+    applyUsable();
 }
 
 Form1::~Form1()
@@ -149,43 +169,25 @@ void Form1::fitToFoot()
 void Form1::setSplash(Form2* splash)
 {
     m_splash = splash;
-    connect(splash, &Form2::Image1Clicked, this, [this] { applyGate(Gate::SplashClicked); });
+    connect(splash, &Form2::Image1Clicked, splash, &QWidget::hide);
 }
 
-QWidget* Form1::control(const char* name) const
+void Form1::applyUsable()
 {
-    if (qstrcmp(name, "Form2") == 0)
-        return m_splash;
-    return findChild<QWidget*>(name);
+    app::applyUsable(usableRules(), {m_session.state(), m_session.editor(), m_areas->movesByLinks()}, this,
+                     m_PageControl1);
 }
 
-void Form1::applyGate(Gate gate)
+void Form1::setWaitPolicy(const packing::WaitPolicy& policy)
 {
-    for (const Effect& effect : gateEffects(gate)) {
-        QWidget* widget = control(effect.control);
-        if (!widget) {
-            qWarning("Gating names a control that the window does not have: %s", effect.control);
-            continue;
-        }
-        const int tab = m_PageControl1->indexOf(widget);
-        switch (effect.change) {
-        case Change::Enable:
-        case Change::Disable:
-            if (tab >= 0)
-                m_PageControl1->setTabEnabled(tab, effect.change == Change::Enable);
-            else
-                widget->setEnabled(effect.change == Change::Enable);
-            break;
-        case Change::Show: widget->show(); break;
-        case Change::Hide: widget->hide(); break;
-        case Change::BringToFront:
-            if (tab >= 0)
-                m_PageControl1->setCurrentIndex(tab);
-            else
-                widget->raise();
-            break;
-        }
-    }
+    m_packingPage->setWaitPolicy(policy);
+}
+
+void Form1::areasFinished()
+{
+    m_PageControl1->setCurrentWidget(m_packingPage);
+    applyUsable();
+    showCheckReport();
 }
 
 void Form1::showError(const std::exception& failure)
@@ -193,30 +195,12 @@ void Form1::showError(const std::exception& failure)
     m_prompts.error(this, fromPath(failure.what()));
 }
 
-bool Form1::lockStep(std::optional<platform::ProgramLock>& lock)
+void Form1::watchBatches()
 {
-    try {
-        lock.emplace(m_project.programFolder, "Tarvelon");
-    } catch (const StepError& e) {
-        showError(e);
-        return false;
-    }
-    return true;
-}
-
-void Form1::holdWhileBatchesRun()
-{
-    if (!m_unpackBatch.running() && !m_mergeUnpackBatch.running())
-        return;
-    if (!m_batchLock)
-        m_batchLock.emplace(m_project.programFolder, "Tarvelon");
-    // Let go once both have ended, as their processes tell.
-    const auto release = [this] {
-        if (!m_unpackBatch.running() && !m_mergeUnpackBatch.running())
-            m_batchLock.reset();
-    };
-    m_unpackEnd = std::make_unique<BatchEndWatch>(m_unpackBatch, release);
-    m_mergeUnpackEnd = std::make_unique<BatchEndWatch>(m_mergeUnpackBatch, release);
+    // Each end lets the session let go of the program folder once both have ended.
+    const auto ended = [this] { m_session.batchEnded(); };
+    m_unpackEnd = std::make_unique<BatchEndWatch>(m_session.unpackBatch(), ended);
+    m_mergeUnpackEnd = std::make_unique<BatchEndWatch>(m_session.mergeUnpackBatch(), ended);
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -233,15 +217,16 @@ void Form1::showEvent(QShowEvent* event)
 void Form1::FormShow()
 {
     try {
-        if (const auto folder = project::restoreGameFolder(m_project))
-            m_packing.Edit4->setText(fromPath(*folder));
+        if (const auto folder = m_session.restoreGameFolder())
+            m_packingPage->showGameFolder(*folder);
     } catch (const StepError& e) {
         // Without the game folder the rest of start-up is left out: no splash.
         showError(e);
         return;
     }
     m_areas->FormShow();
-    applyGate(Gate::FormShow);
+    if (m_splash)
+        m_splash->show();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

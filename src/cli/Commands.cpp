@@ -1,20 +1,14 @@
 #include "cli/Commands.h"
 
-#include "areas/AreaEditor.h"
 #include "areas/LevelContent.h"
 #include "check/CheckLevel.h"
 #include "check/ReportFormat.h"
 #include "cli/AreasFile.h"
 #include "cli/ProposedAreas.h"
-#include "generate/GenerateAddon.h"
 #include "intake/InspectMap.h"
-#include "intake/SourceSelection.h"
 #include "lines/StepError.h"
 #include "lines/Text.h"
-#include "packing/FinalPacking.h"
-#include "packing/FirstPacking.h"
 #include "packing/NetworkMerge.h"
-#include "packing/PathmapImport.h"
 #include "packing/Wait.h"
 #include "picture/LevelPicture.h"
 #include "picture/LevelSource.h"
@@ -26,10 +20,9 @@
 #include "platform/Files.h"
 #include "platform/HostPath.h"
 #include "platform/ProgramLock.h"
-#include "project/GameFolder.h"
-#include "project/MapProject.h"
 #include "project/ProgramFolders.h"
 #include "project/ProgramLayout.h"
+#include "session/Session.h"
 
 #include <cmath>
 #include <filesystem>
@@ -80,43 +73,30 @@ void requireFolder(const std::string& path, const std::string& what)
         throw UsageError(what + " is not a folder: " + path);
 }
 
-// Starts a batch whose echo goes to standard error, so standard output carries only
-// the result lines.
-template <class Start>
-platform::BatchProcess startQuietly(Start start)
-{
-    const platform::ChildOutputToErrors toErrors;
-    return start();
-}
-
 // The one wait of the command line: blocks until the batch's process ends (or the
 // time limit passes), then tests the result once.
-void waitFor(packing::ArchiveWait& wait)
+packing::WaitStatus waitInSystem(packing::ArchiveWait& wait)
 {
-    const packing::WaitStatus status = packing::waitBlocking(wait);
+    return packing::waitBlocking(wait);
+}
+
+void requireDone(const packing::WaitStatus& status)
+{
     if (status.state != packing::WaitStatus::State::Done)
         throw StepError(status.message);
 }
 
-// For a batch whose end is all that is awaited; the caller checks how it ended.
-void waitForEnd(platform::BatchProcess& batch, const std::string& batchFile)
+// Picking the map; the window's user waits for the unpacking window to close. A batch
+// echoes its lines to standard error, so standard output carries only the results.
+void pickMap(session::Session& run, const std::string& map, bool archive)
 {
-    packing::BatchEnd end(batch, batchFile);
-    waitFor(end);
-}
-
-// Picking an archive: "unpack.bat" copies and unpacks it next to the program; a batch
-// that ended with a failure stops the command.
-void unpackArchive(project::MapProject& project, const std::string& archive)
-{
-    // The table is read once: checked before anything is written, then the yardstick of
-    // the unpacking.
-    const intake::CheckedArchive checked = intake::checkArchive(archive);
-    platform::BatchProcess unpack = startQuietly([&] { return intake::chooseArchive(project, checked); });
-    const std::string batchFile = project.programFolder + project::layout::unpackBatch;
-    waitForEnd(unpack, batchFile);
-    platform::checkBatchEnded(unpack, batchFile);
-    intake::checkUnpacking(project, checked);
+    const auto kind = archive ? intake::SourceKind::Archive : intake::SourceKind::Unpacked;
+    {
+        const platform::ChildOutputToErrors toErrors;
+        run.chooseMap(kind, map);
+    }
+    if (archive)
+        run.waitForUnpacking();
 }
 
 void line(std::ostream& out, const std::string& key, const std::string& value)
@@ -126,10 +106,10 @@ void line(std::ostream& out, const std::string& key, const std::string& value)
 
 // The window's start-up restores the remembered game folder; a "memory.tvl" that cannot
 // be read is reported there and the user works on, as here.
-void startUp(project::MapProject& project, std::ostream& err)
+void startUp(session::Session& run, std::ostream& err)
 {
     try {
-        project::restoreGameFolder(project);
+        run.restoreGameFolder();
     } catch (const StepError& e) {
         err << e.what() << std::endl;
     }
@@ -190,58 +170,49 @@ int runAddon(const Invocation& inv, const project::ProgramFolders& folders, std:
 {
     const AddonInputs in = checkAddonInputs(inv);
 
-    project::MapProject project = projectIn(folders);
-    areas::AreaEditor editor;
+    session::Session run(projectIn(folders), "tarvelon-cli");
+    startUp(run, err);
+    run.editor().mainWindowShown();
 
-    startUp(project, err);
-    editor.mainWindowShown();
-
-    // Picking the map; the window's user waits for the unpacking window to close.
-    if (in.archive)
-        unpackArchive(project, in.map);
-    else
-        intake::chooseUnpackedMap(project, in.map);
+    pickMap(run, in.map, in.archive);
 
     // "OK"
-    const auto kind = in.archive ? intake::SourceKind::Archive : intake::SourceKind::Unpacked;
-    intake::inspectMap(project, kind);
-    line(out, "mapName", project.mapName);
-    line(out, "worldSize", lines::formatInt(project.worldSize));
-    line(out, "mapScale", lines::formatInt(project.mapScale));
+    run.confirmMap(in.archive ? intake::SourceKind::Archive : intake::SourceKind::Unpacked);
+    line(out, "mapName", run.project().mapName);
+    line(out, "worldSize", lines::formatInt(run.project().worldSize));
+    line(out, "mapScale", lines::formatInt(run.project().mapScale));
 
     // "Start"
-    const generate::GenerationResult generated = generate::generateAddonScripts(project, inv.ships, inv.landingCraft);
+    const session::GeneratedAddon generated = run.generate(inv.ships, inv.landingCraft);
     for (const std::string& notice : generated.notices)
         err << notice << std::endl;
-    line(out, "addonFolder", platform::hostPath(project.mapFolder));
+    line(out, "addonFolder", platform::hostPath(generated.addonFolder));
 
     if (in.proposedAreas) {
         // From the level's own scripts, in the game-mode folder the generation took.
-        const areas::LevelContent level = areas::readLevelContent(project.sourceMapFolder);
-        reportLeftOut(level, err);
-        const areas::Proposal proposal = areas::proposeFromLevel(level, {project.worldSize, project.mapScale});
-        if (proposal.areas.empty())
-            err << proposal.message << std::endl;
+        const session::ProposedAreas proposed = run.proposeAreas();
+        reportLeftOut(proposed.level, err);
+        if (proposed.proposal.areas.empty())
+            err << proposed.proposal.message << std::endl;
         else
-            captureAreas(editor, project, areaEntriesFrom(proposal));
+            captureAreas(run.editor(), run.project(), areaEntriesFrom(proposed.proposal));
     } else if (!in.areaList.empty()) {
-        captureAreas(editor, project, in.areaList);
+        captureAreas(run.editor(), run.project(), in.areaList);
     }
 
     // Picking the game's program, then confirming the game folder field as the pick left it.
     if (in.gameProgram)
-        project::confirmGameFolder(project, project::chooseGameFolder(project, *in.gameProgram));
+        run.confirmGameFolder(run.chooseGameFolder(*in.gameProgram));
 
     // The first packing, OUT being what the save dialog returns.
     if (in.packTo) {
-        std::optional<packing::FirstPacking> firstPacking;
+        packing::WaitStatus end;
         {
             const platform::ChildOutputToErrors toErrors;
-            firstPacking.emplace(project, *in.packTo);
+            end = run.packFirst(*in.packTo, waitInSystem);
         }
-        waitFor(*firstPacking);
-        packing::writePathmapState(project);
-        line(out, "addonArchive", firstPacking->copiedArchive());
+        requireDone(end);
+        line(out, "addonArchive", run.firstPackingArchive());
     }
     return exitDone;
 }
@@ -254,40 +225,36 @@ int runPropose(const Invocation& inv, const project::ProgramFolders& folders, st
     const bool archive = isArchiveName(map);
     requireFile(map, "MAP");
 
-    project::MapProject project = projectIn(folders);
-    startUp(project, err);
-    if (archive)
-        unpackArchive(project, map);
-    else
-        intake::chooseUnpackedMap(project, map);
-    intake::inspectMap(project, archive ? intake::SourceKind::Archive : intake::SourceKind::Unpacked);
+    session::Session run(projectIn(folders), "tarvelon-cli");
+    startUp(run, err);
+    pickMap(run, map, archive);
+    run.confirmMap(archive ? intake::SourceKind::Archive : intake::SourceKind::Unpacked);
 
-    const areas::LevelContent level = areas::readLevelContent(project.mapFolder);
-    reportLeftOut(level, err);
-    const areas::Proposal proposal = areas::proposeFromLevel(level, {project.worldSize, project.mapScale});
-    if (proposal.areas.empty())
-        err << proposal.message << std::endl;
-    out << areasFileText(proposal) << std::flush;
+    const session::ProposedAreas proposed = run.proposeAreas();
+    reportLeftOut(proposed.level, err);
+    if (proposed.proposal.areas.empty())
+        err << proposed.proposal.message << std::endl;
+    out << areasFileText(proposed.proposal) << std::flush;
     return exitDone;
 }
 
 // A new run after the game has made the pathmaps: the pathmap import, then the final packing.
 int runFinish(const project::ProgramFolders& folders, std::ostream& out, std::ostream& err)
 {
-    project::MapProject project = projectIn(folders);
-    startUp(project, err);
+    session::Session run(projectIn(folders), "tarvelon-cli");
+    startUp(run, err);
 
     // A pathmap that could not be copied is named, and the rest goes on.
-    const std::string failed = packing::failedPathmapsMessage(project, packing::importPathmaps(project));
+    const std::string failed = run.importPathmaps().failedMessage;
     if (!failed.empty())
         err << failed << std::endl;
-    std::optional<packing::FinalPacking> finalPacking;
+    session::PackedArchive packed;
     {
         const platform::ChildOutputToErrors toErrors;
-        finalPacking.emplace(project);
+        packed = run.packFinal(waitInSystem);
     }
-    waitFor(*finalPacking);
-    line(out, "addonArchive", finalPacking->copiedArchive());
+    requireDone(packed.end);
+    line(out, "addonArchive", packed.archive);
     return failed.empty() ? exitDone : exitStepFailed;
 }
 
@@ -305,27 +272,24 @@ int runMerge(const Invocation& inv, const project::ProgramFolders& folders, std:
         requireFolder(lines::folderPart(backupPath), "The folder of the backup PATH");
     }
 
-    project::MapProject project = projectIn(folders);
-    startUp(project, err);
+    session::Session run(projectIn(folders), "tarvelon-cli");
+    startUp(run, err);
 
-    packing::chooseMergeMapArchive(project, mapArchive);
-    packing::chooseMergeAddonArchive(project, addonArchive);
-    project.addonBackupPath = backupPath;
+    run.chooseMergeMapArchive(mapArchive);
+    run.chooseMergeAddonArchive(addonArchive);
+    run.chooseAddonBackup(backupPath);
 
-    const std::string network = packing::networkFolder(project);
-    platform::BatchProcess unpack = startQuietly([&] { return packing::unpackForMerge(project); });
-    waitForEnd(unpack, network + project::layout::unpackBatch);
-    packing::checkUnpackEnded(unpack);
+    {
+        const platform::ChildOutputToErrors toErrors;
+        run.unpackForMerge();
+    }
+    run.waitForMergeUnpacking();
 
     packing::MergeOptions options;
     options.fixOldAddon = inv.fixOld;
     options.handling = inv.addonHandling;
-    std::optional<packing::MergePacking> merge;
-    {
-        const platform::ChildOutputToErrors toErrors;
-        merge.emplace(project, options);
-    }
-    waitFor(*merge);
+    const platform::ChildOutputToErrors toErrors;
+    requireDone(run.connectMapAndAddon(options, waitInSystem));
     return exitDone;
 }
 

@@ -82,7 +82,7 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
 
     project.sourceMapFolder = levelFolder;
     project.mapFolder = addon;
-    platform::enterFolder(levels);
+    platform::requireFolder(levels);
 
     // Co-op levels keep their map scripts in another game mode's folder. A level without
     // any gets no addon at all rather than one whose bots have nowhere to go.
@@ -91,7 +91,7 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
         throw StepError(noMapScriptsMessage(project.mapName, levelFolder));
 
     platform::createFolder(levels + project::layout::addonName(project.mapName));
-    platform::enterFolder(project.mapFolder);
+    platform::requireFolder(project.mapFolder);
     for (const char* folder : {"GameTypes", "AI", "SinglePlayer", "Pathfinding"})
         platform::createFolder(project.mapFolder + folder);
 

@@ -23,8 +23,8 @@ struct GenerationResult {
 // SinglePlayer and Pathfinding, and writes into it ai.con, the
 // state file "temp/stats.tvl", the wiring scripts, the map script and template copies,
 // AIPathFinding.con and an empty "AI\StrategicAreas.con". mapFolder becomes the addon
-// folder and sourceMapFolder the map's own level folder. The current folder is left in
-// the addon folder.
+// folder and sourceMapFolder the map's own level folder. The process's current folder
+// stays as it was: every path is built from the program folder.
 //
 // Throws StepError at the failing step; what was written before stays. mapFolder is
 // already the addon folder then, and a further run keeps sourceMapFolder as the map's

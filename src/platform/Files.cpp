@@ -166,6 +166,14 @@ void enterFolder(const std::string& path)
         throw StepError("I/O error: cannot enter folder \"" + shownPath(path) + "\".");
 }
 
+void requireFolder(const std::string& path)
+{
+    std::error_code ec;
+    const fs::directory_iterator entries(hostPath(path), ec);
+    if (ec)
+        throw StepError("I/O error: cannot enter folder \"" + shownPath(path) + "\".");
+}
+
 std::string currentFolder()
 {
     std::error_code ec;

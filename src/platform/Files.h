@@ -29,6 +29,9 @@ bool deleteFile(const std::string& path);
 bool createFolder(const std::string& path);  // false if it exists or fails
 void enterFolder(const std::string& path);   // current folder; "I/O error: cannot enter folder "X"."
 std::string currentFolder();                 // host form, ends with a separator
+// For a step that works inside a folder without making it the current one: the same
+// error as enterFolder when path is no folder that could be entered.
+void requireFolder(const std::string& path);
 
 bool fileExists(const std::string& path);  // plain files only
 bool folderExists(const std::string& path);

@@ -137,7 +137,7 @@ std::map<std::string, std::string> kept(const Bench& b, const std::vector<std::s
 }
 
 // Gives the batches the runner of this build, and restores the process's state that
-// some steps change (current folder, failing writes, another runner).
+// some rows change (the batch runner's current folder, failing writes, another runner).
 class RowScope {
 public:
     RowScope() : m_folder(fs::current_path()) {}

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "app/Form2.h"
 #include "project/MapProject.h"
+#include "session/Session.h"
 
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
@@ -30,11 +31,11 @@ struct MainWindow {
     MainWindow() { makeProgramLayout(dir.path()); }
 
     // Shows the window as the program starts it, with its splash, on project in this
-    // program folder.
-    app::Form2* open(project::MapProject project)
+    // program folder, for a run that has reached the steps given.
+    app::Form2* open(project::MapProject project, const session::RunState& reached = {})
     {
         project.programFolder = dir.folder();
-        form = std::make_unique<app::Form1>(std::move(project), prompts);
+        form = std::make_unique<app::Form1>(std::move(project), reached, prompts);
         auto* splash = new app::Form2(form.get());
         form->setSplash(splash);
         form->show();

@@ -25,7 +25,6 @@ namespace {
 struct PackingWorkflow : ::testing::Test {
     TempDir dir;
     project::MapProject p;
-    fs::path startFolder = fs::current_path();
 
     PackingWorkflow()
     {
@@ -38,12 +37,6 @@ struct PackingWorkflow : ::testing::Test {
         p.gamePath = dir.folder() + "game\\";
         p.worldSize = 2048;
         p.mapScale = 4;
-    }
-    ~PackingWorkflow() override
-    {
-        // Generation leaves the process in the addon folder.
-        std::error_code ec;
-        fs::current_path(startFolder, ec);
     }
 };
 

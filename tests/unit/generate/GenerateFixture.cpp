@@ -7,7 +7,7 @@ namespace fs = std::filesystem;
 
 namespace tarvelon::testsupport {
 
-GenerateFixture::GenerateFixture(int worldSize, std::string_view level) : m_startFolder(fs::current_path())
+GenerateFixture::GenerateFixture(int worldSize, std::string_view level)
 {
     makeProgramLayout(dir.path());
     copyFixture("generate/small-map/templates", dir / "temp/con files");
@@ -19,13 +19,6 @@ GenerateFixture::GenerateFixture(int worldSize, std::string_view level) : m_star
     p.mapScale = worldSize / 512;
     mapFolder = p.mapFolder;
     addonFolder = p.programFolder + "bf1942\\levels\\small_001\\";
-}
-
-GenerateFixture::~GenerateFixture()
-{
-    // The run leaves the process in the addon folder, which goes with the fixture.
-    std::error_code ec;
-    fs::current_path(m_startFolder, ec);
 }
 
 std::string treeOf(const fs::path& root)

@@ -20,13 +20,9 @@ struct GenerateFixture {
     std::string addonFolder;  // as the program spells it
 
     explicit GenerateFixture(int worldSize = 2048, std::string_view level = "generate/small-map/map");
-    ~GenerateFixture();
 
     std::filesystem::path map() const { return dir / "bf1942/levels/small"; }
     std::filesystem::path addon() const { return dir / "bf1942/levels/small_001"; }
-
-private:
-    std::filesystem::path m_startFolder;
 };
 
 // Every file below root (relative, "/" separated, sorted) with its size; folders end with "/".

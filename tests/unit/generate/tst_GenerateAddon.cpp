@@ -74,9 +74,10 @@ TEST(GenerateAddon, everyFileMatchesItsGoldenFileForEachSizeAndVesselChoice)
     }
 }
 
-TEST(GenerateAddon, writesTheTreeIntoTheFoldersItCreatedAndMovesToTheAddon)
+TEST(GenerateAddon, writesTheTreeIntoTheFoldersItCreatedAndLeavesTheWorkingFolder)
 {
     GenerateFixture f;
+    const fs::path before = fs::current_path();
     generate::generateAddonScripts(f.p, false, false);
 
     // Paths written as "Gametypes\..." and "Singleplayer\..." land in the created
@@ -108,7 +109,7 @@ TEST(GenerateAddon, writesTheTreeIntoTheFoldersItCreatedAndMovesToTheAddon)
                   + std::to_string(expectedAiCon(2048).size()) + "\n");
     EXPECT_EQ(f.p.mapFolder, f.addonFolder);
     EXPECT_EQ(f.p.sourceMapFolder, f.mapFolder);
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), f.addon()));
+    EXPECT_EQ(fs::current_path(), before);
 }
 
 TEST(GenerateAddon, anUnpackedMapOutsideTheProgramFolderStaysTheSource)

@@ -12,15 +12,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each folder below src/ includes only folders of a lower layer, never its own layer's
-// neighbours nor anything above: the window and the command line sit on the steps, the
-// steps on the project and the readers, those on the host and the lines.
+// neighbours nor anything above: the window and the command line sit on the session,
+// the session on the steps, the steps on the project and the readers, those on the host
+// and the lines.
 const std::map<std::string, int> layerOf = {
     {"lines", 0},                                    //
     {"platform", 1},                                 //
     {"project", 2},  {"level", 2},    {"rfa", 2},    //
     {"intake", 3},   {"generate", 3}, {"areas", 3},  {"picture", 3},  //
     {"packing", 4},  {"check", 4},                   //
-    {"app", 5},      {"cli", 5},
+    {"session", 5},                                  //
+    {"app", 6},      {"cli", 6},
 };
 
 struct Include {

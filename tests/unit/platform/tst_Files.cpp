@@ -39,6 +39,7 @@ TEST(Files, failuresNameThePathAsTheUserFindsIt)
     EXPECT_EQ(errorOf([&] { platform::readLines(missing); }), "Cannot open file \"" + shown + "\".");
     EXPECT_EQ(errorOf([&] { platform::writeBytes(missing, "x"); }), "Cannot create file \"" + shown + "\".");
     EXPECT_EQ(errorOf([&] { platform::enterFolder(missing); }), "I/O error: cannot enter folder \"" + shown + "\".");
+    EXPECT_EQ(errorOf([&] { platform::requireFolder(missing); }), "I/O error: cannot enter folder \"" + shown + "\".");
     EXPECT_EQ(errorOf([&] { platform::listFiles(missing, "*.raw"); }),
               "I/O error: cannot open folder \"" + shown + "\".");
     EXPECT_EQ(errorOf([&] { platform::readBytes(dir.folder()); }), "Cannot open file \"" + dir.folder() + "\".");
@@ -94,6 +95,8 @@ TEST(Files, createsAndEntersFolders)
     EXPECT_TRUE(platform::createFolder(dir.folder() + "Berlin_001"));
     EXPECT_FALSE(platform::createFolder(dir.folder() + "berlin_001"));
     const auto before = fs::current_path();
+    platform::requireFolder(dir.folder() + "BERLIN_001\\");
+    EXPECT_EQ(fs::current_path(), before);
     platform::enterFolder(dir.folder() + "BERLIN_001\\");
     EXPECT_EQ(fs::current_path(), fs::canonical(dir / "Berlin_001"));
     fs::current_path(before);

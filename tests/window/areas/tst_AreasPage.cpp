@@ -1,6 +1,5 @@
 #include "app/AreaPropertiesPanel.h"
 #include "app/Form1.h"
-#include "app/Gating.h"
 #include "app/MapLayers.h"
 #include "app/PictureFrame.h"
 #include "areas/AreaEditor.h"
@@ -43,8 +42,9 @@ struct Window : testsupport::MainWindow {
         project.worldSize = 2048;
         project.mapScale = 4;
         project.sourceMapFolder = sourceMapFolder;
-        open(project);
-        form->applyGate(app::Gate::Generated);
+        session::RunState generated;
+        generated.sourceAsked = generated.mapPicked = generated.mapConfirmed = generated.generated = true;
+        open(project, generated);
         tabs()->setCurrentWidget(get("t3"));
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))

@@ -1,7 +1,7 @@
 #include "app/AreasPage.h"
 #include "app/Form1.h"
 #include "app/Form2.h"
-#include "app/Gating.h"
+#include "app/Usable.h"
 #include "app/Widgets.h"
 #include "project/Settings.h"
 #include "rfa/ArchiveWriter.h"
@@ -41,14 +41,14 @@ struct Window : testsupport::MainWindow {
     TempDir maps;
     app::Form2* splash = nullptr;
 
-    explicit Window(const char* memory = nullptr)
+    explicit Window(const char* memory = nullptr, const session::RunState& reached = {})
     {
         for (const char* name : {"conditions.con", "strategies.con", "prerequisites.con"})
             fs::copy_file(fs::path(TARVELON_TEMPLATES) / name, dir / "temp/con files" / name);
         if (memory)
             testsupport::writeFile(dir / "memory.tvl", memory);
         testsupport::copyFixture("window/map-without-cp-templates", maps / "Berlin");
-        splash = open({});
+        splash = open({}, reached);
     }
 
     QString text(const char* name) const
@@ -76,6 +76,25 @@ struct Window : testsupport::MainWindow {
     {
         return testsupport::readFile(dir / "bf1942/levels/Berlin_001" / relative);
     }
+    // On the tab "(2) Areas": one area captured, then the neighbour walk, whose last
+    // step writes the strategic areas script.
+    void finishAreas() const
+    {
+        tabs()->setCurrentWidget(get("t3"));
+        click("RadioButton1");
+        get<QLineEdit>("Edit1z")->setText("20");
+        click("Label7z");
+        click("Label1z");
+        click("Label2z");
+        click("Label8z");
+        get<QLineEdit>("Edit2z")->setText("Village");
+        get<QLineEdit>("Edit3z")->setText("50");
+        click("basis");
+        click("Team1");
+        click("Label9z");
+        click("Image2z");
+        click("Label16z");
+    }
 };
 
 }  // namespace
@@ -84,12 +103,9 @@ class TestForm1 : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_startFolder = fs::current_path(); }
-    // Generation leaves the process in the addon folder.
-    void cleanup() { fs::current_path(m_startFolder); }
-
     void startUpShowsTheWindowAsGiven();
-    void gatingNamesOnlyControlsTheWindowHas();
+    void usableRulesNameOnlyControlsTheWindowHas();
+    void noStepLeadsBack();
     void formShowRestoresTheGameFolder_data();
     void formShowRestoresTheGameFolder();
     void splashHidesOnClickAndClosingEndsTheRun();
@@ -104,9 +120,6 @@ private slots:
     void everyControlIsReachableByKeyboard();
     void assistiveTechnologyNamesAndPresses();
     void everyTabCanBePressed();
-
-private:
-    fs::path m_startFolder;
 };
 
 void TestForm1::startUpShowsTheWindowAsGiven()
@@ -251,20 +264,52 @@ void TestForm1::startUpShowsTheWindowAsGiven()
     QCOMPARE(w.get<QListWidget>("ListBox1")->count(), 0);
 }
 
-void TestForm1::gatingNamesOnlyControlsTheWindowHas()
+void TestForm1::usableRulesNameOnlyControlsTheWindowHas()
 {
-    Window w;
     QTest::failOnWarning(QRegularExpression("Gating"));
-    for (int gate = int(app::Gate::FormShow); gate <= int(app::Gate::NetworkUnpacked); ++gate)
-        w.form->applyGate(app::Gate(gate));
-    // What the table leads to: nothing leads back.
+    // A run at its end, every step taken.
+    session::RunState end;
+    end.sourceAsked = end.mapPicked = end.mapConfirmed = end.generated = true;
+    end.areasFinished = end.gameFolderConfirmed = end.mergeUnpacked = true;
+    end.firstPacking = session::FirstPackingState::Done;
+    Window w(nullptr, end);
+    for (const app::Usable& rule : app::usableRules())
+        QVERIFY2(w.form->findChild<QWidget*>(rule.control), rule.control);
+    // What the rules lead to: nothing leads back.
     QVERIFY(!w.enabled("GroupBox7"));
     QVERIFY(!w.get("Button2")->isEnabledTo(w.get("GroupBox8")));
     QVERIFY(w.get("Label42")->isHidden());
     QVERIFY(!w.get("packbar")->isHidden());
     QVERIFY(w.tabEnabled("t3"));
     QVERIFY(!w.tabEnabled("t6"));
-    QCOMPARE(w.tabs()->currentWidget(), w.get("t4"));
+    QVERIFY(w.enabled("GroupBox14") && w.enabled("GroupBox13") && w.enabled("Button8"));
+}
+
+void TestForm1::noStepLeadsBack()
+{
+    // The run's states in the order the workflow reaches them, the first packing done at
+    // its first try: each rule changes its answer once at most.
+    std::vector<session::RunState> states(1);
+    const auto next = [&](auto change) {
+        states.push_back(states.back());
+        change(states.back());
+    };
+    next([](session::RunState& s) { s.sourceAsked = true; });
+    next([](session::RunState& s) { s.mapPicked = true; });
+    next([](session::RunState& s) { s.mapConfirmed = true; });
+    next([](session::RunState& s) { s.generated = true; });
+    next([](session::RunState& s) { s.areasFinished = true; });
+    next([](session::RunState& s) { s.gameFolderConfirmed = true; });
+    next([](session::RunState& s) { s.firstPacking = session::FirstPackingState::Packing; });
+    next([](session::RunState& s) { s.firstPacking = session::FirstPackingState::Done; });
+    next([](session::RunState& s) { s.mergeUnpacked = true; });
+    const areas::AreaEditor editor;
+    for (const app::Usable& rule : app::usableRules()) {
+        int changes = 0;
+        for (std::size_t i = 1; i < states.size(); ++i)
+            changes += rule.when({states[i], editor}) != rule.when({states[i - 1], editor});
+        QVERIFY2(changes <= 1, rule.control);
+    }
 }
 
 void TestForm1::formShowRestoresTheGameFolder_data()
@@ -318,7 +363,7 @@ void TestForm1::splashHidesOnClickAndClosingEndsTheRun()
     QVERIFY(!w.splash->isVisible());
 
     // Closing the main window ends the run, whether or not the splash is up.
-    w.form->applyGate(app::Gate::FormShow);
+    w.form->FormShow();
     QVERIFY(w.splash->isVisible());
     QSignalSpy closed(w.form.get(), &app::Form1::closed);
     w.form->close();
@@ -404,7 +449,8 @@ void TestForm1::unpackedMapFromStartToAddon()
     QVERIFY(!w.enabled("GroupBox14"));
     w.click("Image9");
     QCOMPARE(w.prompts.asked.size(), std::size_t(1));
-    w.form->applyGate(app::Gate::AreasFinished);
+    w.finishAreas();
+    QCOMPARE(w.prompts.errors.size(), 1);
     QCOMPARE(w.tabs()->currentWidget(), w.get("t4"));
     QVERIFY(w.enabled("GroupBox14") && !w.enabled("GroupBox13"));
 
@@ -666,7 +712,7 @@ void TestForm1::checkReportOpensFindingsInTheEditor()
     QVERIFY(!report->isVisible());
     const fs::path broken = w.dir / "bf1942/levels/Berlin_001/Extra/Broken.con";
     testsupport::writeFile(broken, "beginrem\r\n");
-    emit w.get<app::AreasPage>("t3")->gateReached(app::Gate::AreasFinished);
+    emit w.get<app::AreasPage>("t3")->areasFinished();
     QVERIFY(!report->isVisible());
     QCOMPARE(w.windowsOver(), QStringList());
     QTreeWidgetItem* comment = row("Extra/Broken.con", "1");
@@ -742,7 +788,12 @@ void TestForm1::assistiveTechnologyNamesAndPresses()
     };
     QCOMPARE(tabs->child(1)->text(QAccessible::Name), "(2) Areas");
     QCOMPARE(disabledTabs(), "-d-d");
-    w.form->applyGate(app::Gate::Generated);
+    w.click("unpack");
+    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
+    w.click("Image12");
+    w.click("Button1");
+    w.click("Button2");
+    QCOMPARE(w.prompts.errors, QStringList());
     QCOMPARE(disabledTabs(), "---d");
     QVERIFY(tabs->child(0)->state().selected);
 }
@@ -769,7 +820,13 @@ void TestForm1::everyTabCanBePressed()
     QCOMPARE(w.tabs()->currentIndex(), 0);
     press(2);
     QCOMPARE(w.tabs()->currentWidget(), w.get("t4"));
-    w.form->applyGate(app::Gate::Generated);
+    w.tabs()->setCurrentIndex(0);
+    w.click("unpack");
+    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
+    w.click("Image12");
+    w.click("Button1");
+    w.click("Button2");
+    QCOMPARE(w.prompts.errors, QStringList());
     QVERIFY(!bar->child(1)->state().disabled);
     press(1);
     QCOMPARE(w.tabs()->currentWidget(), w.get("t3"));

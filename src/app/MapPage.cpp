@@ -1,17 +1,14 @@
 // Tab page "(1) Map + Confiles": choosing and confirming the map, generating the
 // addon's scripts and the editor for them.
-#include "app/Form1.h"
+#include "app/MapPage.h"
 
 #include "app/Prompts.h"
 #include "app/Widgets.h"
-#include "generate/GenerateAddon.h"
-#include "generate/ScriptEditor.h"
 #include "intake/InspectMap.h"
-#include "intake/SourceSelection.h"
+#include "lines/LineList.h"
 #include "lines/StepError.h"
 #include "platform/BatchFile.h"
 #include "platform/HostPath.h"
-#include "project/ProgramLayout.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,9 +21,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace tarvelon::app {
@@ -46,9 +45,9 @@ void makeDark(QWidget* widget)
 
 }  // namespace
 
-QWidget* Form1::buildMapTab()
+MapPage::MapPage(session::Session& session, Prompts& prompts) : TabPage("t1"), m_session(session), m_prompts(prompts)
 {
-    auto* page = new TabPage("t1");
+    QWidget* page = this;
     MapTab& t = m_map;
 
     // Map source.
@@ -60,7 +59,6 @@ QWidget* Form1::buildMapTab()
     t.Edit3 = makeEdit(t.GroupBox7, "Edit3", "Path");
     t.Edit3->setAccessibleName("Map");
     t.Button1 = makeButton(t.GroupBox7, "Button1", "OK");
-    t.Button1->setEnabled(false);
     {
         auto* grid = new QGridLayout(t.GroupBox7);
         grid->addWidget(t.Image12, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -73,7 +71,6 @@ QWidget* Form1::buildMapTab()
 
     // Generation.
     t.GroupBox8 = makeGroupBox(page, "GroupBox8", "CON Files");
-    t.GroupBox8->setEnabled(false);
     auto* label25 = makeLabel(t.GroupBox8, "Label25",
                               "Now, Tarvelon is going to create the CON-files you need for bots. Afterwards you can "
                               "edit them below, save with a click on Safe changings  :)",
@@ -99,7 +96,6 @@ QWidget* Form1::buildMapTab()
 
     // Script editor: the file list and the text.
     t.GroupBox9 = makeGroupBox(page, "GroupBox9", "CONS");
-    t.GroupBox9->setEnabled(false);
     auto* label34 = makeLabel(t.GroupBox9, "Label34",
                               "Useful advice: You don't need to change something, the bots will do their job "
                               "anyway ! It's just a help for professionals",
@@ -108,7 +104,6 @@ QWidget* Form1::buildMapTab()
     t.ListBox1 = new QListWidget(t.GroupBox9);
     t.ListBox1->setObjectName("ListBox1");
     t.ListBox1->setAccessibleName("Scripts");
-    t.ListBox1->setEnabled(false);
     makeDark(t.ListBox1);
     t.Button3 = makeButton(t.GroupBox9, "Button3", "Safe changings on the right side");
     {
@@ -120,7 +115,6 @@ QWidget* Form1::buildMapTab()
     t.Memo6 = new QPlainTextEdit(page);
     t.Memo6->setObjectName("Memo6");
     t.Memo6->setAccessibleName("Script editor");
-    t.Memo6->setEnabled(false);
     t.Memo6->setLineWrapMode(QPlainTextEdit::NoWrap);
     t.Memo6->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t.Memo6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -136,55 +130,46 @@ QWidget* Form1::buildMapTab()
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
 
-    connect(t.Image12, &QAbstractButton::clicked, this, &Form1::Image12Click);
-    connect(t.Button1, &QPushButton::clicked, this, &Form1::Button1Click);
-    connect(t.Button2, &QPushButton::clicked, this, &Form1::Button2Click);
-    connect(t.ListBox1, &QListWidget::itemSelectionChanged, this, &Form1::ListBox1Click);
-    connect(t.Button3, &QPushButton::clicked, this, &Form1::Button3Click);
-    return page;
+    connect(t.Image12, &QAbstractButton::clicked, this, &MapPage::Image12Click);
+    connect(t.Button1, &QPushButton::clicked, this, &MapPage::Button1Click);
+    connect(t.Button2, &QPushButton::clicked, this, &MapPage::Button2Click);
+    connect(t.ListBox1, &QListWidget::itemSelectionChanged, this, &MapPage::ListBox1Click);
+    connect(t.Button3, &QPushButton::clicked, this, &MapPage::Button3Click);
 }
 
-void Form1::Image12Click()
+void MapPage::showError(const std::exception& failure)
+{
+    m_prompts.error(this, fromPath(failure.what()));
+}
+
+void MapPage::Image12Click()
 {
     // The source kind is the one selected when the step starts.
     const bool archive = m_map.pack->isChecked();
     const auto picked = archive ? m_prompts.openFile(this, "mapArchive", {"BF Refractor Archives (*.rfa)", "*.rfa"})
                                 : m_prompts.openFile(this, "mapInit", {"Main Init.con (init.con)", "init.con"});
-    if (picked) {
-        const std::string path = toPath(*picked);
-        std::optional<platform::ProgramLock> lock;
-        if (archive && !lockStep(lock))
-            return;
-        try {
-            if (archive) {
-                // A refused name or archive changes nothing; a batch file that cannot
-                // be written leaves the new archive shown and named.
-                intake::CheckedArchive checked = intake::checkArchive(path);
-                m_map.Edit3->setText(*picked);
-                m_unpackBatch = intake::chooseArchive(m_project, checked);
-                m_unpackArchive = std::move(checked);
-                holdWhileBatchesRun();
-            } else {
-                m_map.Edit3->setText(fromPath(intake::chooseUnpackedMap(m_project, path)));
-            }
-        } catch (const StepError& e) {
-            showError(e);
-            return;
-        }
-        applyGate(Gate::MapPicked);
+    const auto kind = archive ? intake::SourceKind::Archive : intake::SourceKind::Unpacked;
+    const std::string shownBefore = m_session.mapSource();
+    try {
+        m_session.chooseMap(kind, picked ? std::optional(toPath(*picked)) : std::nullopt);
+        emit batchStarted();
+    } catch (const StepError& e) {
+        // A refused name or archive changes nothing; a batch file that cannot be
+        // written leaves the new archive shown and named.
+        if (m_session.mapSource() != shownBefore)
+            m_map.Edit3->setText(fromPath(m_session.mapSource()));
+        showError(e);
+        return;
     }
-    applyGate(Gate::SourceDialogDone);
+    if (picked)
+        m_map.Edit3->setText(archive ? *picked : fromPath(m_session.mapSource()));
+    emit usableChanged();
 }
 
-bool Form1::unpackRunning()
-{
-    return m_unpackBatch.running();
-}
-
-void Form1::Button1Click()
+void MapPage::Button1Click()
 {
     // Before the unpacking has ended, "init\terrain.con" is missing or half written.
-    if (m_unpackBatch.running()) {
+    if (m_session.unpacking()) {
         m_prompts.message(this,
                           fromPath("The map archive is still being unpacked. Press \"OK\" again once "
                                    + platform::batchOutputPlace() + " says that \"unpack.bat\" has ended."));
@@ -193,72 +178,57 @@ void Form1::Button1Click()
     const auto kind = m_map.pack->isChecked() ? intake::SourceKind::Archive : intake::SourceKind::Unpacked;
     intake::MapStats stats;
     try {
-        // The terrain script of a level the unpacking left half-done would be trusted.
-        if (kind == intake::SourceKind::Archive) {
-            platform::checkBatchEnded(m_unpackBatch, m_project.programFolder + project::layout::unpackBatch);
-            if (m_unpackArchive)
-                intake::checkUnpacking(m_project, *m_unpackArchive);
-        }
-        stats = intake::inspectMap(m_project, kind);
+        stats = m_session.confirmMap(kind);
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    m_stats.Label30->setText(fromPath(platform::shownPath(stats.levelFolder)));
-    m_stats.Label31->setText(fromPath(stats.worldSizeText));
-    m_stats.Label33->setText(fromPath(stats.archiveText));
-    m_stats.Label32->setText(fromPath(stats.basePath));
-    m_packing.Edit5->setText(fromPath(stats.basePath));
-    m_packing.Label39->setText(fromPath(stats.mapName));
-    m_packing.Label46->setText(fromPath(stats.addonFolder));
-    applyGate(Gate::MapConfirmed);
+    emit mapConfirmed(stats);
+    emit usableChanged();
 }
 
-void Form1::Button2Click()
+void MapPage::Button2Click()
 {
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
-    generate::GenerationResult result;
+    session::GeneratedAddon addon;
     try {
-        result = generate::generateAddonScripts(m_project, m_map.shipp->isChecked(), m_map.landp->isChecked());
+        addon = m_session.generate(m_map.shipp->isChecked(), m_map.landp->isChecked());
     } catch (const StepError& e) {
         showError(e);
         return;
     }
     m_map.ListBox1->clear();
-    for (const std::string& entry : result.editorEntries)
+    for (const std::string& entry : addon.editorEntries)
         m_map.ListBox1->addItem(fromPath(entry));
-    m_editorEntries = std::move(result.editorEntries);
-    applyGate(Gate::Generated);
-    for (const std::string& notice : result.notices)
+    m_editorEntries = std::move(addon.editorEntries);
+    emit usableChanged();
+    for (const std::string& notice : addon.notices)
         m_prompts.message(this, fromPath(notice));
-    showCheckReport();
+    emit checkWanted();
 }
 
 // The entry the user has selected, -1 for none; the list's current row alone may be
 // set by focus without a selection.
-int Form1::selectedEntryIndex() const
+int MapPage::selectedEntryIndex() const
 {
     const QList<QListWidgetItem*> selected = m_map.ListBox1->selectedItems();
     return selected.isEmpty() ? -1 : m_map.ListBox1->row(selected.first());
 }
 
-void Form1::ListBox1Click()
+void MapPage::ListBox1Click()
 {
     const int index = selectedEntryIndex();
     if (index < 0)
         return;
     try {
         // The editor holds 8-bit text: every byte is one character and back.
-        const std::string text = generate::loadScriptText(m_project.mapFolder, m_editorEntries, index);
+        const std::string text = m_session.loadScript(index);
         m_map.Memo6->setPlainText(QString::fromLatin1(text.data(), qsizetype(text.size())));
     } catch (const StepError& e) {
         showError(e);
     }
 }
 
-void Form1::Button3Click()
+void MapPage::Button3Click()
 {
     const int index = selectedEntryIndex();
     if (index < 0) {
@@ -272,13 +242,51 @@ void Form1::Button3Click()
         QString raw = m_map.Memo6->document()->toRawText();
         raw.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
         const QByteArray text = raw.toLatin1();
-        generate::saveScriptText(m_project.mapFolder, m_editorEntries, index,
-                                 std::string_view(text.constData(), std::size_t(text.size())));
+        m_session.saveScript(index, std::string_view(text.constData(), std::size_t(text.size())));
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    showStatus("Saved \"" + fromPath(m_editorEntries[std::size_t(index)]) + "\".");
+    emit statusShown("Saved \"" + fromPath(m_editorEntries[std::size_t(index)]) + "\".");
+}
+
+}  // namespace tarvelon::app
+
+namespace tarvelon::app {
+
+bool MapPage::isScript(const std::string& file) const
+{
+    return m_map.ListBox1->isEnabled() && entryOf(file) >= 0;
+}
+
+int MapPage::entryOf(const std::string& file) const
+{
+    // The editor's entries name the same files in their own letter case and slashes.
+    const auto same = [&](const std::string& entry) {
+        std::string a = entry, b = file;
+        std::replace(a.begin(), a.end(), '\\', '/');
+        std::replace(b.begin(), b.end(), '\\', '/');
+        return lines::equalsIgnoringCase(a, b);
+    };
+    const auto entry = std::find_if(m_editorEntries.begin(), m_editorEntries.end(), same);
+    return entry == m_editorEntries.end() ? -1 : int(entry - m_editorEntries.begin());
+}
+
+void MapPage::showScriptLine(const std::string& file, int line)
+{
+    const int entry = entryOf(file);
+    if (entry < 0)
+        return;
+    m_map.ListBox1->clearSelection();
+    m_map.ListBox1->setCurrentRow(entry, QItemSelectionModel::ClearAndSelect);
+    const QTextBlock block = m_map.Memo6->document()->findBlockByLineNumber(std::max(line, 1) - 1);
+    if (block.isValid()) {
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        m_map.Memo6->setTextCursor(cursor);
+        m_map.Memo6->centerCursor();
+    }
+    m_map.Memo6->setFocus();
 }
 
 }  // namespace tarvelon::app

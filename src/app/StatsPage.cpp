@@ -1,16 +1,17 @@
 // Tab page "Stats": what the map inspection found, for display only.
-#include "app/Form1.h"
+#include "app/StatsPage.h"
 
 #include "app/Widgets.h"
+#include "platform/HostPath.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
 namespace tarvelon::app {
 
-QWidget* Form1::buildStatsTab()
+StatsPage::StatsPage() : TabPage("t6")
 {
-    auto* page = new TabPage("t6");
+    QWidget* page = this;
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setHorizontalSpacing(12);
@@ -28,7 +29,14 @@ QWidget* Form1::buildStatsTab()
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
-    return page;
+}
+
+void StatsPage::showMap(const intake::MapStats& stats)
+{
+    m_stats.Label30->setText(fromPath(platform::shownPath(stats.levelFolder)));
+    m_stats.Label31->setText(fromPath(stats.worldSizeText));
+    m_stats.Label33->setText(fromPath(stats.archiveText));
+    m_stats.Label32->setText(fromPath(stats.basePath));
 }
 
 }  // namespace tarvelon::app

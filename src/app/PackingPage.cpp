@@ -1,19 +1,15 @@
 // Tab page "(3) Pathmaps-config + Packing": the game folder, the first packing, the
 // pathmap import and final packing, the network merge and the sponsor banner.
-#include "app/Form1.h"
+#include "app/PackingPage.h"
 
 #include "app/PackingWait.h"
 #include "app/Prompts.h"
 #include "app/Widgets.h"
 #include "lines/StepError.h"
 #include "lines/Text.h"
-#include "packing/FinalPacking.h"
 #include "packing/FirstPacking.h"
-#include "packing/NetworkMerge.h"
-#include "packing/PathmapImport.h"
 #include "platform/Files.h"
 #include "platform/HostPath.h"
-#include "project/GameFolder.h"
 #include "project/ProgramLayout.h"
 #include "project/Settings.h"
 
@@ -96,9 +92,10 @@ QGroupBox* importantGroup(QWidget* page)
 
 }  // namespace
 
-QWidget* Form1::buildPackingTab()
+PackingPage::PackingPage(session::Session& session, Prompts& prompts)
+    : TabPage("t4"), m_session(session), m_project(session.project()), m_prompts(prompts)
 {
-    auto* page = new TabPage("t4");
+    QWidget* page = this;
     QGroupBox* part1 = buildPart1Group(page);
     QGroupBox* important = importantGroup(page);
     QGroupBox* part2 = buildPart2Group(page);
@@ -124,11 +121,27 @@ QWidget* Form1::buildPackingTab()
     grid->addWidget(support, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    return page;
+}
+
+void PackingPage::showGameFolder(const std::string& folder)
+{
+    m_packing.Edit4->setText(fromPath(folder));
+}
+
+void PackingPage::showMap(const intake::MapStats& stats)
+{
+    m_packing.Edit5->setText(fromPath(stats.basePath));
+    m_packing.Label39->setText(fromPath(stats.mapName));
+    m_packing.Label46->setText(fromPath(stats.addonFolder));
+}
+
+void PackingPage::showError(const std::exception& failure)
+{
+    m_prompts.error(this, fromPath(failure.what()));
 }
 
 // "Part 1": game folder, the map's names, the first packing and advice.
-QGroupBox* Form1::buildPart1Group(QWidget* page)
+QGroupBox* PackingPage::buildPart1Group(QWidget* page)
 {
     auto* groupBox12 = makeGroupBox(page, "GroupBox12", "Part 1");
     QGroupBox* gameFolder = buildGameFolderGroup(groupBox12);
@@ -144,11 +157,10 @@ QGroupBox* Form1::buildPart1Group(QWidget* page)
     return groupBox12;
 }
 
-QGroupBox* Form1::buildGameFolderGroup(QWidget* parent)
+QGroupBox* PackingPage::buildGameFolderGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
     auto* groupBox14 = makeGroupBox(parent, "GroupBox14", "Battlefield 1942");
-    groupBox14->setEnabled(false);
     auto* image9 = new PictureButton("Image9", ":/pictures/choose-game.png", "Choose the game program", groupBox14);
     t.Edit4 = makeEdit(groupBox14, "Edit4", gameFolderPlaceholder);
     t.Edit4->setAccessibleName("Game folder");
@@ -158,21 +170,19 @@ QGroupBox* Form1::buildGameFolderGroup(QWidget* parent)
     grid->addWidget(image9, 0, 0, 2, 1);
     grid->addWidget(t.Edit4, 0, 1);
     grid->addWidget(button5, 1, 1);
-    connect(image9, &QAbstractButton::clicked, this, &Form1::Image9Click);
-    connect(button5, &QPushButton::clicked, this, &Form1::Button5Click);
+    connect(image9, &QAbstractButton::clicked, this, &PackingPage::Image9Click);
+    connect(button5, &QPushButton::clicked, this, &PackingPage::Button5Click);
     return groupBox14;
 }
 
-QGroupBox* Form1::buildYourMapGroup(QWidget* parent)
+QGroupBox* PackingPage::buildYourMapGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
     auto* groupBox13 = makeGroupBox(parent, "GroupBox13", "Your Map");
-    groupBox13->setEnabled(false);
     t.Label39 = makeLabel(groupBox13, "Label39", "--------------");
     t.Edit5 = makeEdit(groupBox13, "Edit5", QString());
     t.Edit5->setAccessibleName("Basepath");
     auto* button4 = makeButton(groupBox13, "Button4", "Apply");
-    button4->setEnabled(false);
     button4->setMaximumWidth(60);
     auto* grid = new QGridLayout(groupBox13);
     grid->setContentsMargins(6, 2, 6, 4);
@@ -185,7 +195,7 @@ QGroupBox* Form1::buildYourMapGroup(QWidget* parent)
     return groupBox13;
 }
 
-QGroupBox* Form1::buildFirstPackingGroup(QWidget* parent)
+QGroupBox* PackingPage::buildFirstPackingGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
     auto* groupBox16 = makeGroupBox(parent, "GroupBox16", "Packing for the first time");
@@ -194,18 +204,17 @@ QGroupBox* Form1::buildFirstPackingGroup(QWidget* parent)
     t.packbar->setObjectName("packbar");
     t.packbar->setRange(0, 100);
     t.packbar->setValue(0);
-    t.packbar->hide();
     // The progress bar takes the link's place once packing has begun.
     auto* grid = new QGridLayout(groupBox16);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->addWidget(t.Label42, 0, 0);
     grid->addWidget(t.packbar, 0, 0, Qt::AlignVCenter);
-    connect(t.Label42, &LinkLabel::clicked, this, &Form1::Label42Click);
+    connect(t.Label42, &LinkLabel::clicked, this, &PackingPage::Label42Click);
     return groupBox16;
 }
 
 // "Part 2": pathmap import and final packing.
-QGroupBox* Form1::buildPart2Group(QWidget* page)
+QGroupBox* PackingPage::buildPart2Group(QWidget* page)
 {
     PackingTab& t = m_packing;
     auto* groupBox17 = makeGroupBox(page, "GroupBox17", "Part 2");
@@ -233,13 +242,13 @@ QGroupBox* Form1::buildPart2Group(QWidget* page)
     grid->addWidget(button7, 3, 1, Qt::AlignRight);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
-    connect(button6, &QPushButton::clicked, this, &Form1::Button6Click);
-    connect(button7, &QPushButton::clicked, this, &Form1::Button7Click);
+    connect(button6, &QPushButton::clicked, this, &PackingPage::Button6Click);
+    connect(button7, &QPushButton::clicked, this, &PackingPage::Button7Click);
     return groupBox17;
 }
 
 // "Network ?": joining a map archive and its addon archive.
-QGroupBox* Form1::buildNetworkGroup(QWidget* page)
+QGroupBox* PackingPage::buildNetworkGroup(QWidget* page)
 {
     PackingTab& t = m_packing;
     auto* groupBox19 = makeGroupBox(page, "GroupBox19", "Network ?");
@@ -260,7 +269,6 @@ QGroupBox* Form1::buildNetworkGroup(QWidget* page)
     t.fix3->setChecked(true);
     auto* button10 = makeButton(groupBox19, "Button10", "Unpack");
     t.Button8 = makeButton(groupBox19, "Button8", "Connect map and addon");
-    t.Button8->setEnabled(false);
 
     auto* grid = new QGridLayout(groupBox19);
     grid->setContentsMargins(6, 2, 6, 4);
@@ -284,19 +292,19 @@ QGroupBox* Form1::buildNetworkGroup(QWidget* page)
     grid->addWidget(t.Button8, 7, 2, 1, 2, Qt::AlignRight);
     grid->setColumnStretch(3, 1);
 
-    connect(image13, &QAbstractButton::clicked, this, &Form1::Image13Click);
-    connect(image14, &QAbstractButton::clicked, this, &Form1::Image14Click);
-    connect(button9, &QPushButton::clicked, this, &Form1::Button9Click);
-    connect(t.fix1, &QCheckBox::clicked, this, &Form1::fix1Click);
-    connect(t.fix2, &QCheckBox::clicked, this, &Form1::fix2Click);
-    connect(t.fix3, &QCheckBox::clicked, this, &Form1::fix3Click);
-    connect(button10, &QPushButton::clicked, this, &Form1::Button10Click);
-    connect(t.Button8, &QPushButton::clicked, this, &Form1::Button8Click);
+    connect(image13, &QAbstractButton::clicked, this, &PackingPage::Image13Click);
+    connect(image14, &QAbstractButton::clicked, this, &PackingPage::Image14Click);
+    connect(button9, &QPushButton::clicked, this, &PackingPage::Button9Click);
+    connect(t.fix1, &QCheckBox::clicked, this, &PackingPage::fix1Click);
+    connect(t.fix2, &QCheckBox::clicked, this, &PackingPage::fix2Click);
+    connect(t.fix3, &QCheckBox::clicked, this, &PackingPage::fix3Click);
+    connect(button10, &QPushButton::clicked, this, &PackingPage::Button10Click);
+    connect(t.Button8, &QPushButton::clicked, this, &PackingPage::Button8Click);
     return groupBox19;
 }
 
 // "Support me": the sponsor banner.
-QGroupBox* Form1::buildSupportGroup(QWidget* page)
+QGroupBox* PackingPage::buildSupportGroup(QWidget* page)
 {
     auto* groupBox20 = makeGroupBox(page, "GroupBox20", "Support me");
     auto* image15 = new PictureButton("Image15", ":/pictures/banner.png",
@@ -312,20 +320,20 @@ QGroupBox* Form1::buildSupportGroup(QWidget* page)
     row->setContentsMargins(6, 2, 6, 4);
     row->addWidget(image15);
     row->addLayout(texts, 1);
-    connect(image15, &QAbstractButton::clicked, this, &Form1::Image15Click);
+    connect(image15, &QAbstractButton::clicked, this, &PackingPage::Image15Click);
     return groupBox20;
 }
 
-void Form1::Image9Click()
+void PackingPage::Image9Click()
 {
     const auto picked = m_prompts.openFile(this, "gameProgram", {"BF1942.exe ", "BF1942.exe"});
     if (!picked)
         return;
-    m_packing.Edit4->setText(fromPath(project::chooseGameFolder(m_project, toPath(*picked))));
-    applyGate(Gate::GameFolderPicked);
+    m_packing.Edit4->setText(fromPath(m_session.chooseGameFolder(toPath(*picked))));
+    emit usableChanged();
 }
 
-void Form1::Button5Click()
+void PackingPage::Button5Click()
 {
     // The field's first text is no folder; remembered, it would come back at every start.
     const QString typed = m_packing.Edit4->text().trimmed();
@@ -336,23 +344,23 @@ void Form1::Button5Click()
         return;
     }
     try {
-        project::confirmGameFolder(m_project, toPath(m_packing.Edit4->text()));
+        m_session.confirmGameFolder(toPath(m_packing.Edit4->text()));
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    applyGate(Gate::GameFolderConfirmed);
+    emit usableChanged();
 }
 
-void Form1::Image15Click()
+void PackingPage::Image15Click()
 {
     m_prompts.shellOpen(project::settings::sponsorUrl(), {});
 }
 
-void Form1::Label42Click()
+void PackingPage::Label42Click()
 {
     // A cancelled packing may still be running; a second one would write the same files.
-    if (m_firstPacking && m_firstPacking->batchRunning()) {
+    if (m_session.firstPackingRunning()) {
         m_prompts.message(this,
                           "The packing you stopped waiting for is still running. Try again when it has "
                           "ended; its batch window shows how far it is.");
@@ -367,124 +375,106 @@ void Form1::Label42Click()
                                            fromPath(project::layout::addonName(m_project.mapName)), folder);
     if (!chosen)
         return;
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
     const auto progress = [this](int value) {
         if (value == 20)
-            applyGate(Gate::FirstPackingTargetChosen);
+            emit usableChanged();
         m_packing.packbar->setValue(value);
     };
-    // A packing that failed or was cancelled can be started again.
-    const auto retryable = [this] {
-        applyGate(Gate::FirstPackingFailed);
-        m_packing.packbar->setValue(0);
+    const auto wait = [&](packing::ArchiveWait& packing) {
+        return waitWithProgressDialog(this, packing, m_waitPolicy, "Packing your addon...", progress);
     };
-    m_firstPacking.reset();
+    // A packing that failed or was cancelled can be started again.
+    const auto shown = [this] {
+        emit usableChanged();
+        if (m_session.state().firstPacking == session::FirstPackingState::Failed)
+            m_packing.packbar->setValue(0);
+    };
+    packing::WaitStatus end;
     try {
-        m_firstPacking.emplace(m_project, toPath(*chosen), progress);
+        end = m_session.packFirst(toPath(*chosen), wait, progress);
     } catch (const StepError& e) {
-        if (m_packing.packbar->isVisibleTo(this))
-            retryable();
+        shown();
         showError(e);
         return;
     }
-    const auto end = waitWithProgressDialog(this, *m_firstPacking, m_waitPolicy, "Packing your addon...", progress);
-    if (end.state != packing::WaitStatus::State::Done) {
-        retryable();
+    shown();
+    if (end.state != packing::WaitStatus::State::Done)
         m_prompts.error(this, fromPath(end.message));
-        return;
-    }
-    applyGate(Gate::FirstPackingArchiveAppeared);
-    try {
-        packing::writePathmapState(m_project);
-    } catch (const StepError& e) {
-        showError(e);
-    }
 }
 
-void Form1::Button6Click()
+void PackingPage::Button6Click()
 {
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
-    packing::PathmapImport result;
+    session::ImportedPathmaps imported;
     try {
-        result = packing::importPathmaps(m_project);
-        m_packing.FileListBox2->setFolder(packing::pathmapFolder(m_project));
-        if (const std::string failed = packing::failedPathmapsMessage(m_project, result); !failed.empty())
-            m_prompts.error(this, fromPath(failed));
+        imported = m_session.importPathmaps();
+        m_packing.FileListBox2->setFolder(imported.pathmapFolder);
+        if (!imported.failedMessage.empty())
+            m_prompts.error(this, fromPath(imported.failedMessage));
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    showStatus(QString("Copied %1 of %2 pathmaps into the addon. Next: \"Pack\".")
-                   .arg(result.copied.size())
-                   .arg(result.listed.size()));
-    showCheckReport();
+    emit statusShown(QString("Copied %1 of %2 pathmaps into the addon. Next: \"Pack\".")
+                         .arg(imported.import.copied.size())
+                         .arg(imported.import.listed.size()));
+    emit checkWanted();
 }
 
-void Form1::Button7Click()
+void PackingPage::Button7Click()
 {
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
-    std::optional<packing::FinalPacking> finalPacking;
+    const auto wait = [this](packing::ArchiveWait& packing) {
+        return waitWithProgressDialog(this, packing, m_waitPolicy, "Packing your addon for the last time...");
+    };
+    session::PackedArchive packed;
     try {
-        finalPacking.emplace(m_project);
+        packed = m_session.packFinal(wait);
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    const auto end
-        = waitWithProgressDialog(this, *finalPacking, m_waitPolicy, "Packing your addon for the last time...");
-    if (end.state != packing::WaitStatus::State::Done) {
-        m_prompts.error(this, fromPath(end.message));
+    if (packed.end.state != packing::WaitStatus::State::Done) {
+        m_prompts.error(this, fromPath(packed.end.message));
         return;
     }
     m_prompts.message(this, "Done");
 }
 
-void Form1::Image13Click()
+void PackingPage::Image13Click()
 {
     const auto picked = m_prompts.openFile(this, "fixen1dlg", {"Refractor Archive", "*.rfa"});
     if (!picked)
         return;
     try {
-        packing::chooseMergeMapArchive(m_project, toPath(*picked));
+        m_packing.Edit6->setText(fromPath(m_session.chooseMergeMapArchive(toPath(*picked))));
     } catch (const StepError& e) {
         showError(e);
-        return;
     }
-    m_packing.Edit6->setText(fromPath(m_project.mergeMapArchive));
 }
 
-void Form1::Image14Click()
+void PackingPage::Image14Click()
 {
     const auto picked = m_prompts.openFile(this, "fixen2dlg", {"Refractor - Archive", "*.rfa"});
     if (!picked)
         return;
     try {
-        packing::chooseMergeAddonArchive(m_project, toPath(*picked));
+        m_packing.Edit7->setText(fromPath(m_session.chooseMergeAddonArchive(toPath(*picked))));
     } catch (const StepError& e) {
         showError(e);
-        return;
     }
-    m_packing.Edit7->setText(fromPath(m_project.mergeAddonArchive));
 }
 
-void Form1::Button9Click()
+void PackingPage::Button9Click()
 {
     m_packing.fix2->setChecked(true);
     tickAddonHandling(m_packing.fix2);
     // The backup dialog proposes the addon archive's own file name.
     const auto picked = m_prompts.saveFile(this, "fixenpath", {"Refractor Archives", "*.rfa"},
-                                           fromPath(lines::fileName(m_project.mergeAddonArchive)), {});
+                                           fromPath(lines::fileName(m_session.mergeAddonArchive())), {});
     if (picked)
-        m_project.addonBackupPath = toPath(*picked);
+        m_session.chooseAddonBackup(toPath(*picked));
 }
 
-void Form1::tickAddonHandling(QCheckBox* clicked)
+void PackingPage::tickAddonHandling(QCheckBox* clicked)
 {
     // Unticking the ticked one leaves none ticked, which acts as "Let it be".
     if (!clicked->isChecked())
@@ -494,37 +484,34 @@ void Form1::tickAddonHandling(QCheckBox* clicked)
             box->setChecked(false);
 }
 
-void Form1::fix1Click()
+void PackingPage::fix1Click()
 {
     tickAddonHandling(m_packing.fix1);
 }
 
-void Form1::fix2Click()
+void PackingPage::fix2Click()
 {
     tickAddonHandling(m_packing.fix2);
 }
 
-void Form1::fix3Click()
+void PackingPage::fix3Click()
 {
     tickAddonHandling(m_packing.fix3);
 }
 
-void Form1::Button10Click()
+void PackingPage::Button10Click()
 {
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
     try {
-        m_mergeUnpackBatch = packing::unpackForMerge(m_project);
-        holdWhileBatchesRun();
+        m_session.unpackForMerge();
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    applyGate(Gate::NetworkUnpacked);
+    emit batchStarted();
+    emit usableChanged();
 }
 
-void Form1::Button8Click()
+void PackingPage::Button8Click()
 {
     packing::MergeOptions options;
     options.fixOldAddon = m_packing.oldfix->isChecked();
@@ -532,18 +519,16 @@ void Form1::Button8Click()
         options.handling = packing::AddonHandling::Delete;
     else if (m_packing.fix2->isChecked())
         options.handling = packing::AddonHandling::Backup;
-    std::optional<platform::ProgramLock> lock;
-    if (!lockStep(lock))
-        return;
-    std::optional<packing::MergePacking> merge;
+    const auto wait = [this](packing::ArchiveWait& merge) {
+        return waitWithProgressDialog(this, merge, m_waitPolicy, "Connecting map and addon...");
+    };
+    packing::WaitStatus end;
     try {
-        packing::checkUnpackEnded(m_mergeUnpackBatch);
-        merge.emplace(m_project, options);
+        end = m_session.connectMapAndAddon(options, wait);
     } catch (const StepError& e) {
         showError(e);
         return;
     }
-    const auto end = waitWithProgressDialog(this, *merge, m_waitPolicy, "Connecting map and addon...");
     if (end.state != packing::WaitStatus::State::Done) {
         m_prompts.error(this, fromPath(end.message));
         return;
