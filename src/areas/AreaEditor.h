@@ -48,6 +48,12 @@ public:
                     const project::MapProject& project);
     void removeArea(std::size_t index);
     void setAreaNeighbours(std::size_t index, std::vector<std::string> names);
+    // "Apply changes" of the panel "Selected area": the area keeps its corners on the
+    // picture and takes the properties and the neighbours, all or nothing.
+    void changeArea(std::size_t index, const AreaProperties& properties, std::vector<std::string> neighbours,
+                    const project::MapProject& project);
+    // Dragged or moved by keys on the map: new corners, the properties kept.
+    void reshapeArea(std::size_t index, Pixel first, Pixel second, const project::MapProject& project);
 
     void openNeighbourWalk() { m_walk.open(m_recorded); }
     WalkStep nextNeighbour(const project::MapProject& project, const std::vector<bool>& ticked)
