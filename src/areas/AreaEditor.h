@@ -14,8 +14,9 @@
 // (AreaCapture), the recorded areas' script lines (RecordedAreas) and the neighbour walk
 // that writes the strategic areas script (NeighbourWalk).
 //
-// The window keeps no state of its own: it reads its controls, calls one operation,
-// then shows what the three parts say (positions, visibility, enabling, lists, texts).
+// The run's session owns it and makes one operation per user step; the window keeps no
+// state of its own: it reads its controls, makes the session's call, then shows what
+// the three parts say (positions, visibility, enabling, lists, texts).
 namespace tarvelon::areas {
 
 class AreaEditor {
