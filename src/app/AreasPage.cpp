@@ -256,7 +256,7 @@ void AreasPage::buildNeighbourPanel()
 
 void AreasPage::FormShow()
 {
-    m_editor.mainWindowShown();
+    m_session.mainWindowShown();
 }
 
 void AreasPage::showEditor()
@@ -348,20 +348,20 @@ void AreasPage::Label10zClick()
 
 void AreasPage::Label1zClick()
 {
-    m_editor.beginArea();
+    m_session.beginArea();
     showEditor();
 }
 
 void AreasPage::Label2zClick()
 {
-    m_editor.applyFirstPoint();
+    m_session.applyFirstPoint();
     showEditor();
 }
 
 void AreasPage::Label8zClick()
 {
     const bool usable = m_editor.capture().canApplyArea();
-    const auto rect = m_editor.applyArea(m_project);
+    const auto rect = m_session.applyArea();
     if (rect) {
         m_surfaceRect = rect;
         m_barsStale = false;
@@ -399,7 +399,7 @@ void AreasPage::placeAreaPanel(const areas::SurfaceRect& area)
 void AreasPage::Label9zClick()
 {
     try {
-        m_editor.recordArea(m_areafert->properties());
+        m_session.recordArea(m_areafert->properties());
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));
     }
@@ -409,7 +409,7 @@ void AreasPage::Label9zClick()
 void AreasPage::move(Direction direction)
 {
     try {
-        m_editor.move(direction, toPath(m_Edit1z->text()));
+        m_session.moveAreaPoint(direction, toPath(m_Edit1z->text()));
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));
     }
@@ -463,7 +463,7 @@ void AreasPage::RadioButton2Click()
 
 void AreasPage::Image2zClick()
 {
-    m_editor.openNeighbourWalk();
+    m_session.openNeighbourWalk();
     showEditor();
 }
 

@@ -28,8 +28,9 @@ class PictureFrame;
 class Prompts;
 
 // The tab page "(2) Areas", object name t3: the strategic area editor. The editor's
-// state lives in areas::AreaEditor; each handler reads the controls it needs, calls one
-// of the editor's operations and then shows what the editor says (showEditor).
+// state lives in the session (areas::AreaEditor); each handler reads the controls it
+// needs, makes the session's call for its step and then shows what the editor says
+// (showEditor).
 //
 // Two things reach beyond the page, both through an event filter on the main window:
 // the keys 4, 6, 8 and 5 that no control took on their way up, and the rectangle that
@@ -46,10 +47,13 @@ public:
     // Whether the points move by the direction links and the step ("Interval Settings /
     // Key-Movement") rather than by the numpad keys alone.
     bool movesByLinks() const { return m_movesByLinks; }
+    // The recorded area picked in the list or on the map; -1 for none.
+    int selectedArea() const { return m_selected; }
 
 signals:
     // A step of the page changed what the window's rules read (the editor's capture
-    // cycle, how the points move): the window sets its controls anew, at once.
+    // cycle, how the points move, the area picked): the window sets its controls anew,
+    // at once.
     void usableChanged();
     // The neighbour walk wrote the strategic areas script.
     void areasFinished();
@@ -123,7 +127,7 @@ private:
     session::Session& m_session;
     project::MapProject& m_project;
     Prompts& m_prompts;
-    areas::AreaEditor& m_editor;
+    const areas::AreaEditor& m_editor;
     bool m_movesByLinks = false;
 
     // Drawn on the main window's surface at its next repaint, then forgotten.

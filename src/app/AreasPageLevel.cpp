@@ -258,23 +258,23 @@ void AreasPage::showLayers()
     }
     c.selected = m_selected;
     m_layers->setContent(std::move(c));
-    m_ProposeAreas->setEnabled(m_editor.canEditAreas());
     showAreaEdit();
 }
 
 void AreasPage::showAreaEdit()
 {
+    // Shown or hidden by the window's rules; filled anew each time it comes back.
     const auto& recorded = m_editor.recorded().areas();
     const bool editing = m_selected >= 0 && std::size_t(m_selected) < recorded.size() && m_editor.canEditAreas();
     if (!editing) {
-        m_areaEdit->hide();
+        m_areaEdit->setProperty("area", -1);
         return;
     }
     const areas::RecordedArea& area = recorded[std::size_t(m_selected)];
     // Beside the area, not over it.
     const QRect shown = rectOf(areas::pixelsOf(area.area, m_project));
     m_areaEdit->move(shown.center().x() < 256 ? 512 - m_areaEdit->width() - 4 : 4, 4);
-    if (m_areaEdit->property("area").toInt() != m_selected || !m_areaEdit->isVisible()) {
+    if (m_areaEdit->property("area").toInt() != m_selected) {
         m_areaEdit->setProperties(area.properties, area.priority);
         m_areaEditNeighbours->clear();
         std::vector<std::string> names;
@@ -291,23 +291,23 @@ void AreasPage::showAreaEdit()
         }
         m_areaEdit->setProperty("area", m_selected);
     }
-    m_areaEdit->show();
     m_areaEdit->raise();
 }
 
 void AreasPage::ProposeAreasClick()
 {
     readLevel();
-    const areas::Proposal proposal
-        = areas::proposeFromLevel(m_level, {m_project.worldSize, m_project.mapScale}, m_editor.recordedNames());
-    if (proposal.areas.empty()) {
-        m_prompts.message(this, fromPath(proposal.message));
-        return;
-    }
+    session::RecordedProposal proposed;
     try {
-        m_editor.recordProposal(proposal, m_project);
+        proposed = m_session.recordProposedAreas(m_level);
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));
+        showEditor();
+        return;
+    }
+    if (proposed.proposal.areas.empty()) {
+        m_prompts.message(this, fromPath(proposed.proposal.message));
+        return;
     }
     showEditor();
 }
@@ -316,6 +316,7 @@ void AreasPage::selectArea(int index)
 {
     m_selected = index;
     m_areaEdit->setProperty("area", -1);
+    emit usableChanged();
     showLayers();
 }
 
@@ -324,15 +325,13 @@ void AreasPage::ApplyAreaEditClick()
     if (m_selected < 0)
         return;
     const auto index = std::size_t(m_selected);
-    const auto corners = areas::pixelsOf(m_editor.recorded().areas()[index].area, m_project);
     std::vector<std::string> neighbours;
     for (int i = 0; i < m_areaEditNeighbours->count(); ++i)
         if (m_areaEditNeighbours->item(i)->checkState() == Qt::Checked)
             neighbours.push_back(toPath(m_areaEditNeighbours->item(i)->text()));
     try {
-        m_editor.changeArea(index, corners.first, corners.second,
-                            m_areaEdit->properties(m_editor.recorded().areas()[index].properties), m_project);
-        m_editor.setAreaNeighbours(index, std::move(neighbours));
+        m_session.changeArea(index, m_areaEdit->properties(m_editor.recorded().areas()[index].properties),
+                             std::move(neighbours));
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));
     }
@@ -345,7 +344,7 @@ void AreasPage::DeleteAreaClick()
     if (m_selected < 0)
         return;
     try {
-        m_editor.removeArea(std::size_t(m_selected));
+        m_session.removeArea(std::size_t(m_selected));
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));
     }
@@ -358,10 +357,8 @@ void AreasPage::reshapeArea(int index, const QRect& pixels)
 {
     if (index < 0 || std::size_t(index) >= m_editor.recorded().areas().size())
         return;
-    const auto i = std::size_t(index);
     try {
-        m_editor.changeArea(i, {pixels.left(), pixels.top()}, {pixels.right(), pixels.bottom()},
-                            m_editor.recorded().areas()[i].properties, m_project);
+        m_session.reshapeArea(std::size_t(index), {pixels.left(), pixels.top()}, {pixels.right(), pixels.bottom()});
     } catch (const StepError& e) {
         m_prompts.error(this, fromPath(e.what()));
     }

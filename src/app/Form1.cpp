@@ -174,7 +174,8 @@ void Form1::setSplash(Form2* splash)
 
 void Form1::applyUsable()
 {
-    app::applyUsable(usableRules(), {m_session.state(), m_session.editor(), m_areas->movesByLinks()}, this,
+    app::applyUsable(usableRules(),
+                     {m_session.state(), m_session.editor(), m_areas->movesByLinks(), m_areas->selectedArea()}, this,
                      m_PageControl1);
 }
 

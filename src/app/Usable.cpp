@@ -18,6 +18,11 @@ bool firstPackingBegun(const S& s)
     return s.run.firstPacking == FirstPackingState::Packing || s.run.firstPacking == FirstPackingState::Done;
 }
 
+bool pickedArea(const S& s)
+{
+    return s.selectedArea >= 0 && std::size_t(s.selectedArea) < s.editor.recorded().areas().size();
+}
+
 // The workflow gating: the only place that says when a control of the window can be
 // used or is shown. Each step leads only forward: no step disables a tab page or makes
 // "Deine Map" or "Start" usable again; the packing link comes back only after a first
@@ -38,7 +43,8 @@ constexpr Usable windowRules[] = {
     {"t3", Enabled, [](const S& s) { return s.run.generated; }},
     {"Button2", Enabled, [](const S& s) { return !s.run.generated; }},
 
-    // "(2) Areas": the moves by links, and the editor's capture cycle as it reports it.
+    // "(2) Areas": the moves by links, and the editor's capture cycle and walk as it
+    // reports them.
     {"Label6z", Enabled, [](const S& s) { return s.movesByLinks; }},
     {"Label4z", Enabled, [](const S& s) { return s.movesByLinks; }},
     {"Label5z", Enabled, [](const S& s) { return s.movesByLinks; }},
@@ -49,6 +55,9 @@ constexpr Usable windowRules[] = {
     {"Label8z", Enabled, [](const S& s) { return s.editor.capture().canApplyArea(); }},
     {"areafert", Visible, [](const S& s) { return s.editor.capture().propertiesShown(); }},
     {"GroupBox5z", Visible, [](const S& s) { return s.editor.walk().shown(); }},
+    // Recorded areas change until the walk begins, while no area is being captured.
+    {"ProposeAreas", Enabled, [](const S& s) { return s.editor.canEditAreas(); }},
+    {"GroupBoxAreaEdit", Visible, [](const S& s) { return pickedArea(s) && s.editor.canEditAreas(); }},
 
     // "(3) Pathmaps-config + Packing"
     {"GroupBox14", Enabled, [](const S& s) { return s.run.areasFinished; }},

@@ -11,11 +11,12 @@ class QWidget;
 namespace tarvelon::app {
 
 // What the rules read: how far the run has come, the area editor, and the window's own
-// choice of how the points move.
+// choices of how the points move and which recorded area is picked.
 struct UsableState {
     const session::RunState& run;
     const areas::AreaEditor& editor;
     bool movesByLinks = false;  // "Interval Settings / Key-Movement" rather than the numpad keys
+    int selectedArea = -1;      // index into the recorded areas, -1 for none
 };
 
 enum class Aspect { Enabled, Visible };

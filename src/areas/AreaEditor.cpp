@@ -78,6 +78,25 @@ void AreaEditor::changeArea(std::size_t index, Pixel first, Pixel second, const 
     m_recorded.change(index, worldAreaOf(first, second, project), properties);
 }
 
+void AreaEditor::changeArea(std::size_t index, const AreaProperties& properties, std::vector<std::string> neighbours,
+                            const project::MapProject& project)
+{
+    if (!canEditAreas())
+        throw StepError(notWhileCapturing);
+    // Through the picture's pixels, as a drag gives them.
+    const auto corners = pixelsOf(m_recorded.areas()[m_recorded.pendingIndex(index)].area, project);
+    changeArea(index, corners.first, corners.second, properties, project);
+    m_recorded.setNeighbours(index, std::move(neighbours));
+}
+
+void AreaEditor::reshapeArea(std::size_t index, Pixel first, Pixel second, const project::MapProject& project)
+{
+    if (!canEditAreas())
+        throw StepError(notWhileCapturing);
+    const AreaProperties kept = m_recorded.areas()[m_recorded.pendingIndex(index)].properties;
+    changeArea(index, first, second, kept, project);
+}
+
 void AreaEditor::removeArea(std::size_t index)
 {
     if (!canEditAreas())

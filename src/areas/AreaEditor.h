@@ -14,8 +14,9 @@
 // (AreaCapture), the recorded areas' script lines (RecordedAreas) and the neighbour walk
 // that writes the strategic areas script (NeighbourWalk).
 //
-// The window keeps no state of its own: it reads its controls, calls one operation,
-// then shows what the three parts say (positions, visibility, enabling, lists, texts).
+// The run's session owns it and makes one operation per user step; the window keeps no
+// state of its own: it reads its controls, makes the session's call, then shows what
+// the three parts say (positions, visibility, enabling, lists, texts).
 namespace tarvelon::areas {
 
 class AreaEditor {
@@ -48,6 +49,12 @@ public:
                     const project::MapProject& project);
     void removeArea(std::size_t index);
     void setAreaNeighbours(std::size_t index, std::vector<std::string> names);
+    // "Apply changes" of the panel "Selected area": the area keeps its corners on the
+    // picture and takes the properties and the neighbours, all or nothing.
+    void changeArea(std::size_t index, const AreaProperties& properties, std::vector<std::string> neighbours,
+                    const project::MapProject& project);
+    // Dragged or moved by keys on the map: new corners, the properties kept.
+    void reshapeArea(std::size_t index, Pixel first, Pixel second, const project::MapProject& project);
 
     void openNeighbourWalk() { m_walk.open(m_recorded); }
     WalkStep nextNeighbour(const project::MapProject& project, const std::vector<bool>& ticked)

@@ -52,6 +52,8 @@ public:
     // other areas' neighbours.
     void remove(std::size_t index);
     void setNeighbours(std::size_t index, std::vector<std::string> names);
+    // index, when it names a pending area; StepError when it does not.
+    std::size_t pendingIndex(std::size_t index) const;
 
     // Every recorded area in recording order; the first visitedCount() have been
     // visited by the walk and stay as they are.
@@ -78,7 +80,6 @@ public:
 
 private:
     RecordedArea checked(const WorldArea& area, const AreaProperties& properties) const;
-    std::size_t pendingIndex(std::size_t index) const;
     // The lists above, made again from the areas.
     void rebuild();
 

@@ -253,24 +253,24 @@ std::vector<AreaEntry> parseAreasFile(std::string_view bytes)
     return result;
 }
 
-void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaEntry>& list)
+void captureAreas(session::Session& run, const std::vector<AreaEntry>& list)
 {
     for (const AreaEntry& area : list) {
-        editor.beginArea();
-        editor.placePoint(areas::PointId::First, area.first);
-        editor.applyFirstPoint();
-        editor.placePoint(areas::PointId::Second, area.second);
-        if (!editor.applyArea(project))
+        run.beginArea();
+        run.placeAreaPoint(areas::PointId::First, area.first);
+        run.applyFirstPoint();
+        run.placeAreaPoint(areas::PointId::Second, area.second);
+        if (!run.applyArea())
             throw StepError("The points of area \"" + area.properties.name + "\" share a row or a column.");
-        editor.recordArea(area.properties);
+        run.recordArea(area.properties);
     }
-    editor.openNeighbourWalk();
+    run.openNeighbourWalk();
     for (const AreaEntry& area : list) {
         std::vector<bool> ticked;
-        for (const areas::Candidate& candidate : editor.walk().candidates())
+        for (const areas::Candidate& candidate : run.editor().walk().candidates())
             ticked.push_back(std::find(area.neighbours.begin(), area.neighbours.end(), candidate.text)
                              != area.neighbours.end());
-        editor.nextNeighbour(project, ticked);
+        run.walkNext(ticked);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "areas/AreaEditor.h"
-#include "project/MapProject.h"
+#include "areas/AreaCapture.h"
+#include "areas/AreaProperties.h"
+#include "session/Session.h"
 
 #include <stdexcept>
 #include <string>
@@ -34,9 +35,10 @@ public:
 // other than 0, 1 or 2, a kind or neighbour name that does not exist, no area at all.
 std::vector<AreaEntry> parseAreasFile(std::string_view bytes);
 
-// The tab "(2) Areas" as a user works it: each area captured in file order, then one
-// banner click and a "Next one" per area with its neighbours ticked in the candidate
-// list, whose last step writes "AI\StrategicAreas.con". StepError as the editor gives it.
-void captureAreas(areas::AreaEditor& editor, const project::MapProject& project, const std::vector<AreaEntry>& list);
+// The tab "(2) Areas" as a user works it, through the run's session: each area
+// captured in file order, then one banner click and a "Next one" per area with its
+// neighbours ticked in the candidate list, whose last step writes
+// "AI\StrategicAreas.con" and finishes the areas. StepError as the session gives it.
+void captureAreas(session::Session& run, const std::vector<AreaEntry>& list);
 
 }  // namespace tarvelon::cli

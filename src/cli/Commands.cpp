@@ -172,7 +172,7 @@ int runAddon(const Invocation& inv, const project::ProgramFolders& folders, std:
 
     session::Session run(projectIn(folders), "tarvelon-cli");
     startUp(run, err);
-    run.editor().mainWindowShown();
+    run.mainWindowShown();
 
     pickMap(run, in.map, in.archive);
 
@@ -195,9 +195,9 @@ int runAddon(const Invocation& inv, const project::ProgramFolders& folders, std:
         if (proposed.proposal.areas.empty())
             err << proposed.proposal.message << std::endl;
         else
-            captureAreas(run.editor(), run.project(), areaEntriesFrom(proposed.proposal));
+            captureAreas(run, areaEntriesFrom(proposed.proposal));
     } else if (!in.areaList.empty()) {
-        captureAreas(run.editor(), run.project(), in.areaList);
+        captureAreas(run, in.areaList);
     }
 
     // Picking the game's program, then confirming the game folder field as the pick left it.

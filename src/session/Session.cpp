@@ -126,6 +126,41 @@ void Session::saveScript(int entry, std::string_view text) const
     generate::saveScriptText(addonFolder(), m_editorEntries, entry, text);
 }
 
+void Session::mainWindowShown()
+{
+    m_editor.mainWindowShown();
+}
+
+void Session::moveAreaPoint(areas::Direction direction, std::string_view stepText)
+{
+    m_editor.move(direction, stepText);
+}
+
+void Session::placeAreaPoint(areas::PointId point, areas::Pixel at)
+{
+    m_editor.placePoint(point, at);
+}
+
+void Session::beginArea()
+{
+    m_editor.beginArea();
+}
+
+void Session::applyFirstPoint()
+{
+    m_editor.applyFirstPoint();
+}
+
+std::optional<areas::SurfaceRect> Session::applyArea()
+{
+    return m_editor.applyArea(m_project);
+}
+
+void Session::recordArea(const areas::AreaProperties& properties)
+{
+    m_editor.recordArea(properties);
+}
+
 ProposedAreas Session::proposeAreas() const
 {
     ProposedAreas proposed;
@@ -133,6 +168,37 @@ ProposedAreas Session::proposeAreas() const
     proposed.proposal
         = areas::proposeFromLevel(proposed.level, {m_project.worldSize, m_project.mapScale}, m_editor.recordedNames());
     return proposed;
+}
+
+RecordedProposal Session::recordProposedAreas(const areas::LevelContent& level)
+{
+    RecordedProposal proposed;
+    proposed.proposal
+        = areas::proposeFromLevel(level, {m_project.worldSize, m_project.mapScale}, m_editor.recordedNames());
+    if (!proposed.proposal.areas.empty())
+        proposed.recorded = m_editor.recordProposal(proposed.proposal, m_project);
+    return proposed;
+}
+
+void Session::changeArea(std::size_t index, const areas::AreaProperties& properties,
+                         std::vector<std::string> neighbours)
+{
+    m_editor.changeArea(index, properties, std::move(neighbours), m_project);
+}
+
+void Session::reshapeArea(std::size_t index, areas::Pixel first, areas::Pixel second)
+{
+    m_editor.reshapeArea(index, first, second, m_project);
+}
+
+void Session::removeArea(std::size_t index)
+{
+    m_editor.removeArea(index);
+}
+
+void Session::openNeighbourWalk()
+{
+    m_editor.openNeighbourWalk();
 }
 
 areas::WalkStep Session::walkNext(const std::vector<bool>& ticked)

@@ -58,6 +58,11 @@ struct ProposedAreas {
     areas::Proposal proposal;
 };
 
+struct RecordedProposal {
+    areas::Proposal proposal;  // its message says why there is nothing to propose
+    std::size_t recorded = 0;  // how many of its areas were new to the record
+};
+
 struct ImportedPathmaps {
     packing::PathmapImport import;
     std::string pathmapFolder;  // where the game wrote them
@@ -87,7 +92,8 @@ public:
     // The run's record, for the readers that take it whole (the area editor, the check).
     project::MapProject& project() { return m_project; }
     const project::MapProject& project() const { return m_project; }
-    areas::AreaEditor& editor() { return m_editor; }
+    // What the area steps left, to be shown: the points, the recorded areas, the walk.
+    // Only the calls below change it.
     const areas::AreaEditor& editor() const { return m_editor; }
 
     // Start-up: the remembered game folder, when "memory.tvl" exists.
@@ -120,9 +126,36 @@ public:
     std::string loadScript(int entry) const;
     void saveScript(int entry, std::string_view text) const;
 
+    // The tab "(2) Areas", each call as areas::AreaEditor has it. Start-up: the moves
+    // act on the second point until a new area is begun.
+    void mainWindowShown();
+    // The arrows and the keys 4, 6, 8, 5 by the step as typed; the command line places
+    // a point straight at a pixel instead.
+    void moveAreaPoint(areas::Direction direction, std::string_view stepText);
+    void placeAreaPoint(areas::PointId point, areas::Pixel at);
+    // "New Strategic - Area", "Apply the current point", "Apply the current area" (the
+    // rectangle to draw, nothing when the points frame no area) and the properties
+    // panel's "OK".
+    void beginArea();
+    void applyFirstPoint();
+    std::optional<areas::SurfaceRect> applyArea();
+    void recordArea(const areas::AreaProperties& properties);
+
     // The areas the level's control points give, not yet recorded.
     ProposedAreas proposeAreas() const;
-    // "Next one" of the neighbour walk; after the last area the script is written.
+    // "Propose areas from control points": the areas the level, as read, gives are
+    // recorded, but for those recorded already. Nothing proposed records nothing.
+    RecordedProposal recordProposedAreas(const areas::LevelContent& level);
+    // A recorded area changed before the walk begins: its properties and neighbours
+    // ("Selected area"), its corners (a drag on the map), or removed.
+    void changeArea(std::size_t index, const areas::AreaProperties& properties, std::vector<std::string> neighbours);
+    void reshapeArea(std::size_t index, areas::Pixel first, areas::Pixel second);
+    void removeArea(std::size_t index);
+
+    // The banner "Fertig" opens the neighbour walk; "Next one" with the candidates'
+    // ticks in list order; after the last area the script is written and the areas
+    // are finished.
+    void openNeighbourWalk();
     areas::WalkStep walkNext(const std::vector<bool>& ticked);
 
     // The game's program picked: its folder becomes the game folder; returns it.

@@ -1,6 +1,6 @@
 // The areas file of "tarvelon-cli addon --areas" comes from the user: the parser may
-// only refuse it with an AreasFileError. What it accepts is captured in the area
-// editor as the command line does, down to the strategic areas script.
+// only refuse it with an AreasFileError. What it accepts is captured through a session
+// as the command line does, down to the strategic areas script.
 
 #include "cli/AreasFile.h"
 #include "lines/StepError.h"
@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     project.mapScale = 8;
     project.mapFolder = scratch.path().string() + "/";
     std::filesystem::create_directories(scratch.path() / "AI");
-    areas::AreaEditor editor;
-    editor.mainWindowShown();
+    session::Session run(project, "fuzz_areas_file");
+    run.mainWindowShown();
     try {
-        cli::captureAreas(editor, project, list);
+        cli::captureAreas(run, list);
     } catch (const StepError& e) {
         // The parser refuses all the editor would: a file it accepts is never a failed step.
         fuzz::broken(e.what());

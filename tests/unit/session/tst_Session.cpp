@@ -137,3 +137,179 @@ TEST(Session, anArchiveIsConfirmedOnceItsUnpackingEndedWhole)
     EXPECT_EQ(r.session.project().mapName, "Berlin");
     EXPECT_EQ(r.session.levelFolder(), r.dir.folder() + "bf1942\\levels\\Berlin\\");
 }
+
+namespace {
+
+using areas::PointId;
+
+// The generated addon of a 2048 map (4 world units per pixel), as the area steps find it.
+struct AreasRun {
+    TempDir dir;
+    session::Session session{project(), "tst_session"};
+
+    project::MapProject project()
+    {
+        std::filesystem::create_directories(dir / "bf1942/levels/Berlin_001/AI");
+        project::MapProject p;
+        p.programFolder = dir.folder();
+        p.mapName = "Berlin";
+        p.mapFolder = p.programFolder + "bf1942\\levels\\Berlin_001\\";
+        p.worldSize = 2048;
+        p.mapScale = 4;
+        return p;
+    }
+    fs::path script() const { return dir / "bf1942/levels/Berlin_001/AI/StrategicAreas.con"; }
+    const std::vector<areas::RecordedArea>& recorded() const { return session.editor().recorded().areas(); }
+    std::pair<areas::Pixel, areas::Pixel> corners(std::size_t i) const
+    {
+        return areas::pixelsOf(recorded()[i].area, session.project());
+    }
+
+    void capture(areas::Pixel first, areas::Pixel second, const areas::AreaProperties& properties)
+    {
+        session.beginArea();
+        session.placeAreaPoint(PointId::First, first);
+        session.applyFirstPoint();
+        session.placeAreaPoint(PointId::Second, second);
+        session.applyArea();
+        session.recordArea(properties);
+    }
+};
+
+areas::AreaProperties named(const std::string& name)
+{
+    areas::AreaProperties a;
+    a.name = name;
+    a.priorityText = "50";
+    a.side = areas::Side::Team1;
+    return a;
+}
+
+// Two control points a map apart: two areas, each the other's neighbour.
+areas::LevelContent twoControlPoints()
+{
+    areas::LevelContent level;
+    level.controlPoints = {{"Hill", 600, 600, 1, 20, false, 0}, {"Farm", 1200, 1200, 2, 20, false, 0}};
+    return level;
+}
+
+}  // namespace
+
+TEST(Session, theAreaStepsRecordChangeAndWalkUntilTheAreasAreFinished)
+{
+    AreasRun r;
+    session::Session& s = r.session;
+    s.mainWindowShown();
+    s.beginArea();
+    s.placeAreaPoint(PointId::First, {100, 50});
+    s.applyFirstPoint();
+    s.placeAreaPoint(PointId::Second, {40, 90});
+    s.moveAreaPoint(areas::Direction::Right, "20");
+    EXPECT_EQ(s.editor().capture().point(PointId::Second), (areas::Pixel{60, 90}));
+    const auto drawn = s.applyArea();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->corner1, (areas::Pixel{100, 50}));
+    EXPECT_EQ(drawn->corner2, (areas::Pixel{60, 90}));
+    s.recordArea(named("Bunker"));
+    ASSERT_EQ(r.recorded().size(), std::size_t(1));
+    EXPECT_TRUE(s.editor().capture().canBeginArea());
+
+    // Proposed from the level as read; proposed again, nothing is new; nothing to
+    // propose says why.
+    const session::RecordedProposal proposed = s.recordProposedAreas(twoControlPoints());
+    EXPECT_EQ(proposed.proposal.areas.size(), std::size_t(2));
+    EXPECT_EQ(proposed.recorded, std::size_t(2));
+    EXPECT_EQ(s.recordProposedAreas(twoControlPoints()).recorded, std::size_t(0));
+    areas::LevelContent none;
+    none.message = areas::noControlPoints;
+    const session::RecordedProposal nothing = s.recordProposedAreas(none);
+    EXPECT_TRUE(nothing.proposal.areas.empty());
+    EXPECT_EQ(nothing.proposal.message, areas::noControlPoints);
+    ASSERT_EQ(r.recorded().size(), std::size_t(3));
+    EXPECT_EQ(r.recorded()[2].neighbours, std::vector<std::string>{"Hill"});
+
+    // "Selected area" keeps the corners, takes the properties and neighbours; a rename
+    // reaches the other areas' neighbours. A drag keeps the properties.
+    const auto hill = r.corners(1);
+    s.changeArea(1, named("Hilltop"), {"Bunker"});
+    EXPECT_EQ(r.recorded()[1].properties.name, "Hilltop");
+    EXPECT_EQ(r.recorded()[1].neighbours, std::vector<std::string>{"Bunker"});
+    EXPECT_EQ(r.corners(1), hill);
+    EXPECT_EQ(r.recorded()[2].neighbours, std::vector<std::string>{"Hilltop"});
+    s.reshapeArea(0, {10, 10}, {30, 40});
+    EXPECT_EQ(r.corners(0), (std::pair<areas::Pixel, areas::Pixel>{{10, 10}, {30, 40}}));
+    EXPECT_EQ(r.recorded()[0].properties.name, "Bunker");
+    s.removeArea(2);
+    ASSERT_EQ(r.recorded().size(), std::size_t(2));
+
+    // The walk: the areas are finished with the script, also without a window. The
+    // reshaped area is there by its corner and centre.
+    s.openNeighbourWalk();
+    EXPECT_EQ(s.walkNext({false}).next, areas::WalkNext::Nothing);
+    EXPECT_FALSE(s.state().areasFinished);
+    const areas::WalkStep last = s.walkNext({true});
+    EXPECT_EQ(last.next, areas::WalkNext::ScriptWritten);
+    EXPECT_EQ(last.fileName, "StrategicAreas.con");
+    EXPECT_TRUE(s.state().areasFinished);
+    const std::string script = testsupport::readFile(r.script());
+    EXPECT_NE(script.find("aiStrategicArea.create Bunker 40/1888 80/1948 50\r\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("aiStrategicArea.setActive Hilltop\r\nAIStrategicArea.addNeighbour Bunker\r\n"),
+              std::string::npos)
+        << script;
+}
+
+TEST(Session, aRefusedAreaStepChangesNothing)
+{
+    AreasRun r;
+    session::Session& s = r.session;
+    s.mainWindowShown();
+    const areas::Pixel before = s.editor().capture().point(PointId::Second);
+    EXPECT_THROW(s.moveAreaPoint(areas::Direction::Left, "two"), StepError);
+    EXPECT_EQ(s.editor().capture().point(PointId::Second), before);
+
+    // "OK" without a name: nothing recorded, the panel stays open.
+    s.beginArea();
+    s.applyFirstPoint();
+    s.moveAreaPoint(areas::Direction::Down, "10");
+    ASSERT_TRUE(s.applyArea());
+    EXPECT_EQ(testsupport::errorOf([&] { s.recordArea(named("")); }), areas::enterValidName);
+    EXPECT_TRUE(r.recorded().empty());
+    EXPECT_TRUE(s.editor().capture().propertiesShown());
+    // Nor is a proposal recorded while an area is being captured.
+    EXPECT_THROW(s.recordProposedAreas(twoControlPoints()), StepError);
+    EXPECT_TRUE(r.recorded().empty());
+    s.recordArea(named("Bunker"));
+
+    // A change refused is refused whole: neither properties nor neighbours change.
+    r.capture({200, 100}, {260, 140}, named("Village"));
+    s.changeArea(1, named("Village"), {"Bunker"});
+    const auto village = r.corners(1);
+    EXPECT_EQ(testsupport::errorOf([&] { s.changeArea(1, named(""), {}); }), areas::enterValidName);
+    EXPECT_EQ(r.recorded()[1].properties.name, "Village");
+    EXPECT_EQ(r.recorded()[1].neighbours, std::vector<std::string>{"Bunker"});
+    EXPECT_THROW(s.reshapeArea(1, {200, 100}, {200, 140}), StepError);
+    EXPECT_EQ(r.corners(1), village);
+    for (const std::size_t none : {std::size_t(2), std::size_t(7)}) {
+        EXPECT_THROW(s.changeArea(none, named("Farm"), {}), StepError);
+        EXPECT_THROW(s.reshapeArea(none, {1, 1}, {5, 5}), StepError);
+        EXPECT_THROW(s.removeArea(none), StepError);
+    }
+    EXPECT_EQ(r.recorded().size(), std::size_t(2));
+
+    // Once the walk has begun, recorded areas stay as they are.
+    s.openNeighbourWalk();
+    EXPECT_THROW(s.changeArea(0, named("Bunker2"), {}), StepError);
+    EXPECT_THROW(s.removeArea(0), StepError);
+    EXPECT_THROW(s.recordProposedAreas(twoControlPoints()), StepError);
+    EXPECT_EQ(r.recorded().size(), std::size_t(2));
+
+    // A script that cannot be written leaves the areas unfinished; the next "Next one"
+    // writes it.
+    s.walkNext({false});
+    fs::remove_all(r.script().parent_path());
+    EXPECT_THROW(s.walkNext({true}), StepError);
+    EXPECT_FALSE(s.state().areasFinished);
+    fs::create_directories(r.script().parent_path());
+    EXPECT_EQ(s.walkNext({}).next, areas::WalkNext::ScriptWritten);
+    EXPECT_TRUE(s.state().areasFinished);
+}

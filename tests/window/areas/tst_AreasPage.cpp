@@ -848,6 +848,27 @@ void TestAreasPage::recordedAreasAreEditedBeforeTheWalk()
     QVERIFY(w.entries("ListBox1z")[1].startsWith("Axis [ "));
     w.prompts.errors.clear();
 
+    // While an area is captured, recorded areas stay as they are: no proposal, no panel.
+    // After "OK" the panel is back, with the area as recorded, not as last typed.
+    w.setText("AreaEditName", "typed, not applied");
+    w.click("Label1z");
+    QVERIFY(!w.shown("GroupBoxAreaEdit"));
+    QVERIFY(!w.get("ProposeAreas")->isEnabled());
+    w.click("Label2z");
+    w.type("RadioButton1", Qt::Key_5);
+    w.click("Label8z");
+    w.setText("Edit2z", "Extra");
+    w.setText("Edit3z", "5");
+    w.click("Team1");
+    w.click("Label9z");
+    QCOMPARE(w.prompts.errors, QStringList());
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(w.shown("GroupBoxAreaEdit"));
+    QVERIFY(w.get("ProposeAreas")->isEnabled());
+    QCOMPARE(w.get<QLineEdit>("AreaEditName")->text(), QString("Axis"));
+    list->setCurrentRow(5);
+    w.click("AreaEditDelete");
+
     list->setCurrentRow(0);
     w.click("AreaEditDelete");
     QCOMPARE(w.entries("ListBox1z").size(), 4);
