@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <span>
 #include <string>
 
 class QLabel;
@@ -16,6 +17,7 @@ class QTabWidget;
 namespace tarvelon::app {
 
 class AreasPage;
+struct Caption;
 class BatchEndWatch;
 class Form2;
 class MapPage;
@@ -36,6 +38,9 @@ public:
     // A window on a run that has already reached some steps elsewhere.
     Form1(project::MapProject project, const session::RunState& reached, Prompts& prompts, QWidget* parent = nullptr);
     ~Form1() override;
+
+    // The tabs' captions by their pages' object names, in the tabs' order (Widgets.h).
+    static std::span<const Caption> tabs();
 
     // The splash window that FormShow shows and a click on it hides.
     void setSplash(Form2* splash);
