@@ -58,12 +58,8 @@ constexpr char previewPrefix[] = "preview:";
 
 void AreasPage::buildLevelBox()
 {
-    // The areas list gives up the top of its place to the level's box.
-    findChild<QGroupBox*>("GroupBox2z")->setGeometry(519, 389, 226, 131);
-
-    QGroupBox* box = makeGroupBox(this, "GroupBoxLevel", "Level");
-    box->setGeometry(520, 251, 217, 135);
-    m_ProposeAreas = makeButton(box, "ProposeAreas", "Propose areas from control points");
+    QGroupBox* box = makeGroupBox(this, captionIn(captions(), "GroupBoxLevel"));
+    m_ProposeAreas = makeButton(box, captionIn(captions(), "ProposeAreas"));
     m_ProposeAreas->setToolTip("One area around each control point of the level, with its neighbours");
     m_showControlPoints = makeCheckBox(box, "ShowControlPoints", "Control points");
     m_showSoldierSpawns = makeCheckBox(box, "ShowSoldierSpawns", "Soldier spawns");
@@ -201,8 +197,8 @@ void AreasPage::listBlockedLayers()
                             QString());
     for (const QString& layer : wanted) {
         const QString map = layer.mid(layer.indexOf(':') + 1);
-        m_blockedLayer->addItem(layer.startsWith(pathmapPrefix) ? "Pathmap " + map : "Preview " + map + " (terrain only)",
-                                layer);
+        m_blockedLayer->addItem(
+            layer.startsWith(pathmapPrefix) ? "Pathmap " + map : "Preview " + map + " (terrain only)", layer);
     }
     m_blockedLayer->setEnabled(!wanted.isEmpty());
     m_blockedLayer->setCurrentIndex(std::max(0, m_blockedLayer->findData(chosen)));
