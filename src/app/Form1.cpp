@@ -1,11 +1,11 @@
 #include "app/Form1.h"
 
 #include "app/AreasPage.h"
-#include "app/BatchEndWatch.h"
 #include "app/CheckReport.h"
+#include "app/BatchEndWatch.h"
 #include "app/Form2.h"
-#include "app/MapPage.h"
 #include "app/OutputPanel.h"
+#include "app/MapPage.h"
 #include "app/PackingPage.h"
 #include "app/Prompts.h"
 #include "app/StatsPage.h"
@@ -15,10 +15,10 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tarvelon::app {

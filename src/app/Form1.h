@@ -17,7 +17,6 @@ class QTabWidget;
 namespace tarvelon::app {
 
 class AreasPage;
-struct Caption;
 class BatchEndWatch;
 class Form2;
 class MapPage;
@@ -25,6 +24,7 @@ class OutputPanel;
 class PackingPage;
 class Prompts;
 class StatsPage;
+struct Caption;
 
 // TForm1, the main window: four tab pages that lead through the work in a fixed order.
 // It owns the run's one session::Session and wires the pages together: MapPage,

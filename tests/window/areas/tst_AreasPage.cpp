@@ -689,9 +689,8 @@ void TestAreasPage::theLevelsOwnPictureAndItsBlockedPixels()
     QStringList offered;
     for (int i = 0; i < layer->count(); ++i)
         offered << layer->itemText(i);
-    QCOMPARE(
-        offered,
-        (QStringList{"No blocked pixels shown", "Pathmap Infantry1", "Pathmap Tank0", "Preview Tank0 (terrain only)"}));
+    QCOMPARE(offered, (QStringList{"No blocked pixels shown", "Pathmap Infantry1", "Pathmap Tank0",
+                                   "Preview Tank0 (terrain only)"}));
     layer->setCurrentIndex(2);
     const QImage blocked = layersOf(w)->content().blocked;
     QCOMPARE(blocked.size(), QSize(512, 512));
