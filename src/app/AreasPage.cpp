@@ -32,11 +32,53 @@ using areas::PointId;
 constexpr QSize mapFrame(512, 512);
 constexpr QSize flagFrame(41, 49);
 
-const char* const label3zText
-    = "T make the KI understand, in which areas they have to go first and what's the best possibility for them, you "
-      "have to select, which areas are neighbours ! Think about your decisions and be careful ! Each area will be "
-      "shown to you, with a click on next one you finish the current area und switch to the next one ....   Useful "
-      "advice: An area mustn't be its own neighbour ;)";
+// The page's fixed texts, and where the page places a control itself; the page builds
+// from them.
+constexpr Caption areasCaptions[] = {
+    {"GroupBox3z", "Current Point - Options", {520, 0, 217, 137}},
+    {"RadioButton1", "Interval Settings / Key-Movement"},
+    {"RadioButton2", "Use Numpad-Keys to move around"},
+    {"Label6z", "Up"},
+    {"Label4z", "Left"},
+    {"Label5z", "Right"},
+    {"Label7z", "Down"},
+    {"Edit1z", "1"},
+    {"GroupBox1z", "Options", {520, 142, 217, 105}},
+    {"Label10z", "Load map image"},
+    {"Label1z", "New Strategic - Area"},
+    {"Label2z", "Apply the current point"},
+    {"Label8z", "Apply the current area"},
+    // Below the level's box, which takes the top of the column.
+    {"GroupBox2z", "Areas", {519, 389, 226, 131}},
+    {"GroupBoxLevel", "Level", {520, 251, 217, 135}},
+    {"ProposeAreas", "Propose areas from control points"},
+    {"GroupBox4z", "Fertig", {0, 521, 745, 64}},
+    // Below the visible part of the page: only their keys 4, 6, 8 and 5 are used.
+    {"BitBtn1", "links&4", {704, 624, 75, 25}},
+    {"BitBtn2", "rechts&6", {704, 648, 75, 25}},
+    {"BitBtn3", "oben&8", {704, 672, 75, 25}},
+    {"BitBtn4", "unten&5", {704, 696, 75, 25}},
+    {"Label9z", "OK"},
+    // Beside "Current Point - Options", not under it.
+    {"GroupBox5z", "Nachbarn", {136, 1, 380, 208}},
+    {"Label13z", "Area"},
+    {"Label16z", "Next one"},
+    {"Label3z",
+     "T make the KI understand, in which areas they have to go first and what's the best possibility for them, you "
+     "have to select, which areas are neighbours ! Think about your decisions and be careful ! Each area will be "
+     "shown to you, with a click on next one you finish the current area und switch to the next one ....   Useful "
+     "advice: An area mustn't be its own neighbour ;)"},
+};
+
+const Caption& caption(std::string_view name)
+{
+    return captionIn(areasCaptions, name);
+}
+
+LinkLabel* makeLink(QWidget* parent, const Caption& caption)
+{
+    return new LinkLabel(caption.name, caption.text, parent);
+}
 
 // A plain coloured rectangle: a point's one-pixel marker or a bar of the area frame.
 QWidget* makeSwatch(QWidget* parent, const char* name, const QColor& colour, QSize size)
@@ -71,6 +113,11 @@ QColor penColour(std::uint32_t value)
 
 }  // namespace
 
+std::span<const Caption> AreasPage::captions()
+{
+    return areasCaptions;
+}
+
 AreasPage::AreasPage(session::Session& session, Prompts& prompts, QWidget* parent)
     : TabPage("t3"), m_session(session), m_project(session.project()), m_prompts(prompts), m_editor(session.editor())
 {
@@ -102,21 +149,17 @@ AreasPage::AreasPage(session::Session& session, Prompts& prompts, QWidget* paren
     buildLevelBox();
     buildAreaEditPanel();
 
-    // Below the visible part of the page: only their keys 4, 6, 8 and 5 are used.
     const struct {
         const char* name;
-        const char* caption;
-        int y;
         void (AreasPage::*click)();
     } keys[] = {
-        {"BitBtn1", "links&4", 624, &AreasPage::BitBtn1Click},
-        {"BitBtn2", "rechts&6", 648, &AreasPage::BitBtn2Click},
-        {"BitBtn3", "oben&8", 672, &AreasPage::BitBtn3Click},
-        {"BitBtn4", "unten&5", 696, &AreasPage::BitBtn4Click},
+        {"BitBtn1", &AreasPage::BitBtn1Click},
+        {"BitBtn2", &AreasPage::BitBtn2Click},
+        {"BitBtn3", &AreasPage::BitBtn3Click},
+        {"BitBtn4", &AreasPage::BitBtn4Click},
     };
     for (const auto& key : keys) {
-        QPushButton* button = makeButton(this, key.name, key.caption);
-        button->setGeometry(704, key.y, 75, 25);
+        QPushButton* button = makeButton(this, caption(key.name));
         // Out of sight, so out of the Tab order too.
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, key.click);
@@ -127,15 +170,14 @@ AreasPage::AreasPage(session::Session& session, Prompts& prompts, QWidget* paren
 
 void AreasPage::buildPointOptions()
 {
-    QGroupBox* box = makeGroupBox(this, "GroupBox3z", "Current Point - Options");
-    box->setGeometry(520, 0, 217, 137);
-    auto* radioButton1 = makeRadioButton(box, "RadioButton1", "Interval Settings / Key-Movement");
-    auto* radioButton2 = makeRadioButton(box, "RadioButton2", "Use Numpad-Keys to move around");
-    auto* label6z = new LinkLabel("Label6z", "Up", box);
-    auto* label4z = new LinkLabel("Label4z", "Left", box);
-    auto* label5z = new LinkLabel("Label5z", "Right", box);
-    auto* label7z = new LinkLabel("Label7z", "Down", box);
-    m_Edit1z = makeEdit(box, "Edit1z", "1");
+    QGroupBox* box = makeGroupBox(this, caption("GroupBox3z"));
+    auto* radioButton1 = makeRadioButton(box, caption("RadioButton1"));
+    auto* radioButton2 = makeRadioButton(box, caption("RadioButton2"));
+    auto* label6z = makeLink(box, caption("Label6z"));
+    auto* label4z = makeLink(box, caption("Label4z"));
+    auto* label5z = makeLink(box, caption("Label5z"));
+    auto* label7z = makeLink(box, caption("Label7z"));
+    m_Edit1z = makeEdit(box, caption("Edit1z"));
     m_Edit1z->setFixedWidth(33);
     m_Edit1z->setAccessibleName("Step");
 
@@ -167,12 +209,11 @@ void AreasPage::buildPointOptions()
 
 void AreasPage::buildOptions()
 {
-    QGroupBox* box = makeGroupBox(this, "GroupBox1z", "Options");
-    box->setGeometry(520, 142, 217, 105);
-    auto* label10z = new LinkLabel("Label10z", "Load map image", box);
-    m_Label1z = new LinkLabel("Label1z", "New Strategic - Area", box);
-    m_Label2z = new LinkLabel("Label2z", "Apply the current point", box);
-    m_Label8z = new LinkLabel("Label8z", "Apply the current area", box);
+    QGroupBox* box = makeGroupBox(this, caption("GroupBox1z"));
+    auto* label10z = makeLink(box, caption("Label10z"));
+    m_Label1z = makeLink(box, caption("Label1z"));
+    m_Label2z = makeLink(box, caption("Label2z"));
+    m_Label8z = makeLink(box, caption("Label8z"));
     QVBoxLayout* layout = column(box);
     for (LinkLabel* link : {label10z, m_Label1z, m_Label2z, m_Label8z}) {
         link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -188,8 +229,7 @@ void AreasPage::buildOptions()
 
 void AreasPage::buildAreaList()
 {
-    QGroupBox* box = makeGroupBox(this, "GroupBox2z", "Areas");
-    box->setGeometry(519, 251, 226, 269);
+    QGroupBox* box = makeGroupBox(this, caption("GroupBox2z"));
     m_ListBox1z = new QListWidget(box);
     m_ListBox1z->setObjectName("ListBox1z");
     m_ListBox1z->setAccessibleName("Areas");
@@ -198,8 +238,7 @@ void AreasPage::buildAreaList()
 
 void AreasPage::buildDone()
 {
-    QGroupBox* box = makeGroupBox(this, "GroupBox4z", "Fertig");
-    box->setGeometry(0, 521, 745, 64);
+    QGroupBox* box = makeGroupBox(this, caption("GroupBox4z"));
     auto* image2z = new PictureButton("Image2z", ":/pictures/done-banner.png",
                                       "Click here when you are done: name the neighbours of every area", box);
     image2z->move((box->width() - image2z->width()) / 2, 17);
@@ -209,7 +248,7 @@ void AreasPage::buildDone()
 void AreasPage::buildAreaPanel()
 {
     m_areafert = new AreaPropertiesPanel(AreaPropertiesPanel::Use::Capture, this);
-    auto* label9z = new LinkLabel("Label9z", "OK", m_areafert);
+    auto* label9z = makeLink(m_areafert, caption("Label9z"));
     m_areafert->column()->addStretch();
     m_areafert->column()->addWidget(label9z);
     connect(label9z, &LinkLabel::clicked, this, &AreasPage::Label9zClick);
@@ -217,14 +256,12 @@ void AreasPage::buildAreaPanel()
 
 void AreasPage::buildNeighbourPanel()
 {
-    m_GroupBox5z = makeGroupBox(this, "GroupBox5z", "Nachbarn");
-    // Beside "Current Point - Options", not under it.
-    m_GroupBox5z->setGeometry(136, 1, 380, 208);
+    m_GroupBox5z = makeGroupBox(this, caption("GroupBox5z"));
     m_GroupBox5z->setAutoFillBackground(true);
     QGroupBox* panel = m_GroupBox5z;
 
-    QLabel* label3z = makeLabel(panel, "Label3z", label3zText, true);
-    m_Label13z = makeLabel(panel, "Label13z", "Area");
+    QLabel* label3z = makeLabel(panel, caption("Label3z"), true);
+    m_Label13z = makeLabel(panel, caption("Label13z"));
     // Yellow reads on a dark ground only.
     QPalette dark = m_Label13z->palette();
     dark.setColor(QPalette::Window, QColor(48, 48, 48));
@@ -239,7 +276,7 @@ void AreasPage::buildNeighbourPanel()
     m_CheckListBox1->setObjectName("CheckListBox1");
     m_CheckListBox1->setAccessibleName("Neighbours");
     m_CheckListBox1->setFixedSize(121, 81);
-    auto* label16z = new LinkLabel("Label16z", "Next one", panel);
+    auto* label16z = makeLink(panel, caption("Label16z"));
 
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(6, 0, 6, 4);

@@ -8,6 +8,7 @@
 #include "session/Session.h"
 
 #include <optional>
+#include <span>
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,10 @@ class AreasPage : public TabPage {
 public:
     // The editor is the session's, so that its state and the run's are one.
     AreasPage(session::Session& session, Prompts& prompts, QWidget* parent = nullptr);
+
+    // The page's fixed texts and placed geometries (Widgets.h), as it is built from them;
+    // the panels' own are AreaPropertiesPanel::controls().
+    static std::span<const Caption> captions();
 
     // Start-up: the move commands act on the second point until a new area is begun.
     void FormShow();
@@ -143,7 +148,7 @@ private:
     bool m_userPicture = false;              // "Load map image" wins over the level's own
     QImage m_blocked;                        // the blocked layer chosen, null for none
     QLabel* m_pictureCaption = nullptr;
-    int m_selected = -1;                     // the recorded area shown as selected
+    int m_selected = -1;  // the recorded area shown as selected
     QWidget* m_oben = nullptr;
     QWidget* m_unten = nullptr;
     QWidget* m_links = nullptr;

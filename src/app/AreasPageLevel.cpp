@@ -58,12 +58,8 @@ constexpr char previewPrefix[] = "preview:";
 
 void AreasPage::buildLevelBox()
 {
-    // The areas list gives up the top of its place to the level's box.
-    findChild<QGroupBox*>("GroupBox2z")->setGeometry(519, 389, 226, 131);
-
-    QGroupBox* box = makeGroupBox(this, "GroupBoxLevel", "Level");
-    box->setGeometry(520, 251, 217, 135);
-    m_ProposeAreas = makeButton(box, "ProposeAreas", "Propose areas from control points");
+    QGroupBox* box = makeGroupBox(this, captionIn(captions(), "GroupBoxLevel"));
+    m_ProposeAreas = makeButton(box, captionIn(captions(), "ProposeAreas"));
     m_ProposeAreas->setToolTip("One area around each control point of the level, with its neighbours");
     m_showControlPoints = makeCheckBox(box, "ShowControlPoints", "Control points");
     m_showSoldierSpawns = makeCheckBox(box, "ShowSoldierSpawns", "Soldier spawns");

@@ -40,7 +40,20 @@ QTabBar::tab:disabled { color: #808080; }
 QTabBar::tab:focus { text-decoration: underline; }
 )";
 
+// The tabs in their order: each page's object name and the tab's caption.
+constexpr Caption tabCaptions[] = {
+    {"t1", "(1) Map + Confiles"},
+    {"t3", "(2) Areas"},
+    {"t4", "(3) Pathmaps-config + Packing"},
+    {"t6", "Stats"},
+};
+
 }  // namespace
+
+std::span<const Caption> Form1::tabs()
+{
+    return tabCaptions;
+}
 
 Form1::Form1(project::MapProject project, Prompts& prompts, QWidget* parent)
     : Form1(std::move(project), session::RunState{}, prompts, parent)
@@ -82,10 +95,8 @@ Form1::Form1(project::MapProject project, const session::RunState& reached, Prom
     m_areas = new AreasPage(m_session, m_prompts, m_PageControl1);
     m_packingPage = new PackingPage(m_session, m_prompts);
     m_statsPage = new StatsPage;
-    m_PageControl1->addTab(m_mapPage, "(1) Map + Confiles");
-    m_PageControl1->addTab(m_areas, "(2) Areas");
-    m_PageControl1->addTab(m_packingPage, "(3) Pathmaps-config + Packing");
-    m_PageControl1->addTab(m_statsPage, "Stats");
+    for (QWidget* page : std::initializer_list<QWidget*>{m_mapPage, m_areas, m_packingPage, m_statsPage})
+        m_PageControl1->addTab(page, captionIn(tabCaptions, page->objectName().toStdString()).text);
     m_PageControl1->setCurrentIndex(0);
 
     m_output = new OutputPanel(this);

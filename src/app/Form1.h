@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <span>
 #include <string>
 
 class QLabel;
@@ -23,6 +24,7 @@ class OutputPanel;
 class PackingPage;
 class Prompts;
 class StatsPage;
+struct Caption;
 
 // TForm1, the main window: four tab pages that lead through the work in a fixed order.
 // It owns the run's one session::Session and wires the pages together: MapPage,
@@ -36,6 +38,9 @@ public:
     // A window on a run that has already reached some steps elsewhere.
     Form1(project::MapProject project, const session::RunState& reached, Prompts& prompts, QWidget* parent = nullptr);
     ~Form1() override;
+
+    // The tabs' captions by their pages' object names, in the tabs' order (Widgets.h).
+    static std::span<const Caption> tabs();
 
     // The splash window that FormShow shows and a click on it hides.
     void setSplash(Form2* splash);

@@ -32,6 +32,35 @@ namespace tarvelon::app {
 
 namespace {
 
+// The page's fixed texts, from top left to bottom right; the page builds from them.
+constexpr Caption mapCaptions[] = {
+    {"GroupBox7", "Deine Map"},
+    {"pack", "RFA - Archive "},
+    {"unpack", "unpacked Map"},
+    {"Edit3", "Path"},
+    {"Button1", "OK"},
+    {"GroupBox8", "CON Files"},
+    {"Label25",
+     "Now, Tarvelon is going to create the CON-files you need for bots. Afterwards you can edit them below, save with "
+     "a click on Safe changings  :)"},
+    {"Button2", "Start"},
+    {"GroupBox11", ""},
+    {"Label35", "I'm also using"},
+    {"shipp", "Ships"},
+    {"landp", "Landingcrafts"},
+    {"Label36", "on my map"},
+    {"GroupBox9", "CONS"},
+    {"Label34",
+     "Useful advice: You don't need to change something, the bots will do their job anyway ! It's just a help for "
+     "professionals"},
+    {"Button3", "Safe changings on the right side"},
+};
+
+const Caption& caption(std::string_view name)
+{
+    return captionIn(mapCaptions, name);
+}
+
 // Lists and the editor: grey with white text.
 void makeDark(QWidget* widget)
 {
@@ -45,20 +74,25 @@ void makeDark(QWidget* widget)
 
 }  // namespace
 
+std::span<const Caption> MapPage::captions()
+{
+    return mapCaptions;
+}
+
 MapPage::MapPage(session::Session& session, Prompts& prompts) : TabPage("t1"), m_session(session), m_prompts(prompts)
 {
     QWidget* page = this;
     MapTab& t = m_map;
 
     // Map source.
-    t.GroupBox7 = makeGroupBox(page, "GroupBox7", "Deine Map");
+    t.GroupBox7 = makeGroupBox(page, caption("GroupBox7"));
     t.Image12 = new PictureButton("Image12", ":/pictures/choose-map.png", "Choose the map", t.GroupBox7);
-    t.pack = makeRadioButton(t.GroupBox7, "pack", "RFA - Archive ");
-    t.unpack = makeRadioButton(t.GroupBox7, "unpack", "unpacked Map");
+    t.pack = makeRadioButton(t.GroupBox7, caption("pack"));
+    t.unpack = makeRadioButton(t.GroupBox7, caption("unpack"));
     t.pack->setChecked(true);
-    t.Edit3 = makeEdit(t.GroupBox7, "Edit3", "Path");
+    t.Edit3 = makeEdit(t.GroupBox7, caption("Edit3"));
     t.Edit3->setAccessibleName("Map");
-    t.Button1 = makeButton(t.GroupBox7, "Button1", "OK");
+    t.Button1 = makeButton(t.GroupBox7, caption("Button1"));
     {
         auto* grid = new QGridLayout(t.GroupBox7);
         grid->addWidget(t.Image12, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -70,22 +104,19 @@ MapPage::MapPage(session::Session& session, Prompts& prompts) : TabPage("t1"), m
     }
 
     // Generation.
-    t.GroupBox8 = makeGroupBox(page, "GroupBox8", "CON Files");
-    auto* label25 = makeLabel(t.GroupBox8, "Label25",
-                              "Now, Tarvelon is going to create the CON-files you need for bots. Afterwards you can "
-                              "edit them below, save with a click on Safe changings  :)",
-                              true);
-    t.Button2 = makeButton(t.GroupBox8, "Button2", "Start");
-    auto* groupBox11 = makeGroupBox(t.GroupBox8, "GroupBox11", QString());
-    t.shipp = makeCheckBox(groupBox11, "shipp", "Ships");
-    t.landp = makeCheckBox(groupBox11, "landp", "Landingcrafts");
+    t.GroupBox8 = makeGroupBox(page, caption("GroupBox8"));
+    auto* label25 = makeLabel(t.GroupBox8, caption("Label25"), true);
+    t.Button2 = makeButton(t.GroupBox8, caption("Button2"));
+    auto* groupBox11 = makeGroupBox(t.GroupBox8, caption("GroupBox11"));
+    t.shipp = makeCheckBox(groupBox11, caption("shipp"));
+    t.landp = makeCheckBox(groupBox11, caption("landp"));
     {
         auto* row = new QHBoxLayout(groupBox11);
         row->setContentsMargins(6, 2, 6, 2);
-        row->addWidget(makeLabel(groupBox11, "Label35", "I'm also using"));
+        row->addWidget(makeLabel(groupBox11, caption("Label35")));
         row->addWidget(t.shipp);
         row->addWidget(t.landp);
-        row->addWidget(makeLabel(groupBox11, "Label36", "on my map"));
+        row->addWidget(makeLabel(groupBox11, caption("Label36")));
         row->addStretch();
         auto* box = new QVBoxLayout(t.GroupBox8);
         box->addWidget(label25);
@@ -95,17 +126,14 @@ MapPage::MapPage(session::Session& session, Prompts& prompts) : TabPage("t1"), m
     }
 
     // Script editor: the file list and the text.
-    t.GroupBox9 = makeGroupBox(page, "GroupBox9", "CONS");
-    auto* label34 = makeLabel(t.GroupBox9, "Label34",
-                              "Useful advice: You don't need to change something, the bots will do their job "
-                              "anyway ! It's just a help for professionals",
-                              true);
+    t.GroupBox9 = makeGroupBox(page, caption("GroupBox9"));
+    auto* label34 = makeLabel(t.GroupBox9, caption("Label34"), true);
     setTextColor(label34, Qt::red);
     t.ListBox1 = new QListWidget(t.GroupBox9);
     t.ListBox1->setObjectName("ListBox1");
     t.ListBox1->setAccessibleName("Scripts");
     makeDark(t.ListBox1);
-    t.Button3 = makeButton(t.GroupBox9, "Button3", "Safe changings on the right side");
+    t.Button3 = makeButton(t.GroupBox9, caption("Button3"));
     {
         auto* box = new QVBoxLayout(t.GroupBox9);
         box->addWidget(label34);

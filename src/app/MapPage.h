@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class MapPage : public TabPage {
     Q_OBJECT
 public:
     MapPage(session::Session& session, Prompts& prompts);
+
+    // The page's fixed texts (Widgets.h), as it is built from them.
+    static std::span<const Caption> captions();
 
     // Whether file (as the check names it) is one of the editor's scripts, and the
     // editor is usable.

@@ -32,35 +32,67 @@ namespace tarvelon::app {
 
 namespace {
 
-const char* const gameFolderPlaceholder = "BF Pfad";
-const char* const label41Text
-    = "With one click you can change to the path you used the last time or browse to select a new one";
-const char* const label40Text
-    = "Most of the time the \"YOUR MAP\"  (basepath) section is correct.  Don't worry if you don't understand what "
-      "this field means.  If you think you recognize any mistakes then just change them.";
-const char* const label43Text
-    = "Select the \"packing for first time\" option then close the Tarvelon and start The BF1942_r.exe.  After loading "
-      "your map, open the console as fast as you can and type \"ai.createallmaps\" before the first error screen "
-      "appears in the game.  In case the BF1942_r.exe does not create pathmaps, just close it down and continue with "
-      "the next step.";
-const char* const label42Text
-    = "Your addon gets packed for the first time to generate pathmaps. Click here to start packing";
-const char* const label47Text = "Now close Tarvelon and come back to this point after generating the pathmaps";
-const char* const label44Text
-    = "Welcome back! Tarvelon should have created some more or less detailed pathmaps which we can now copy into your "
-      "addon.  The box on the right should show all the relevant files.  Click the button to start copying them.";
-const char* const label45Text
-    = "Almost done now.  All you have to do is pack you map again for the last time and bring your bots to life.  If "
-      "for some reason something went wrong (i.e. map didn't pack correctly) ,you can find your addon here:";
-const char* const label49Text
-    = "To play network games with HUMAN PLAYERS (via Dedicated - Server) the map and its addon need to be put together "
-      "to one rfa. You can also use this feature to prepare addons from older Tarvelon versions for network - games.";
-const char* const label48Text
-    = "It's obvious that the addon mustn't stay in the levels dir any longer, what shall I do with it ?";
-const char* const oldfixText = "Addon from older Tarvelon version, fix network-bug";
-const char* const label50Text = "I've been working on this project for 1 1/2 years now. As you can imagine, it takes "
-                                "time. So please support me with a click each time you use this software.";
-const char* const label51Text = "Thanks, we are the community!";
+// The page's fixed texts, group by group; the page builds from them.
+constexpr Caption packingCaptions[] = {
+    {"GroupBox12", "Part 1"},
+    {"GroupBox14", "Battlefield 1942"},
+    {"Edit4", "BF Pfad"},
+    {"Button5", "This path is ok | Apply the new one"},
+    {"GroupBox13", "Your Map"},
+    {"Label38", "Name: "},
+    {"Label39", "--------------"},
+    {"Label37", "Basepath: "},
+    {"Edit5", ""},
+    {"Button4", "Apply"},
+    {"GroupBox16", "Packing for the first time"},
+    {"Label42", "Your addon gets packed for the first time to generate pathmaps. Click here to start packing"},
+    {"GroupBox15", "Advice:"},
+    {"Label41", "With one click you can change to the path you used the last time or browse to select a new one"},
+    {"Label40",
+     "Most of the time the \"YOUR MAP\"  (basepath) section is correct.  Don't worry if you don't understand what "
+     "this field means.  If you think you recognize any mistakes then just change them."},
+    {"Label43",
+     "Select the \"packing for first time\" option then close the Tarvelon and start The BF1942_r.exe.  After loading "
+     "your map, open the console as fast as you can and type \"ai.createallmaps\" before the first error screen "
+     "appears in the game.  In case the BF1942_r.exe does not create pathmaps, just close it down and continue with "
+     "the next step."},
+    {"GroupBox18", "Important"},
+    {"Label47", "Now close Tarvelon and come back to this point after generating the pathmaps"},
+    {"GroupBox17", "Part 2"},
+    {"Label44",
+     "Welcome back! Tarvelon should have created some more or less detailed pathmaps which we can now copy into your "
+     "addon.  The box on the right should show all the relevant files.  Click the button to start copying them."},
+    {"Button6", "Copy the generated pathmaps into my addon"},
+    {"Label45",
+     "Almost done now.  All you have to do is pack you map again for the last time and bring your bots to life.  If "
+     "for some reason something went wrong (i.e. map didn't pack correctly) ,you can find your addon here:"},
+    {"Label46", "Tarvelon\\bf1942\\levels\\"},
+    {"Button7", "Pack"},
+    {"GroupBox19", "Network ?"},
+    {"Label49",
+     "To play network games with HUMAN PLAYERS (via Dedicated - Server) the map and its addon need to be put together "
+     "to one rfa. You can also use this feature to prepare addons from older Tarvelon versions for network - games."},
+    {"Edit6", "Map"},
+    {"Edit7", "Addon (_00x)"},
+    {"oldfix", "Addon from older Tarvelon version, fix network-bug"},
+    {"Label48", "It's obvious that the addon mustn't stay in the levels dir any longer, what shall I do with it ?"},
+    {"fix1", "Delete it"},
+    {"fix2", "Create a backup:"},
+    {"Button9", "Path"},
+    {"fix3", "Let it be, I do that on my own"},
+    {"Button10", "Unpack"},
+    {"Button8", "Connect map and addon"},
+    {"GroupBox20", "Support me"},
+    {"Label50",
+     "I've been working on this project for 1 1/2 years now. As you can imagine, it takes time. So please support me "
+     "with a click each time you use this software."},
+    {"Label51", "Thanks, we are the community!"},
+};
+
+const Caption& caption(std::string_view name)
+{
+    return captionIn(packingCaptions, name);
+}
 
 QVBoxLayout* column(QWidget* parent, int spacing = 4)
 {
@@ -72,25 +104,30 @@ QVBoxLayout* column(QWidget* parent, int spacing = 4)
 
 QGroupBox* adviceGroup(QWidget* parent)
 {
-    auto* groupBox15 = makeGroupBox(parent, "GroupBox15", "Advice:");
+    auto* groupBox15 = makeGroupBox(parent, caption("GroupBox15"));
     auto* box = column(groupBox15, 3);
-    box->addWidget(makeLabel(groupBox15, "Label41", label41Text, true));
-    box->addWidget(makeLabel(groupBox15, "Label40", label40Text, true));
-    box->addWidget(makeLabel(groupBox15, "Label43", label43Text, true));
+    box->addWidget(makeLabel(groupBox15, caption("Label41"), true));
+    box->addWidget(makeLabel(groupBox15, caption("Label40"), true));
+    box->addWidget(makeLabel(groupBox15, caption("Label43"), true));
     return groupBox15;
 }
 
 QGroupBox* importantGroup(QWidget* page)
 {
-    auto* groupBox18 = makeGroupBox(page, "GroupBox18", "Important");
+    auto* groupBox18 = makeGroupBox(page, caption("GroupBox18"));
     setTextColor(groupBox18, QColor(0, 128, 0));
-    auto* label47 = makeLabel(groupBox18, "Label47", label47Text, true);
+    auto* label47 = makeLabel(groupBox18, caption("Label47"), true);
     setTextColor(label47, Qt::red);
     column(groupBox18)->addWidget(label47);
     return groupBox18;
 }
 
 }  // namespace
+
+std::span<const Caption> PackingPage::captions()
+{
+    return packingCaptions;
+}
 
 PackingPage::PackingPage(session::Session& session, Prompts& prompts)
     : TabPage("t4"), m_session(session), m_project(session.project()), m_prompts(prompts)
@@ -143,7 +180,7 @@ void PackingPage::showError(const std::exception& failure)
 // "Part 1": game folder, the map's names, the first packing and advice.
 QGroupBox* PackingPage::buildPart1Group(QWidget* page)
 {
-    auto* groupBox12 = makeGroupBox(page, "GroupBox12", "Part 1");
+    auto* groupBox12 = makeGroupBox(page, caption("GroupBox12"));
     QGroupBox* gameFolder = buildGameFolderGroup(groupBox12);
     QGroupBox* yourMap = buildYourMapGroup(groupBox12);
     QGroupBox* firstPacking = buildFirstPackingGroup(groupBox12);
@@ -160,11 +197,11 @@ QGroupBox* PackingPage::buildPart1Group(QWidget* page)
 QGroupBox* PackingPage::buildGameFolderGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
-    auto* groupBox14 = makeGroupBox(parent, "GroupBox14", "Battlefield 1942");
+    auto* groupBox14 = makeGroupBox(parent, caption("GroupBox14"));
     auto* image9 = new PictureButton("Image9", ":/pictures/choose-game.png", "Choose the game program", groupBox14);
-    t.Edit4 = makeEdit(groupBox14, "Edit4", gameFolderPlaceholder);
+    t.Edit4 = makeEdit(groupBox14, caption("Edit4"));
     t.Edit4->setAccessibleName("Game folder");
-    auto* button5 = makeButton(groupBox14, "Button5", "This path is ok | Apply the new one");
+    auto* button5 = makeButton(groupBox14, caption("Button5"));
     auto* grid = new QGridLayout(groupBox14);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->addWidget(image9, 0, 0, 2, 1);
@@ -178,17 +215,17 @@ QGroupBox* PackingPage::buildGameFolderGroup(QWidget* parent)
 QGroupBox* PackingPage::buildYourMapGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
-    auto* groupBox13 = makeGroupBox(parent, "GroupBox13", "Your Map");
-    t.Label39 = makeLabel(groupBox13, "Label39", "--------------");
-    t.Edit5 = makeEdit(groupBox13, "Edit5", QString());
+    auto* groupBox13 = makeGroupBox(parent, caption("GroupBox13"));
+    t.Label39 = makeLabel(groupBox13, caption("Label39"));
+    t.Edit5 = makeEdit(groupBox13, caption("Edit5"));
     t.Edit5->setAccessibleName("Basepath");
-    auto* button4 = makeButton(groupBox13, "Button4", "Apply");
+    auto* button4 = makeButton(groupBox13, caption("Button4"));
     button4->setMaximumWidth(60);
     auto* grid = new QGridLayout(groupBox13);
     grid->setContentsMargins(6, 2, 6, 4);
-    grid->addWidget(makeLabel(groupBox13, "Label38", "Name: "), 0, 0);
+    grid->addWidget(makeLabel(groupBox13, caption("Label38")), 0, 0);
     grid->addWidget(t.Label39, 0, 1);
-    grid->addWidget(makeLabel(groupBox13, "Label37", "Basepath: "), 0, 2);
+    grid->addWidget(makeLabel(groupBox13, caption("Label37")), 0, 2);
     grid->addWidget(t.Edit5, 0, 3);
     grid->addWidget(button4, 0, 4);
     grid->setColumnStretch(3, 1);
@@ -198,8 +235,8 @@ QGroupBox* PackingPage::buildYourMapGroup(QWidget* parent)
 QGroupBox* PackingPage::buildFirstPackingGroup(QWidget* parent)
 {
     PackingTab& t = m_packing;
-    auto* groupBox16 = makeGroupBox(parent, "GroupBox16", "Packing for the first time");
-    t.Label42 = new LinkLabel("Label42", label42Text, groupBox16);
+    auto* groupBox16 = makeGroupBox(parent, caption("GroupBox16"));
+    t.Label42 = new LinkLabel("Label42", caption("Label42").text, groupBox16);
     t.packbar = new QProgressBar(groupBox16);
     t.packbar->setObjectName("packbar");
     t.packbar->setRange(0, 100);
@@ -217,7 +254,7 @@ QGroupBox* PackingPage::buildFirstPackingGroup(QWidget* parent)
 QGroupBox* PackingPage::buildPart2Group(QWidget* page)
 {
     PackingTab& t = m_packing;
-    auto* groupBox17 = makeGroupBox(page, "GroupBox17", "Part 2");
+    auto* groupBox17 = makeGroupBox(page, caption("GroupBox17"));
     t.FileListBox2 = new FileListBox("FileListBox2", "*.raw", groupBox17);
     t.FileListBox2->setAccessibleName("Pathmaps");
     // As tall as the text and button beside it, not as tall as a list likes to be.
@@ -228,16 +265,16 @@ QGroupBox* PackingPage::buildPart2Group(QWidget* page)
     } catch (const StepError&) {
         // An unreadable start folder simply lists nothing.
     }
-    auto* button6 = makeButton(groupBox17, "Button6", "Copy the generated pathmaps into my addon");
-    t.Label46 = makeLabel(groupBox17, "Label46", "Tarvelon\\bf1942\\levels\\");
-    auto* button7 = makeButton(groupBox17, "Button7", "Pack");
+    auto* button6 = makeButton(groupBox17, caption("Button6"));
+    t.Label46 = makeLabel(groupBox17, caption("Label46"));
+    auto* button7 = makeButton(groupBox17, caption("Button7"));
     auto* grid = new QGridLayout(groupBox17);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->setVerticalSpacing(4);
-    grid->addWidget(makeLabel(groupBox17, "Label44", label44Text, true), 0, 0, Qt::AlignTop);
+    grid->addWidget(makeLabel(groupBox17, caption("Label44"), true), 0, 0, Qt::AlignTop);
     grid->addWidget(t.FileListBox2, 0, 1, 2, 1);
     grid->addWidget(button6, 1, 0, Qt::AlignLeft);
-    grid->addWidget(makeLabel(groupBox17, "Label45", label45Text, true), 2, 0, 1, 2);
+    grid->addWidget(makeLabel(groupBox17, caption("Label45"), true), 2, 0, 1, 2);
     grid->addWidget(t.Label46, 3, 0);
     grid->addWidget(button7, 3, 1, Qt::AlignRight);
     grid->setColumnStretch(0, 3);
@@ -251,35 +288,35 @@ QGroupBox* PackingPage::buildPart2Group(QWidget* page)
 QGroupBox* PackingPage::buildNetworkGroup(QWidget* page)
 {
     PackingTab& t = m_packing;
-    auto* groupBox19 = makeGroupBox(page, "GroupBox19", "Network ?");
+    auto* groupBox19 = makeGroupBox(page, caption("GroupBox19"));
     auto* image13 = new PictureButton("Image13", ":/pictures/choose-archive.png", "Choose the map archive", groupBox19);
     auto* image14
         = new PictureButton("Image14", ":/pictures/choose-archive.png", "Choose the addon archive", groupBox19);
-    t.Edit6 = makeEdit(groupBox19, "Edit6", "Map");
-    t.Edit7 = makeEdit(groupBox19, "Edit7", "Addon (_00x)");
+    t.Edit6 = makeEdit(groupBox19, caption("Edit6"));
+    t.Edit7 = makeEdit(groupBox19, caption("Edit7"));
     t.Edit6->setAccessibleName("Map archive");
     t.Edit7->setAccessibleName("Addon archive");
-    t.oldfix = makeRadioButton(groupBox19, "oldfix", oldfixText);
+    t.oldfix = makeRadioButton(groupBox19, caption("oldfix"));
     // The only button of an exclusive group: once on, a click does not switch it off.
     (new QButtonGroup(groupBox19))->addButton(t.oldfix);
-    t.fix1 = makeCheckBox(groupBox19, "fix1", "Delete it");
-    t.fix2 = makeCheckBox(groupBox19, "fix2", "Create a backup:");
-    auto* button9 = makeButton(groupBox19, "Button9", "Path");
-    t.fix3 = makeCheckBox(groupBox19, "fix3", "Let it be, I do that on my own");
+    t.fix1 = makeCheckBox(groupBox19, caption("fix1"));
+    t.fix2 = makeCheckBox(groupBox19, caption("fix2"));
+    auto* button9 = makeButton(groupBox19, caption("Button9"));
+    t.fix3 = makeCheckBox(groupBox19, caption("fix3"));
     t.fix3->setChecked(true);
-    auto* button10 = makeButton(groupBox19, "Button10", "Unpack");
-    t.Button8 = makeButton(groupBox19, "Button8", "Connect map and addon");
+    auto* button10 = makeButton(groupBox19, caption("Button10"));
+    t.Button8 = makeButton(groupBox19, caption("Button8"));
 
     auto* grid = new QGridLayout(groupBox19);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->setVerticalSpacing(3);
-    grid->addWidget(makeLabel(groupBox19, "Label49", label49Text, true), 0, 0, 1, 4);
+    grid->addWidget(makeLabel(groupBox19, caption("Label49"), true), 0, 0, 1, 4);
     grid->addWidget(image13, 1, 0);
     grid->addWidget(t.Edit6, 1, 1, 1, 3);
     grid->addWidget(image14, 2, 0);
     grid->addWidget(t.Edit7, 2, 1, 1, 3);
     grid->addWidget(t.oldfix, 3, 0, 1, 4);
-    grid->addWidget(makeLabel(groupBox19, "Label48", label48Text, true), 4, 0, 1, 4);
+    grid->addWidget(makeLabel(groupBox19, caption("Label48"), true), 4, 0, 1, 4);
     auto* backup = new QHBoxLayout;
     backup->addWidget(t.fix1);
     backup->addSpacing(12);
@@ -306,15 +343,15 @@ QGroupBox* PackingPage::buildNetworkGroup(QWidget* page)
 // "Support me": the sponsor banner.
 QGroupBox* PackingPage::buildSupportGroup(QWidget* page)
 {
-    auto* groupBox20 = makeGroupBox(page, "GroupBox20", "Support me");
+    auto* groupBox20 = makeGroupBox(page, caption("GroupBox20"));
     auto* image15 = new PictureButton("Image15", ":/pictures/banner.png",
                                       "Support Tarvelon: open the sponsor's page in the web browser", groupBox20);
-    auto* label51 = makeLabel(groupBox20, "Label51", label51Text, true);
+    auto* label51 = makeLabel(groupBox20, caption("Label51"), true);
     QFont bold = label51->font();
     bold.setBold(true);
     label51->setFont(bold);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(makeLabel(groupBox20, "Label50", label50Text, true));
+    texts->addWidget(makeLabel(groupBox20, caption("Label50"), true));
     texts->addWidget(label51);
     auto* row = new QHBoxLayout(groupBox20);
     row->setContentsMargins(6, 2, 6, 4);
@@ -337,7 +374,7 @@ void PackingPage::Button5Click()
 {
     // The field's first text is no folder; remembered, it would come back at every start.
     const QString typed = m_packing.Edit4->text().trimmed();
-    if (typed.isEmpty() || typed == gameFolderPlaceholder) {
+    if (typed.isEmpty() || typed == caption("Edit4").text) {
         m_prompts.message(this,
                           "Choose the game folder first: click the picture beside the field and pick "
                           "BF1942.exe, or type the folder that holds it.");

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <exception>
+#include <span>
 #include <string>
 
 class QCheckBox;
@@ -33,6 +34,9 @@ class PackingPage : public TabPage {
     Q_OBJECT
 public:
     PackingPage(session::Session& session, Prompts& prompts);
+
+    // The page's fixed texts (Widgets.h), as it is built from them.
+    static std::span<const Caption> captions();
 
     // The game folder start-up restored.
     void showGameFolder(const std::string& folder);

@@ -9,26 +9,40 @@
 
 namespace tarvelon::app {
 
+namespace {
+
+// Each row's caption, then the label for its value, which shows "-" until a map is
+// confirmed.
+constexpr Caption statsCaptions[] = {
+    {"Label26", "Pfad:"}, {"Label27", "Worldsize:"}, {"Label28", "Basepath:"}, {"Label29", "RFA ?:"},
+    {"Label30", "-"},     {"Label31", "-"},          {"Label32", "-"},         {"Label33", "-"},
+};
+constexpr int rows = 4;
+
+}  // namespace
+
+std::span<const Caption> StatsPage::captions()
+{
+    return statsCaptions;
+}
+
 StatsPage::StatsPage() : TabPage("t6")
 {
     QWidget* page = this;
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setHorizontalSpacing(12);
-    const char* const captions[][2]
-        = {{"Label26", "Pfad:"}, {"Label27", "Worldsize:"}, {"Label28", "Basepath:"}, {"Label29", "RFA ?:"}};
-    const char* const values[] = {"Label30", "Label31", "Label32", "Label33"};
-    QLabel** valueLabels[] = {&m_stats.Label30, &m_stats.Label31, &m_stats.Label32, &m_stats.Label33};
-    for (int row = 0; row < 4; ++row) {
-        grid->addWidget(makeLabel(page, captions[row][0], captions[row][1]), row, 0);
-        QLabel* value = makeLabel(page, values[row], "-");
+    QLabel** valueLabels[rows] = {&m_stats.Label30, &m_stats.Label31, &m_stats.Label32, &m_stats.Label33};
+    for (int row = 0; row < rows; ++row) {
+        grid->addWidget(makeLabel(page, statsCaptions[row]), row, 0);
+        QLabel* value = makeLabel(page, statsCaptions[rows + row]);
         setTextColor(value, QColor(128, 0, 0));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(value, row, 1);
         *valueLabels[row] = value;
     }
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(4, 1);
+    grid->setRowStretch(rows, 1);
 }
 
 void StatsPage::showMap(const intake::MapStats& stats)

@@ -3,6 +3,8 @@
 #include "app/Widgets.h"
 #include "intake/InspectMap.h"
 
+#include <span>
+
 class QLabel;
 
 namespace tarvelon::app {
@@ -12,6 +14,9 @@ class StatsPage : public TabPage {
     Q_OBJECT
 public:
     StatsPage();
+
+    // The page's fixed texts (Widgets.h), as it is built from them.
+    static std::span<const Caption> captions();
 
     void showMap(const intake::MapStats& stats);
 

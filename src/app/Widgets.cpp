@@ -368,6 +368,56 @@ QRadioButton* makeRadioButton(QWidget* parent, const char* name, const QString& 
     return named<QRadioButton>(parent, name, caption);
 }
 
+const Caption& captionIn(std::span<const Caption> table, std::string_view name)
+{
+    for (const Caption& caption : table)
+        if (name == caption.name)
+            return caption;
+    qFatal("No caption for the control %.*s", int(name.size()), name.data());
+}
+
+namespace {
+
+template <class W>
+W* placed(W* widget, const Caption& caption)
+{
+    if (caption.geometry.isValid())
+        widget->setGeometry(caption.geometry);
+    return widget;
+}
+
+}  // namespace
+
+QLabel* makeLabel(QWidget* parent, const Caption& caption, bool wordWrap)
+{
+    return placed(makeLabel(parent, caption.name, caption.text, wordWrap), caption);
+}
+
+QGroupBox* makeGroupBox(QWidget* parent, const Caption& caption)
+{
+    return placed(makeGroupBox(parent, caption.name, caption.text), caption);
+}
+
+QPushButton* makeButton(QWidget* parent, const Caption& caption)
+{
+    return placed(makeButton(parent, caption.name, caption.text), caption);
+}
+
+QLineEdit* makeEdit(QWidget* parent, const Caption& caption)
+{
+    return placed(makeEdit(parent, caption.name, caption.text), caption);
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const Caption& caption)
+{
+    return placed(makeCheckBox(parent, caption.name, caption.text), caption);
+}
+
+QRadioButton* makeRadioButton(QWidget* parent, const Caption& caption)
+{
+    return placed(makeRadioButton(parent, caption.name, caption.text), caption);
+}
+
 void setTextColor(QWidget* widget, const QColor& color)
 {
     QPalette palette = widget->palette();

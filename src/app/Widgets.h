@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QRect>
 
+#include <span>
 #include <string>
+#include <string_view>
 
 class QCheckBox;
 class QGroupBox;
@@ -84,6 +87,18 @@ public:
 // technology (screen readers, AT-SPI). Called once, before the first window is shown.
 void installAccessibility();
 
+// A control's fixed text as its page builds it: the object name, the caption (a group
+// box's title, an edit's text at start) and, where the page places the control itself,
+// its geometry. Each page keeps one table of these and builds from it; the window tests
+// compare the pages against the same tables.
+struct Caption {
+    const char* name;
+    const char* text;
+    QRect geometry = {};
+};
+// The row of table for the control name; a name the table lacks is a fault of the page.
+const Caption& captionIn(std::span<const Caption> table, std::string_view name);
+
 // Controls with their object name and caption; texts are plain, never rich text.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, bool wordWrap = false);
 QGroupBox* makeGroupBox(QWidget* parent, const char* name, const QString& caption);
@@ -91,6 +106,13 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text);
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption);
 QRadioButton* makeRadioButton(QWidget* parent, const char* name, const QString& caption);
+// The same from a row of a page's table, placed at its geometry if it has one.
+QLabel* makeLabel(QWidget* parent, const Caption& caption, bool wordWrap = false);
+QGroupBox* makeGroupBox(QWidget* parent, const Caption& caption);
+QPushButton* makeButton(QWidget* parent, const Caption& caption);
+QLineEdit* makeEdit(QWidget* parent, const Caption& caption);
+QCheckBox* makeCheckBox(QWidget* parent, const Caption& caption);
+QRadioButton* makeRadioButton(QWidget* parent, const Caption& caption);
 void setTextColor(QWidget* widget, const QColor& color);
 
 // Text of the program's 8-bit world (paths, names from the file system) for a widget,

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/Form2.h"
+#include "app/Widgets.h"
 #include "project/MapProject.h"
 #include "session/Session.h"
 
@@ -10,13 +11,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace tarvelon::testsupport {
@@ -74,6 +78,68 @@ struct MainWindow {
     }
 
     bool enabled(const char* name) const { return get(name)->isEnabled(); }
+
+    // What a control shows as its caption: a tab page its tab's, a group box its title,
+    // an edit its text.
+    QString captionOf(QWidget* widget) const
+    {
+        if (const int tab = tabs()->indexOf(widget); tab >= 0)
+            return tabs()->tabText(tab);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return button->text();
+        if (auto* box = qobject_cast<QGroupBox*>(widget))
+            return box->title();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            return edit->text();
+        return "(no text)";
+    }
+    // A page's caption table as lines "name<TAB>text", with "<TAB>x,y,w,h" where the
+    // table places the control; the golden files under tests/data/window/captions hold
+    // the same lines.
+    static QString captionLine(const char* name, const QString& text, const QRect* geometry)
+    {
+        QString line = QString::fromUtf8(name) + '\t' + text;
+        if (geometry)
+            line += QString("\t%1,%2,%3,%4")
+                        .arg(geometry->x())
+                        .arg(geometry->y())
+                        .arg(geometry->width())
+                        .arg(geometry->height());
+        return line;
+    }
+    static QStringList captionLines(std::span<const app::Caption> table)
+    {
+        QStringList lines;
+        for (const app::Caption& c : table)
+            lines << captionLine(c.name, QString::fromUtf8(c.text), c.geometry.isValid() ? &c.geometry : nullptr);
+        return lines;
+    }
+    // The same lines read off the window: each row's control by its name, what it shows
+    // and, where the table places it, where it is.
+    QStringList shownCaptionLines(std::span<const app::Caption> table) const
+    {
+        QStringList lines;
+        for (const app::Caption& c : table) {
+            QWidget* widget = form->findChild<QWidget*>(c.name);
+            if (!widget) {
+                lines << QString::fromUtf8(c.name) + "\t(no such control)";
+                continue;
+            }
+            const QRect at = widget->geometry();
+            lines << captionLine(c.name, captionOf(widget), c.geometry.isValid() ? &at : nullptr);
+        }
+        return lines;
+    }
+    static QStringList goldenCaptions(const char* page)
+    {
+        const std::string bytes = goldenFile(std::string("window/captions/") + page + ".txt");
+        QStringList lines = QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).split('\n');
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
     QTabWidget* tabs() const { return get<QTabWidget>("PageControl1"); }
     void click(const char* name) const
     {

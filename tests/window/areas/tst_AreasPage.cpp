@@ -1,4 +1,5 @@
 #include "app/AreaPropertiesPanel.h"
+#include "app/AreasPage.h"
 #include "app/Form1.h"
 #include "app/MapLayers.h"
 #include "app/PictureFrame.h"
@@ -83,20 +84,6 @@ std::string golden(const std::string& name)
     return testsupport::goldenFile("areas/" + name + "/StrategicAreas.con");
 }
 
-// A label's or button's text, a group box's title or an edit's text.
-QString captionOf(QWidget* widget)
-{
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        return button->text();
-    if (auto* box = qobject_cast<QGroupBox*>(widget))
-        return box->title();
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        return edit->text();
-    return {};
-}
-
 using Panel = app::AreaPropertiesPanel;
 
 QImage twoColours(QSize size, QColor left, QColor right)
@@ -140,87 +127,33 @@ private slots:
 void TestAreasPage::theTabStartsAsGiven()
 {
     Window w;
-    struct Control {
-        const char* name;
-        QString text;
-        QRect geometry;
-        bool enabled;
-    };
-    const auto any = QRect();
-    const Control controls[] = {
-        {"e", "", {0, 0, 512, 512}, true},
-        {"GroupBox3z", "Current Point - Options", {520, 0, 217, 137}, true},
-        {"RadioButton1", "Interval Settings / Key-Movement", any, true},
-        {"RadioButton2", "Use Numpad-Keys to move around", any, true},
-        {"Label6z", "Up", any, false},
-        {"Label4z", "Left", any, false},
-        {"Label5z", "Right", any, false},
-        {"Label7z", "Down", any, false},
-        {"Edit1z", "1", any, false},
-        {"GroupBox1z", "Options", {520, 142, 217, 105}, true},
-        {"Label10z", "Load map image", any, true},
-        {"Label1z", "New Strategic - Area", any, true},
-        {"Label2z", "Apply the current point", any, false},
-        {"Label8z", "Apply the current area", any, false},
-        {"GroupBox2z", "Areas", {519, 389, 226, 131}, true},
-        {"GroupBoxLevel", "Level", {520, 251, 217, 135}, true},
-        {"ProposeAreas", "Propose areas from control points", any, true},
-        {"GroupBox4z", "Fertig", {0, 521, 745, 64}, true},
-        {"BitBtn1", "links&4", {704, 624, 75, 25}, true},
-        {"BitBtn2", "rechts&6", {704, 648, 75, 25}, true},
-        {"BitBtn3", "oben&8", {704, 672, 75, 25}, true},
-        {"BitBtn4", "unten&5", {704, 696, 75, 25}, true},
-        {"areafert", "Area fertigstellen", {10, 4, 161, 345}, true},
-        {"Label9z", "OK", any, true},
-        {"GroupBox5z", "Nachbarn", {136, 1, 380, 208}, true},
-        {"Label13z", "Area", any, true},
-        {"Label16z", "Next one", any, true},
-        {"Label3z",
-         "T make the KI understand, in which areas they have to go first and what's the best possibility for them, "
-         "you have to select, which areas are neighbours ! Think about your decisions and be careful ! Each area will "
-         "be shown to you, with a click on next one you finish the current area und switch to the next one ....   "
-         "Useful advice: An area mustn't be its own neighbour ;)",
-         any, true},
-    };
-    for (const auto& c : controls) {
-        QWidget* widget = w.get(c.name);
-        QVERIFY2(captionOf(widget) == c.text, c.name);
-        QVERIFY2(widget->isEnabledTo(w.get("t3")) == c.enabled, c.name);
-        if (c.geometry.isValid())
-            QCOMPARE(widget->geometry(), c.geometry);
-    }
+    // The page's captions and placed geometries, byte for byte as the golden file gives
+    // them, and whether each control is usable at start.
+    const auto table = app::AreasPage::captions();
+    QCOMPARE(w.captionLines(table), w.goldenCaptions("areas"));
+    QCOMPARE(w.shownCaptionLines(table), w.goldenCaptions("areas"));
+    const QStringList disabled = {"Label6z", "Label4z", "Label5z", "Label7z", "Edit1z", "Label2z", "Label8z"};
+    for (const app::Caption& c : table)
+        QVERIFY2(w.get(c.name)->isEnabledTo(w.get("t3")) == !disabled.contains(c.name), c.name);
+    // The picture frame, and the capture panel where it opens first.
+    QCOMPARE(w.get("e")->geometry(), QRect(0, 0, 512, 512));
+    QCOMPARE(w.get("areafert")->geometry(), QRect(10, 4, 161, 345));
+    for (const char* name : {"e", "areafert"})
+        QVERIFY2(w.get(name)->isEnabledTo(w.get("t3")), name);
 
     // The panel "Area fertigstellen" as given; the panels are built from the same table,
     // against which the controls of both are compared below.
     QStringList capturePanel;
     for (const Panel::Control& c : Panel::controls(Panel::Use::Capture))
-        capturePanel << c.name + ": " + c.caption;
-    QCOMPARE(capturePanel, (QStringList{
-                               "areafert: Area fertigstellen",
-                               "Edit2z: Your area - name here",
-                               "Edit3z: Priority (from 1 - 200)",
-                               "Label11z: The area features:",
-                               "leicht: light vehicles",
-                               "schwer: heavy vehicles",
-                               "Label14z: What kind of area  ?",
-                               "basis: Base",
-                               "cp: ControlPoint",
-                               "air: Airfield",
-                               "center: Center",
-                               "strong: Struggling Point",
-                               "Flanke: Flank (over the borders)",
-                               "Label12z: Whose control",
-                               "Team1: Team 1",
-                               "Team2: Team2",
-                               "Neutral: Neutral",
-                           }));
+        capturePanel << c.name + '\t' + c.caption;
+    QCOMPARE(capturePanel, w.goldenCaptions("capture-panel"));
     for (const Panel::Use use : {Panel::Use::Capture, Panel::Use::Edit}) {
         const auto panel = Panel::controls(use);
         QWidget* box = w.get(qPrintable(panel.front().name));
         for (const Panel::Control& c : panel) {
             QWidget* widget = w.get(qPrintable(c.name));
             QVERIFY2(widget == box || box->isAncestorOf(widget), qPrintable(c.name));
-            QVERIFY2(captionOf(widget) == c.caption, qPrintable(c.name));
+            QVERIFY2(w.captionOf(widget) == c.caption, qPrintable(c.name));
             QVERIFY2(widget->isEnabledTo(w.get("t3")), qPrintable(c.name));
             if (!c.hint.isEmpty())
                 QVERIFY2(widget->toolTip() == c.hint, qPrintable(c.name));

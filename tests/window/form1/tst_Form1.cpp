@@ -1,6 +1,9 @@
 #include "app/AreasPage.h"
 #include "app/Form1.h"
 #include "app/Form2.h"
+#include "app/MapPage.h"
+#include "app/PackingPage.h"
+#include "app/StatsPage.h"
 #include "app/Usable.h"
 #include "app/Widgets.h"
 #include "project/Settings.h"
@@ -51,19 +54,7 @@ struct Window : testsupport::MainWindow {
         splash = open({}, reached);
     }
 
-    QString text(const char* name) const
-    {
-        QWidget* w = get(name);
-        if (auto* label = qobject_cast<QLabel*>(w))
-            return label->text();
-        if (auto* button = qobject_cast<QAbstractButton*>(w))
-            return button->text();
-        if (auto* box = qobject_cast<QGroupBox*>(w))
-            return box->title();
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            return edit->text();
-        return "(no text)";
-    }
+    QString text(const char* name) const { return captionOf(get(name)); }
     bool tabEnabled(const char* page) const { return tabs()->isTabEnabled(tabs()->indexOf(get(page))); }
     void selectEntry(const char* entry) const
     {
@@ -130,122 +121,37 @@ void TestForm1::startUpShowsTheWindowAsGiven()
     QCOMPARE(w.form->pos(), QPoint(204, 121));
     QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
 
-    struct Tab {
-        const char* page;
-        const char* caption;
-        bool enabled;
-    };
-    const Tab tabs[] = {{"t1", "(1) Map + Confiles", true},
-                        {"t3", "(2) Areas", false},
-                        {"t4", "(3) Pathmaps-config + Packing", true},
-                        {"t6", "Stats", false}};
-    for (int i = 0; i < 4; ++i) {
-        QCOMPARE(w.tabs()->indexOf(w.get(tabs[i].page)), i);
-        QCOMPARE(w.tabs()->tabText(i), tabs[i].caption);
-        QCOMPARE(w.tabs()->isTabEnabled(i), tabs[i].enabled);
-        QCOMPARE(w.tabs()->tabBar()->tabRect(i).width(), 170);
+    // Each tab and control with its caption or initial text, byte for byte as the golden
+    // files give them, and whether it is usable at start.
+    const QStringList disabledTabs = {"t3", "t6"};
+    const auto tabs = app::Form1::tabs();
+    QCOMPARE(w.captionLines(tabs), w.goldenCaptions("tabs"));
+    QCOMPARE(w.shownCaptionLines(tabs), w.goldenCaptions("tabs"));
+    for (int i = 0; const app::Caption& tab : tabs) {
+        QCOMPARE(w.tabs()->indexOf(w.get(tab.name)), i);
+        QCOMPARE(w.tabs()->isTabEnabled(i), !disabledTabs.contains(tab.name));
+        QCOMPARE(w.tabs()->tabBar()->tabRect(i++).width(), 170);
     }
+    QCOMPARE(w.tabs()->count(), int(tabs.size()));
     QCOMPARE(w.tabs()->currentIndex(), 0);
 
-    // Captions and initial texts, byte for byte, and whether the control is usable.
-    struct Control {
-        const char* name;
-        const char* text;
-        bool enabled;
+    const QStringList disabled = {
+        "Button1", "GroupBox8", "Label25", "Button2", "GroupBox11", "Label35", "shipp",   "landp",
+        "Label36", "GroupBox9", "Label34", "Button3", "GroupBox14", "Edit4",   "Button5", "GroupBox13",
+        "Label38", "Label39",   "Label37", "Edit5",   "Button4",    "Button8", "Label26", "Label27",
+        "Label28", "Label29",   "Label30", "Label31", "Label32",    "Label33",
     };
-    const Control controls[] = {
-        {"GroupBox7", "Deine Map", true},
-        {"pack", "RFA - Archive ", true},
-        {"unpack", "unpacked Map", true},
-        {"Edit3", "Path", true},
-        {"Button1", "OK", false},
-        {"GroupBox8", "CON Files", false},
-        {"Button2", "Start", false},
-        {"GroupBox11", "", false},
-        {"Label35", "I'm also using", false},
-        {"shipp", "Ships", false},
-        {"landp", "Landingcrafts", false},
-        {"Label36", "on my map", false},
-        {"GroupBox9", "CONS", false},
-        {"Button3", "Safe changings on the right side", false},
-        {"GroupBox12", "Part 1", true},
-        {"GroupBox14", "Battlefield 1942", false},
-        {"Edit4", "BF Pfad", false},
-        {"Button5", "This path is ok | Apply the new one", false},
-        {"GroupBox13", "Your Map", false},
-        {"Label38", "Name: ", false},
-        {"Label39", "--------------", false},
-        {"Label37", "Basepath: ", false},
-        {"Edit5", "", false},
-        {"Button4", "Apply", false},
-        {"GroupBox16", "Packing for the first time", true},
-        {"GroupBox15", "Advice:", true},
-        {"GroupBox18", "Important", true},
-        {"GroupBox17", "Part 2", true},
-        {"Button6", "Copy the generated pathmaps into my addon", true},
-        {"Label46", "Tarvelon\\bf1942\\levels\\", true},
-        {"Button7", "Pack", true},
-        {"GroupBox19", "Network ?", true},
-        {"Edit6", "Map", true},
-        {"Edit7", "Addon (_00x)", true},
-        {"fix1", "Delete it", true},
-        {"fix2", "Create a backup:", true},
-        {"Button9", "Path", true},
-        {"fix3", "Let it be, I do that on my own", true},
-        {"Button10", "Unpack", true},
-        {"Button8", "Connect map and addon", false},
-        {"GroupBox20", "Support me", true},
-        {"Label26", "Pfad:", false},
-        {"Label27", "Worldsize:", false},
-        {"Label28", "Basepath:", false},
-        {"Label29", "RFA ?:", false},
-        {"Label30", "-", false},
-        {"Label31", "-", false},
-        {"Label32", "-", false},
-        {"Label33", "-", false},
+    const std::pair<const char*, std::span<const app::Caption>> pages[] = {
+        {"map", app::MapPage::captions()},
+        {"packing", app::PackingPage::captions()},
+        {"stats", app::StatsPage::captions()},
     };
-    for (const auto& c : controls) {
-        QVERIFY2(w.text(c.name) == c.text, c.name);
-        QVERIFY2(w.enabled(c.name) == c.enabled, c.name);
+    for (const auto& [page, table] : pages) {
+        QCOMPARE(w.captionLines(table), w.goldenCaptions(page));
+        QCOMPARE(w.shownCaptionLines(table), w.goldenCaptions(page));
+        for (const app::Caption& c : table)
+            QVERIFY2(w.enabled(c.name) == !disabled.contains(c.name), c.name);
     }
-    const std::pair<const char*, const char*> fixedTexts[] = {
-        {"Label25",
-         "Now, Tarvelon is going to create the CON-files you need for bots. Afterwards you can edit them below, save "
-         "with a click on Safe changings  :)"},
-        {"Label34",
-         "Useful advice: You don't need to change something, the bots will do their job anyway ! It's just a help for "
-         "professionals"},
-        {"Label41", "With one click you can change to the path you used the last time or browse to select a new one"},
-        {"Label40",
-         "Most of the time the \"YOUR MAP\"  (basepath) section is correct.  Don't worry if you don't understand what "
-         "this field means.  If you think you recognize any mistakes then just change them."},
-        {"Label43",
-         "Select the \"packing for first time\" option then close the Tarvelon and start The BF1942_r.exe.  After "
-         "loading your map, open the console as fast as you can and type \"ai.createallmaps\" before the first error "
-         "screen appears in the game.  In case the BF1942_r.exe does not create pathmaps, just close it down and "
-         "continue with the next step."},
-        {"Label42", "Your addon gets packed for the first time to generate pathmaps. Click here to start packing"},
-        {"Label47", "Now close Tarvelon and come back to this point after generating the pathmaps"},
-        {"Label44",
-         "Welcome back! Tarvelon should have created some more or less detailed pathmaps which we can now copy into "
-         "your addon.  The box on the right should show all the relevant files.  Click the button to start copying "
-         "them."},
-        {"Label45",
-         "Almost done now.  All you have to do is pack you map again for the last time and bring your bots to life.  "
-         "If for some reason something went wrong (i.e. map didn't pack correctly) ,you can find your addon here:"},
-        {"Label49",
-         "To play network games with HUMAN PLAYERS (via Dedicated - Server) the map and its addon need to be put "
-         "together to one rfa. You can also use this feature to prepare addons from older Tarvelon versions for "
-         "network - games."},
-        {"Label48", "It's obvious that the addon mustn't stay in the levels dir any longer, what shall I do with it ?"},
-        {"oldfix", "Addon from older Tarvelon version, fix network-bug"},
-        {"Label50",
-         "I've been working on this project for 1 1/2 years now. As you can imagine, it takes time. So please support "
-         "me with a click each time you use this software."},
-        {"Label51", "Thanks, we are the community!"},
-    };
-    for (const auto& [name, text] : fixedTexts)
-        QVERIFY2(w.text(name) == text, name);
 
     // Disabled on their own, whatever their group box does later.
     for (const char* name : {"Button1", "ListBox1", "Button4", "Button8", "Memo6"})
