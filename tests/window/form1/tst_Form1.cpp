@@ -55,6 +55,14 @@ struct Window : testsupport::MainWindow {
     }
 
     QString text(const char* name) const { return captionOf(get(name)); }
+    // The unpacked map "Berlin" picked and confirmed with "OK".
+    void confirmBerlin()
+    {
+        click("unpack");
+        prompts.answers.push_back(QString::fromStdString(maps.folder()) + "Berlin/init.con");
+        click("Image12");
+        click("Button1");
+    }
     bool tabEnabled(const char* page) const { return tabs()->isTabEnabled(tabs()->indexOf(get(page))); }
     void selectEntry(const char* entry) const
     {
@@ -523,10 +531,7 @@ void TestForm1::cancelledRefusedAndFailedSteps()
     QVERIFY(!fs::exists(w.dir / "unpack.bat") && !fs::exists(w.dir / "memory.tvl"));
 
     // Start without the levels folder: the message, and Start stays usable.
-    w.click("unpack");
-    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
-    w.click("Image12");
-    w.click("Button1");
+    w.confirmBerlin();
     fs::remove_all(w.dir / "bf1942");
     w.click("Button2");
     QCOMPARE(w.prompts.errors.size(), 4);
@@ -537,10 +542,7 @@ void TestForm1::cancelledRefusedAndFailedSteps()
 void TestForm1::savingWithoutASelectionWritesNothing()
 {
     Window w;
-    w.click("unpack");
-    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
-    w.click("Image12");
-    w.click("Button1");
+    w.confirmBerlin();
     const auto before = std::distance(fs::recursive_directory_iterator(w.maps.path()), {});
     w.get<QPlainTextEdit>("Memo6")->setPlainText("text");
     w.click("Button3");
@@ -558,10 +560,7 @@ void TestForm1::generationNoticesAreShownAfterTheRun()
         spawns
             += "Object.create S_" + std::to_string(i) + "\r\nObject.absolutePosition " + std::to_string(i) + "/1/2\r\n";
     testsupport::writeFile(w.maps / "Berlin/conquest/SoldierSpawns.con", spawns);
-    w.click("unpack");
-    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
-    w.click("Image12");
-    w.click("Button1");
+    w.confirmBerlin();
     w.click("Button2");
     QCOMPARE(w.prompts.errors, QStringList());
     QCOMPARE(w.prompts.messages.size(), 1);
@@ -576,10 +575,7 @@ void TestForm1::generationNoticesAreShownAfterTheRun()
 void TestForm1::checkReportOpensFindingsInTheEditor()
 {
     Window w;
-    w.click("unpack");
-    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
-    w.click("Image12");
-    w.click("Button1");
+    w.confirmBerlin();
     QVERIFY(!w.enabled("ShowCheckReport"));
     w.click("Button2");
     // Its summary in the status line, the report a click away; nothing opens over the work.
@@ -694,10 +690,7 @@ void TestForm1::assistiveTechnologyNamesAndPresses()
     };
     QCOMPARE(tabs->child(1)->text(QAccessible::Name), "(2) Areas");
     QCOMPARE(disabledTabs(), "-d-d");
-    w.click("unpack");
-    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
-    w.click("Image12");
-    w.click("Button1");
+    w.confirmBerlin();
     w.click("Button2");
     QCOMPARE(w.prompts.errors, QStringList());
     QCOMPARE(disabledTabs(), "---d");
@@ -727,10 +720,7 @@ void TestForm1::everyTabCanBePressed()
     press(2);
     QCOMPARE(w.tabs()->currentWidget(), w.get("t4"));
     w.tabs()->setCurrentIndex(0);
-    w.click("unpack");
-    w.prompts.answers.push_back(QString::fromStdString(w.maps.folder()) + "Berlin/init.con");
-    w.click("Image12");
-    w.click("Button1");
+    w.confirmBerlin();
     w.click("Button2");
     QCOMPARE(w.prompts.errors, QStringList());
     QVERIFY(!bar->child(1)->state().disabled);
