@@ -90,11 +90,10 @@ struct Addon {
         project::MapProject p;
         p.programFolder = root.string() + "/";
         p.mapName = "bench";
-        p.mapFolder = p.programFolder + "bf1942\\levels\\bench\\";
+        p.levelFolder = p.programFolder + "bf1942\\levels\\bench\\";
         p.worldSize = 2048;
-        generate::generateAddonScripts(p, true, true);
-        platform::writeBytes(p.mapFolder + "AI\\StrategicAreas.con", strategicAreas());
-        folder = p.mapFolder;
+        folder = generate::generateAddonScripts(p, true, true).addonFolder;
+        platform::writeBytes(folder + "AI\\StrategicAreas.con", strategicAreas());
     }
     ~Addon()
     {

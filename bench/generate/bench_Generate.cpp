@@ -83,7 +83,7 @@ void generateOnce(const Program& prog)
     project::MapProject p;
     p.programFolder = prog.root.string() + "/";
     p.mapName = "bench";
-    p.mapFolder = p.programFolder + "bf1942\\levels\\bench\\";
+    p.levelFolder = p.programFolder + "bf1942\\levels\\bench\\";
     p.worldSize = 2048;
     benchmark::DoNotOptimize(generate::generateAddonScripts(p, true, true));
 }

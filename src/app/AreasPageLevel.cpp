@@ -129,13 +129,16 @@ void AreasPage::buildAreaEditPanel()
 
 void AreasPage::readLevel()
 {
-    if (m_project.sourceMapFolder.empty() || m_levelRead == m_project.sourceMapFolder) {
+    // The level is read once the generation has made its addon; a run that goes on from
+    // the pathmap state file knows no level folder.
+    const std::string level = m_session.levelFolder();
+    if (m_session.addonFolder().empty() || level.empty() || m_levelRead == level) {
         listBlockedLayers();
         return;
     }
-    m_levelRead = m_project.sourceMapFolder;
+    m_levelRead = level;
     try {
-        m_level = areas::readLevelContent(m_project.sourceMapFolder);
+        m_level = areas::readLevelContent(level);
     } catch (const StepError& e) {
         m_level = {};
         m_level.message = e.what();
@@ -149,10 +152,11 @@ picture::LevelSource AreasPage::levelSource() const
 {
     picture::LevelSource source;
     try {
-        if (!m_project.mapFolder.empty() && m_project.mapFolder != m_project.sourceMapFolder
-            && platform::folderExists(m_project.mapFolder))
-            source = picture::LevelSource::fromFolder(platform::hostPath(m_project.mapFolder));
-        source.addBelow(picture::LevelSource::fromFolder(platform::hostPath(m_project.sourceMapFolder)));
+        const std::string addon = m_session.addonFolder();
+        const std::string level = m_session.levelFolder();
+        if (!addon.empty() && addon != level && platform::folderExists(addon))
+            source = picture::LevelSource::fromFolder(platform::hostPath(addon));
+        source.addBelow(picture::LevelSource::fromFolder(platform::hostPath(level)));
     } catch (const StepError&) {
         // A folder that cannot be listed shows nothing of its own; its scripts' errors
         // are reported by readLevelContent.
@@ -197,8 +201,8 @@ void AreasPage::listBlockedLayers()
                             QString());
     for (const QString& layer : wanted) {
         const QString map = layer.mid(layer.indexOf(':') + 1);
-        m_blockedLayer->addItem(layer.startsWith(pathmapPrefix) ? "Pathmap " + map : "Preview " + map + " (terrain only)",
-                                layer);
+        m_blockedLayer->addItem(
+            layer.startsWith(pathmapPrefix) ? "Pathmap " + map : "Preview " + map + " (terrain only)", layer);
     }
     m_blockedLayer->setEnabled(!wanted.isEmpty());
     m_blockedLayer->setCurrentIndex(std::max(0, m_blockedLayer->findData(chosen)));

@@ -3,8 +3,8 @@
 // editor at its line.
 #include "app/CheckReport.h"
 #include "app/Form1.h"
-#include "app/OutputPanel.h"
 #include "app/MapPage.h"
+#include "app/OutputPanel.h"
 #include "app/Prompts.h"
 #include "app/Widgets.h"
 #include "check/CheckLevel.h"
@@ -18,7 +18,7 @@ namespace tarvelon::app {
 void Form1::showCheckReport()
 {
     try {
-        m_output->report()->showReport(check::checkPath(platform::hostPath(m_project.mapFolder)));
+        m_output->report()->showReport(check::checkPath(platform::hostPath(m_session.addonFolder())));
     } catch (const StepError& e) {
         m_output->report()->showFailure(fromPath(e.what()));
     }
@@ -31,7 +31,7 @@ void Form1::openFinding(const std::string& file, int line)
         return;
     if (!m_mapPage->isScript(file)) {
         // Not one of the editor's scripts (or no editor in this run): the user's own program.
-        m_prompts.shellOpen(platform::hostPath(m_project.mapFolder + file), "");
+        m_prompts.shellOpen(platform::hostPath(m_session.addonFolder() + file), "");
         return;
     }
     m_PageControl1->setCurrentWidget(m_mapPage);

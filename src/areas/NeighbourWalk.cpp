@@ -80,10 +80,10 @@ WalkStep NeighbourWalk::writeScript(const project::MapProject& project, const Re
     m_scriptLines.append("");
 
     m_scriptWriteFailed = true;
-    platform::writeLines(project.mapFolder + "AI\\" + scriptName, m_scriptLines);
+    platform::writeLines(project.addonFolder + "AI\\" + scriptName, m_scriptLines);
     m_scriptWriteFailed = false;
     m_scriptLines.clear();
-    return {WalkNext::ScriptWritten, scriptName, project.mapFolder + "AI/"};
+    return {WalkNext::ScriptWritten, scriptName, project.addonFolder + "AI/"};
 }
 
 }  // namespace tarvelon::areas

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The neighbour walk: each recorded area in turn with the areas ticked as its
-// neighbours, then the strategic areas script mapFolder + "AI\StrategicAreas.con".
+// neighbours, then the strategic areas script addonFolder + "AI\StrategicAreas.con".
 namespace tarvelon::areas {
 
 struct Candidate {  // an entry of the candidate list
@@ -26,7 +26,7 @@ struct WalkStep {
     WalkNext next = WalkNext::Nothing;
     // Set with ScriptWritten: what the shell "open" gets.
     std::string fileName;       // "StrategicAreas.con"
-    std::string workingFolder;  // mapFolder + "AI/"
+    std::string workingFolder;  // addonFolder + "AI/"
 };
 
 inline constexpr char scriptWrittenMessage[] = "Change something if you want to.";
@@ -38,7 +38,7 @@ public:
     void open(const RecordedAreas& recorded);
     // "Next one", with the ticks of the candidates in list order: visits the first
     // pending area and ticks only the neighbours the next one came with; after the last
-    // one writes mapFolder + "AI\StrategicAreas.con". With
+    // one writes addonFolder + "AI\StrategicAreas.con". With
     // no pending area nothing changes, except that a script whose last write failed is
     // written again. Throws StepError when the script cannot be written. Does nothing
     // while the neighbour panel is hidden.

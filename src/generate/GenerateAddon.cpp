@@ -70,18 +70,11 @@ std::string gameModeNotice(const level::GameModeFolder& folder)
 
 }  // namespace
 
-GenerationResult generateAddonScripts(project::MapProject& project, bool ships, bool landingCraft)
+GenerationResult generateAddonScripts(const project::MapProject& project, bool ships, bool landingCraft)
 {
     const std::string levels = project.programFolder + project::layout::levelsFolder;
     const std::string addon = project::layout::addonFolder(project.programFolder, project.mapName);
-
-    // After a run that stopped early mapFolder already names the addon; taking it as
-    // the source would lose the map's own scripts.
-    const bool retryAfterStop = project.mapFolder == addon && !project.sourceMapFolder.empty();
-    const std::string levelFolder = retryAfterStop ? project.sourceMapFolder : project.mapFolder;
-
-    project.sourceMapFolder = levelFolder;
-    project.mapFolder = addon;
+    const std::string& levelFolder = project.levelFolder;
     platform::requireFolder(levels);
 
     // Co-op levels keep their map scripts in another game mode's folder. A level without
@@ -91,18 +84,18 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
         throw StepError(noMapScriptsMessage(project.mapName, levelFolder));
 
     platform::createFolder(levels + project::layout::addonName(project.mapName));
-    platform::requireFolder(project.mapFolder);
+    platform::requireFolder(addon);
     for (const char* folder : {"GameTypes", "AI", "SinglePlayer", "Pathfinding"})
-        platform::createFolder(project.mapFolder + folder);
+        platform::createFolder(addon + folder);
 
-    writeMainAiScript(project.worldSize, project.mapFolder + "ai.con");
+    writeMainAiScript(project.worldSize, addon + "ai.con");
     platform::writeLines(project.programFolder + project::layout::statsFile,
-                         {lines::formatInt(project.worldSize), project.mapFolder});
-    writeGameTypeScripts(project.mapFolder);
-    copyMapScripts(gameMode->path, project.mapFolder);
+                         {lines::formatInt(project.worldSize), addon});
+    writeGameTypeScripts(addon);
+    copyMapScripts(gameMode->path, addon);
     copyAiTemplates(project.templatesFolder.empty() ? project.programFolder + project::layout::templatesFolder
                                                     : project.templatesFolder,
-                    project.mapFolder);
+                    addon);
 
     // The level's own spawn scripts, of which the addon now holds copies: a script that
     // cannot be read, and a line left out, is named where the map maker can mend it.
@@ -110,10 +103,10 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
     const SpawnPoints soldiers = extractSpawnPoints(soldierScript);
     const std::string objectScript = gameMode->path + std::string(level::objectSpawnScript);
     const SpawnPoints objects = extractSpawnPoints(objectScript);
-    writePathfindingScript(project.mapFolder + "AIPathFinding.con", soldiers.points, objects.points, ships,
-                           landingCraft);
+    writePathfindingScript(addon + "AIPathFinding.con", soldiers.points, objects.points, ships, landingCraft);
 
     GenerationResult result;
+    result.addonFolder = addon;
     result.editorEntries = scriptEditorEntries();
     if (gameMode->name != level::gameModeFolders.front())
         result.notices.push_back(gameModeNotice(*gameMode));
@@ -126,7 +119,7 @@ GenerationResult generateAddonScripts(project::MapProject& project, bool ships, 
     }
 
     // ai.con runs this script, so it must exist; the area editor fills it later.
-    platform::writeBytes(project.mapFolder + "AI\\StrategicAreas.con", "");
+    platform::writeBytes(addon + "AI\\StrategicAreas.con", "");
     return result;
 }
 

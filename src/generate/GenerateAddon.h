@@ -8,6 +8,8 @@
 namespace tarvelon::generate {
 
 struct GenerationResult {
+    // programFolder + "bf1942\levels\" + mapName + "_001\", into which it wrote.
+    std::string addonFolder;
     // The script editor's 19 entries (scriptEditorEntries()).
     std::vector<std::string> editorEntries;
     // Things the user should know after a run that completed: map scripts taken from a
@@ -22,13 +24,12 @@ struct GenerationResult {
 // programFolder + "bf1942\levels\" + mapName + "_001\" with GameTypes, AI,
 // SinglePlayer and Pathfinding, and writes into it ai.con, the
 // state file "temp/stats.tvl", the wiring scripts, the map script and template copies,
-// AIPathFinding.con and an empty "AI\StrategicAreas.con". mapFolder becomes the addon
-// folder and sourceMapFolder the map's own level folder. The process's current folder
-// stays as it was: every path is built from the program folder.
+// AIPathFinding.con and an empty "AI\StrategicAreas.con". The map scripts come from
+// levelFolder, which stays the map's own folder, so a further run still copies them.
+// The process's current folder stays as it was: every path is built from the program
+// folder.
 //
-// Throws StepError at the failing step; what was written before stays. mapFolder is
-// already the addon folder then, and a further run keeps sourceMapFolder as the map's
-// own folder, so it still copies the map's scripts.
-GenerationResult generateAddonScripts(project::MapProject& project, bool ships, bool landingCraft);
+// Throws StepError at the failing step; what was written before stays.
+GenerationResult generateAddonScripts(const project::MapProject& project, bool ships, bool landingCraft);
 
 }  // namespace tarvelon::generate

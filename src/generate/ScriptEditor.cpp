@@ -33,9 +33,9 @@ const std::vector<std::string>& scriptEditorEntries()
     return entries;
 }
 
-std::string loadScriptText(const std::string& mapFolder, const std::string& entry)
+std::string loadScriptText(const std::string& addonFolder, const std::string& entry)
 {
-    const std::string bytes = platform::readBytes(mapFolder + entry);
+    const std::string bytes = platform::readBytes(addonFolder + entry);
     std::string text;
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -50,9 +50,9 @@ std::string loadScriptText(const std::string& mapFolder, const std::string& entr
     return text;
 }
 
-void saveScriptText(const std::string& mapFolder, const std::string& entry, std::string_view text)
+void saveScriptText(const std::string& addonFolder, const std::string& entry, std::string_view text)
 {
-    platform::writeBytes(mapFolder + entry, lines::withCrLf(text));
+    platform::writeBytes(addonFolder + entry, lines::withCrLf(text));
 }
 
 const std::string& selectedEntry(const std::vector<std::string>& entries, int selectedIndex)
@@ -62,15 +62,15 @@ const std::string& selectedEntry(const std::vector<std::string>& entries, int se
     return entries[std::size_t(selectedIndex)];
 }
 
-std::string loadScriptText(const std::string& mapFolder, const std::vector<std::string>& entries, int selectedIndex)
+std::string loadScriptText(const std::string& addonFolder, const std::vector<std::string>& entries, int selectedIndex)
 {
-    return loadScriptText(mapFolder, selectedEntry(entries, selectedIndex));
+    return loadScriptText(addonFolder, selectedEntry(entries, selectedIndex));
 }
 
-void saveScriptText(const std::string& mapFolder, const std::vector<std::string>& entries, int selectedIndex,
+void saveScriptText(const std::string& addonFolder, const std::vector<std::string>& entries, int selectedIndex,
                     std::string_view text)
 {
-    saveScriptText(mapFolder, selectedEntry(entries, selectedIndex), text);
+    saveScriptText(addonFolder, selectedEntry(entries, selectedIndex), text);
 }
 
 }  // namespace tarvelon::generate

@@ -78,18 +78,18 @@ lines::LineList skirmishScript()
             "console.useRelativePaths 1"};
 }
 
-void writeGameTypeScripts(const std::string& mapFolder)
+void writeGameTypeScripts(const std::string& addonFolder)
 {
-    platform::writeLines(mapFolder + "Coop.con", coopScript(false));
-    platform::writeLines(mapFolder + "Gametypes\\Coop.con", coopScript(true));
+    platform::writeLines(addonFolder + "Coop.con", coopScript(false));
+    platform::writeLines(addonFolder + "Gametypes\\Coop.con", coopScript(true));
     const lines::LineList singlePlayer = singlePlayerScript();
-    platform::writeLines(mapFolder + "SinglePlayerAllied.con", singlePlayer);
-    platform::writeLines(mapFolder + "SinglePlayerAxis.con", singlePlayer);
-    platform::writeBytes(mapFolder + "Singleplayer\\Bots.con", botsScript().toBytesWithoutFinalBreak());
-    platform::writeLines(mapFolder + "Singleplayer\\Skirmish.con", skirmishScript());
+    platform::writeLines(addonFolder + "SinglePlayerAllied.con", singlePlayer);
+    platform::writeLines(addonFolder + "SinglePlayerAxis.con", singlePlayer);
+    platform::writeBytes(addonFolder + "Singleplayer\\Bots.con", botsScript().toBytesWithoutFinalBreak());
+    platform::writeLines(addonFolder + "Singleplayer\\Skirmish.con", skirmishScript());
 }
 
-void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFolder)
+void copyMapScripts(const std::string& gameModeFolder, const std::string& addonFolder)
 {
     // A level from elsewhere may link to any file of the user's; no link out of it is followed.
     const platform::StaysBelowCheck staysInLevel(
@@ -99,15 +99,15 @@ void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFol
           "SoldierSpawns.con", "SoldierSpawnTemplates.con", "spawnPointManagerSettings.con"}) {
         const std::string script = gameModeFolder + name;
         staysInLevel(script);
-        platform::copyFile(script, mapFolder + "Singleplayer\\" + name);
+        platform::copyFile(script, addonFolder + "Singleplayer\\" + name);
     }
 }
 
-void copyAiTemplates(const std::string& templatesFolder, const std::string& mapFolder)
+void copyAiTemplates(const std::string& templatesFolder, const std::string& addonFolder)
 {
     for (const char* name : {"conditions.con", "strategies.con", "prerequisites.con"}) {
         const std::string text = platform::readBytes(templatesFolder + name);
-        platform::writeBytes(mapFolder + "AI\\" + name, lines::withCrLf(text));
+        platform::writeBytes(addonFolder + "AI\\" + name, lines::withCrLf(text));
     }
 }
 

@@ -19,19 +19,19 @@ lines::LineList skirmishScript();
 
 // Writes, in this order, "Coop.con", "Gametypes\Coop.con", "SinglePlayerAllied.con",
 // "SinglePlayerAxis.con", "Singleplayer\Bots.con", "Singleplayer\Skirmish.con" into
-// mapFolder. Stops with StepError at the first file that cannot be written.
-void writeGameTypeScripts(const std::string& mapFolder);
+// addonFolder. Stops with StepError at the first file that cannot be written.
+void writeGameTypeScripts(const std::string& addonFolder);
 
 // Copies the seven map scripts of the level's game-mode folder (level::chooseGameModeFolder,
-// ending with a separator) into mapFolder + "Singleplayer\", replacing earlier copies; a
+// ending with a separator) into addonFolder + "Singleplayer\", replacing earlier copies; a
 // copy that fails is skipped silently. A script whose links lead outside the level's
 // folder stops the step (StepError naming it) before it is read.
-void copyMapScripts(const std::string& gameModeFolder, const std::string& mapFolder);
+void copyMapScripts(const std::string& gameModeFolder, const std::string& addonFolder);
 
 // Copies conditions, strategies and prerequisites from templatesFolder (the program
-// folder's "temp\con files\" or the install's) into mapFolder + "AI\", every line break
+// folder's "temp\con files\" or the install's) into addonFolder + "AI\", every line break
 // written as CR LF. Stops with StepError at a template that cannot be read or a copy
 // that cannot be written.
-void copyAiTemplates(const std::string& templatesFolder, const std::string& mapFolder);
+void copyAiTemplates(const std::string& templatesFolder, const std::string& addonFolder);
 
 }  // namespace tarvelon::generate

@@ -18,20 +18,20 @@ WorldSize decideWorldSize(const lines::LineList& terrain)
 
 MapStats inspectMap(project::MapProject& project, SourceKind kind)
 {
-    const std::string terrain = project.mapFolder + "init\\terrain.con";
-    platform::checkStaysBelow(terrain, project.mapFolder);
+    const std::string terrain = project.levelFolder + "init\\terrain.con";
+    platform::checkStaysBelow(terrain, project.levelFolder);
     const WorldSize size = decideWorldSize(platform::readLines(terrain));
     project.worldSize = size.worldSize;
     project.mapScale = size.mapScale;
 
-    // For an unpacked map mapFolder already is the folder of the chosen "init.con".
+    // For an unpacked map levelFolder already is the folder of the chosen "init.con".
     if (kind == SourceKind::Archive) {
         project.mapName = lines::withoutLastFour(project.mapName);
-        project.mapFolder = project.programFolder + project::layout::levelsFolder + project.mapName + "\\";
+        project.levelFolder = project.programFolder + project::layout::levelsFolder + project.mapName + "\\";
     }
 
     MapStats stats;
-    stats.levelFolder = project.mapFolder;
+    stats.levelFolder = project.levelFolder;
     stats.worldSizeText = lines::formatInt(project.worldSize);
     stats.archiveText = kind == SourceKind::Archive ? "Is - RFA" : "Non - RFA";
     stats.basePath = "bf1942/levels/" + project.mapName;

@@ -20,7 +20,7 @@ WorldSize decideWorldSize(const lines::LineList& terrain);
 
 // What the window shows of a confirmed map.
 struct MapStats {
-    std::string levelFolder;    // the final mapFolder
+    std::string levelFolder;    // the map's level folder, as confirmed
     std::string worldSizeText;  // worldSize as a number
     std::string basePath;       // "bf1942/levels/" + mapName, also the packing's first base path
     std::string archiveText;    // "Is - RFA" or "Non - RFA"
@@ -28,8 +28,8 @@ struct MapStats {
     std::string addonFolder;    // where the addon lies, as the packing tab names it
 };
 
-// Confirms the chosen map: worldSize and mapScale from mapFolder + "init\terrain.con";
-// an archive's ".rfa" leaves mapName and mapFolder becomes its folder below the levels.
+// Confirms the chosen map: worldSize and mapScale from levelFolder + "init\terrain.con";
+// an archive's ".rfa" leaves mapName and levelFolder becomes its folder below the levels.
 // Throws StepError, with nothing changed, when the terrain script cannot be read.
 MapStats inspectMap(project::MapProject& project, SourceKind kind);
 

@@ -54,7 +54,7 @@ std::string chooseUnpackedMap(project::MapProject& project, const std::string& p
     const std::string folder = lines::folderPart(pickedInitCon);
     const std::string levelName = levelNameOf(folder);
     checkForBatch(levelName, "Rename the level folder.");
-    project.mapFolder = folder;
+    project.levelFolder = folder;
     project.archiveBaseName = folder;
     project.mapName = levelName;
     return folder;
@@ -125,7 +125,7 @@ platform::BatchProcess chooseArchive(project::MapProject& project, const Checked
         = platform::startBatchFile(project.programFolder, project::layout::unpackBatch,
                                    project::unpackBatchLines(project.programFolder, pickedArchive), true);
     project.archiveBaseName = lines::withoutLastFour(name);
-    project.mapFolder = project.programFolder + project::layout::levelsFolder + project.archiveBaseName + "\\";
+    project.levelFolder = project.programFolder + project::layout::levelsFolder + project.archiveBaseName + "\\";
     return batch;
 }
 

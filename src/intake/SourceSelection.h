@@ -17,7 +17,7 @@ namespace tarvelon::intake {
 // separator is dropped; empty when no separator is left ("D:\" gives "").
 std::string levelNameOf(std::string_view folder);
 
-// An unpacked map picked by its "init.con": mapFolder and archiveBaseName become the
+// An unpacked map picked by its "init.con": levelFolder and archiveBaseName become the
 // folder of that file, mapName its level name. Returns the text for the source field.
 // A level name that could not stand in a batch line later is refused (StepError)
 // before anything changes.
@@ -49,7 +49,7 @@ CheckedArchive checkArchive(const std::string& pickedArchive);
 
 // A map archive: mapName becomes the archive's file name; "unpack.bat" is written in
 // the program folder and started without waiting; then archiveBaseName becomes the file
-// name without its last four characters and mapFolder the level folder the unpacking
+// name without its last four characters and levelFolder the level folder the unpacking
 // will make. A batch file that cannot be written throws after mapName has been set and
 // before anything else changes. Checks the archive first, like checkArchive, and
 // refuses, before anything changes, an archive from elsewhere whose name a file in the

@@ -83,7 +83,7 @@ std::string archiveDialogFolder(const project::MapProject& project)
 void writePathmapState(const project::MapProject& project)
 {
     platform::writeLines(project.programFolder + project::layout::pathmapStateFile,
-                         {project.mapFolder, project.gamePath, project.addonArchivePath, project.mapName});
+                         {project.addonFolder, project.gamePath, project.addonArchivePath, project.mapName});
 }
 
 }  // namespace tarvelon::packing

@@ -45,7 +45,7 @@ void checkArchiveOutsideAddon(const project::MapProject& project, const std::str
 // lies outside the addon folder; empty when there is none.
 std::string archiveDialogFolder(const project::MapProject& project);
 
-// programFolder + "temp\pathf.tvl" with its four lines: mapFolder, gamePath,
+// programFolder + "temp\pathf.tvl" with its four lines: addonFolder, gamePath,
 // addonArchivePath, mapName. StepError when it cannot be written.
 void writePathmapState(const project::MapProject& project);
 

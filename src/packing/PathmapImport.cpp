@@ -44,8 +44,8 @@ void checkPathmapState(const project::MapProject& restored)
     if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/") != std::string::npos)
         throw StepError(refused + "names no level (\"" + name + "\")." + again);
     const std::string addon = project::layout::addonFolder(program, name);
-    if (restored.mapFolder != addon)
-        throw StepError(refused + "names the folder \"" + restored.mapFolder + "\", not the addon folder \"" + addon
+    if (restored.addonFolder != addon)
+        throw StepError(refused + "names the folder \"" + restored.addonFolder + "\", not the addon folder \"" + addon
                         + "\"." + again);
     const std::string batch = program + project::layout::packBatch;
     std::string expected;
@@ -77,7 +77,7 @@ std::string failedPathmapsMessage(const project::MapProject& project, const Path
     for (const std::string& name : import.failed)
         names.push_back(lines::quoted(name));
     return "Could not copy " + lines::joined(names, ", ") + " from \"" + platform::shownPath(pathmapFolder(project))
-        + "\" into \"" + platform::shownPath(project.mapFolder + "Pathfinding\\")
+        + "\" into \"" + platform::shownPath(project.addonFolder + "Pathfinding\\")
         + "\" (the disk may be full). Copy the pathmaps again.";
 }
 
@@ -86,24 +86,24 @@ PathmapImport importPathmaps(project::MapProject& project)
     const lines::LineList state = platform::readLines(project.programFolder + project::layout::pathmapStateFile);
     project::MapProject restored;
     restored.programFolder = project.programFolder;
-    restored.mapFolder = state.at(0);
+    restored.addonFolder = state.at(0);
     restored.gamePath = state.at(1);
     restored.addonArchivePath = state.at(2);
     restored.mapName = state.at(3);
     checkPathmapState(restored);
-    project.mapFolder = restored.mapFolder;
+    project.addonFolder = restored.addonFolder;
     project.gamePath = restored.gamePath;
     project.addonArchivePath = restored.addonArchivePath;
     project.mapName = restored.mapName;
 
-    const std::string aiCon = project.mapFolder + "ai.con";
+    const std::string aiCon = project.addonFolder + "ai.con";
     lines::LineList script = platform::readLines(aiCon);
     if (const auto index = script.indexOf("ai.createallmaps"); index >= 0)
         script.removeAt(std::size_t(index));
     platform::writeLines(aiCon, script);
 
     const std::string from = pathmapFolder(project);
-    const std::string to = project.mapFolder + "Pathfinding\\";
+    const std::string to = project.addonFolder + "Pathfinding\\";
     PathmapImport result;
     result.listed = platform::listFiles(from, "*.raw");
     for (const std::string& name : result.listed) {

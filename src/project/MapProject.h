@@ -14,11 +14,13 @@ struct MapProject {
     // The install's AI templates; empty: programFolder + "temp\con files\".
     std::string templatesFolder;
 
-    // From map intake until generation the map's level folder; from generation on the
-    // addon folder.
-    std::string mapFolder;
-    // The map's own level folder, kept when mapFolder switches to the addon folder.
-    std::string sourceMapFolder;
+    // The map's own level folder, where its scripts, control points and spawns lie: set
+    // when the map is chosen, settled when it is confirmed, never moved by a later step.
+    // Empty in a run that goes on from the pathmap state file.
+    std::string levelFolder;
+    // The addon folder, programFolder + "bf1942\levels\" + mapName + "_001\": empty until
+    // the generation made it or the pathmap import read it back from the state file.
+    std::string addonFolder;
     // Level name; an archive's file name until inspection drops its ".rfa".
     std::string mapName;
     // Folder that holds BF1942.exe.

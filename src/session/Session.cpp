@@ -100,20 +100,10 @@ GeneratedAddon Session::generate(bool ships, bool landingCraft)
 {
     const auto lock = lockStep();
     generate::GenerationResult result = generate::generateAddonScripts(m_project, ships, landingCraft);
+    m_project.addonFolder = result.addonFolder;
     m_editorEntries = result.editorEntries;
     m_state.generated = true;
-    return {addonFolder(), std::move(result.editorEntries), std::move(result.notices)};
-}
-
-std::string Session::addonFolder() const
-{
-    return project::layout::addonFolder(m_project.programFolder, m_project.mapName);
-}
-
-std::string Session::levelFolder() const
-{
-    // The generation keeps the level's folder when it moves on to the addon's.
-    return m_project.sourceMapFolder.empty() ? m_project.mapFolder : m_project.sourceMapFolder;
+    return {std::move(result.addonFolder), std::move(result.editorEntries), std::move(result.notices)};
 }
 
 std::string Session::loadScript(int entry) const

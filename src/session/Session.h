@@ -118,10 +118,12 @@ public:
 
     // "Start": writes the addon's scripts.
     GeneratedAddon generate(bool ships, bool landingCraft);
-    // programFolder + "bf1942\levels\" + mapName + "_001\".
-    std::string addonFolder() const;
-    // The map's own level folder, where its control points and spawns lie.
-    std::string levelFolder() const;
+    // The addon folder the later steps work in and the bot check reports on: empty until
+    // the generation made it or the pathmap import read it back.
+    std::string addonFolder() const { return m_project.addonFolder; }
+    // The map's own level folder, where its control points and spawns lie; empty in a
+    // run that goes on from the pathmap state file.
+    std::string levelFolder() const { return m_project.levelFolder; }
     // The script editor: the text of an entry of the generation, and saving it back.
     std::string loadScript(int entry) const;
     void saveScript(int entry, std::string_view text) const;

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     project::MapProject project;
     project.worldSize = 4096;
     project.mapScale = 8;
-    project.mapFolder = scratch.path().string() + "/";
+    project.addonFolder = scratch.path().string() + "/";
     std::filesystem::create_directories(scratch.path() / "AI");
     session::Session run(project, "fuzz_areas_file");
     run.mainWindowShown();
@@ -52,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The parser refuses all the editor would: a file it accepts is never a failed step.
         fuzz::broken(e.what());
     }
-    require(platform::fileExists(project.mapFolder + "AI\\StrategicAreas.con"), "the script is written");
+    require(platform::fileExists(project.addonFolder + "AI\\StrategicAreas.con"), "the script is written");
     return 0;
 }

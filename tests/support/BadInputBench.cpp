@@ -58,7 +58,7 @@ void Bench::inspected(const std::string& folder)
 void Bench::generated()
 {
     inspected();
-    generate::generateAddonScripts(project, false, false);
+    project.addonFolder = generate::generateAddonScripts(project, false, false).addonFolder;
 }
 
 std::string Bench::archive(const std::string& file, const std::string& level)

@@ -189,7 +189,7 @@ void runAndCheck(const Row& row)
 
 bool sameProject(const project::MapProject& a, const project::MapProject& b)
 {
-    return a.mapFolder == b.mapFolder && a.sourceMapFolder == b.sourceMapFolder && a.mapName == b.mapName
+    return a.levelFolder == b.levelFolder && a.addonFolder == b.addonFolder && a.mapName == b.mapName
         && a.gamePath == b.gamePath && a.worldSize == b.worldSize && a.mapScale == b.mapScale
         && a.archiveBaseName == b.archiveBaseName && a.addonArchivePath == b.addonArchivePath;
 }
@@ -262,7 +262,7 @@ void hasFile(const Bench& b, const std::string& programPath)
 
 void start(Bench& b)
 {
-    generate::generateAddonScripts(b.project, false, false);
+    b.project.addonFolder = generate::generateAddonScripts(b.project, false, false).addonFolder;
 }
 
 void readOnly(const fs::path& folder)

@@ -33,7 +33,7 @@ struct PackingWorkflow : ::testing::Test {
         testsupport::copyFixture("generate/small-map/map", dir / "bf1942/levels/small");
         p.programFolder = dir.folder();
         p.mapName = "small";
-        p.mapFolder = p.programFolder + "bf1942\\levels\\small\\";
+        p.levelFolder = p.programFolder + "bf1942\\levels\\small\\";
         p.gamePath = dir.folder() + "game\\";
         p.worldSize = 2048;
         p.mapScale = 4;
@@ -45,7 +45,7 @@ struct PackingWorkflow : ::testing::Test {
 TEST_F(PackingWorkflow, generatedAddonIsPackedThenGetsItsPathmapsAndIsPackedAgain)
 {
     testsupport::BuiltTools tools;
-    generate::generateAddonScripts(p, false, false);
+    p.addonFolder = generate::generateAddonScripts(p, false, false).addonFolder;
     const fs::path addon = dir / "bf1942/levels/small_001";
     const fs::path archive = dir / "out/small_001.rfa";
     fs::create_directories(dir / "out");

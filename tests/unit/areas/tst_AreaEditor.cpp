@@ -61,7 +61,7 @@ struct Addon {
     {
         p.programFolder = dir.folder();
         p.mapName = "Berlin";
-        p.mapFolder = p.programFolder + "bf1942\\levels\\Berlin_001\\";
+        p.addonFolder = p.programFolder + "bf1942\\levels\\Berlin_001\\";
         p.worldSize = 2048;
         p.mapScale = 4;
         std::filesystem::create_directories(scriptPath().parent_path());
@@ -447,7 +447,7 @@ TEST(AreaEditor, theWalkWritesTheScriptOfBunkerAndVillage)
     const auto last = a.next({true, false});
     EXPECT_EQ(last.next, areas::WalkNext::ScriptWritten);
     EXPECT_EQ(last.fileName, "StrategicAreas.con");
-    EXPECT_EQ(last.workingFolder, a.p.mapFolder + "AI/");
+    EXPECT_EQ(last.workingFolder, a.p.addonFolder + "AI/");
     EXPECT_EQ(a.e.walk().heading(), " ist Nachbar von: ");
     EXPECT_EQ(testsupport::readFile(a.scriptPath()), golden("bunker-village"));
     EXPECT_TRUE(a.e.recorded().pendingNames().empty() && a.e.recorded().flagBlocks().empty()
@@ -536,15 +536,15 @@ TEST(AreaEditor, aFailedScriptWriteIsRepeatedByTheNextStep)
     EXPECT_EQ(errorOf([&] {
                   a.next({true, false});
               }),
-              "Cannot create file \"" + slashed(a.p.mapFolder + "AI\\StrategicAreas.con") + "\".");
+              "Cannot create file \"" + slashed(a.p.addonFolder + "AI\\StrategicAreas.con") + "\".");
     EXPECT_EQ(a.e.walk().scriptLines().count(), 22u);  // assembled, not yet cleared
 
     EXPECT_EQ(errorOf([&] { a.next(); }),
-              "Cannot create file \"" + slashed(a.p.mapFolder + "AI\\StrategicAreas.con") + "\".");
+              "Cannot create file \"" + slashed(a.p.addonFolder + "AI\\StrategicAreas.con") + "\".");
     std::filesystem::create_directories(a.scriptPath().parent_path());
     const auto retry = a.next();
     EXPECT_EQ(retry.next, areas::WalkNext::ScriptWritten);
-    EXPECT_EQ(retry.workingFolder, a.p.mapFolder + "AI/");
+    EXPECT_EQ(retry.workingFolder, a.p.addonFolder + "AI/");
     EXPECT_EQ(testsupport::readFile(a.scriptPath()), golden("bunker-village"));
     EXPECT_TRUE(a.e.walk().scriptLines().empty());
 

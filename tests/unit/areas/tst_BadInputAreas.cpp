@@ -103,7 +103,7 @@ TEST(BadInput, areaEditor)
          "Label16zClick (last Next one)",
          [](Bench& b) {
              fs::create_directories(b.dir / "prog/bf1942/levels/Berlin_001");
-             b.project.mapFolder = b.addon();
+             b.project.addonFolder = b.addon();
              twoPoints(b, {60, 90});
              ASSERT_TRUE(b.editor.applyArea(b.project));
              areas::AreaProperties p;
@@ -125,7 +125,7 @@ TEST(BadInput, areaEditor)
         {"the banner before any area was recorded",
          "Label16zClick (Next one)",
          [](Bench& b) {
-             b.project.mapFolder = b.addon();
+             b.project.addonFolder = b.addon();
              b.editor.openNeighbourWalk();
          },
          logic([](Bench& b) { EXPECT_EQ(b.editor.nextNeighbour(b.project, {}).next, areas::WalkNext::Nothing); }),

@@ -14,10 +14,10 @@ GenerateFixture::GenerateFixture(int worldSize, std::string_view level)
     copyFixture(level, map());
     p.programFolder = dir.folder();
     p.mapName = "small";
-    p.mapFolder = p.programFolder + "bf1942\\levels\\small\\";
+    p.levelFolder = p.programFolder + "bf1942\\levels\\small\\";
     p.worldSize = worldSize;
     p.mapScale = worldSize / 512;
-    mapFolder = p.mapFolder;
+    mapFolder = p.levelFolder;
     addonFolder = p.programFolder + "bf1942\\levels\\small_001\\";
 }
 

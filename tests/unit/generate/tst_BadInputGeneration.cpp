@@ -242,21 +242,21 @@ TEST(BadInput, generation)
              testsupport::copyFixture("generate/small-map/map", folder);
              writeFile(fs::path(folder) / "init/terrain.con", "GeometryTemplate.worldSize 1024\r\n");
              writeFile(fs::path(folder) / "init.con", "");
-             b.project.mapFolder = folder;  // where the check finds it
+             b.project.levelFolder = folder;  // where the check finds it
          },
          logic([](Bench& b) {
-             const std::string folder = b.project.mapFolder;
+             const std::string folder = b.project.levelFolder;
              ASSERT_EQ(folder.size(), 4000u);
-             b.project.mapFolder.clear();
+             b.project.levelFolder.clear();
              intake::chooseUnpackedMap(b.project, folder + "init.con");
              intake::inspectMap(b.project, SourceKind::Unpacked);
              b.project.mapName = "Berlin";  // the addon's name; the deep level's own is 190 letters long
-             generate::generateAddonScripts(b.project, true, false);
+             b.project.addonFolder = generate::generateAddonScripts(b.project, true, false).addonFolder;
          }),
          nothing(),
          {},
          [](Bench& b) {
-             EXPECT_EQ(b.project.sourceMapFolder.size(), 4000u);
+             EXPECT_EQ(b.project.levelFolder.size(), 4000u);
              EXPECT_EQ(b.project.worldSize, 1024);
              hasFile(b, b.addon() + "SinglePlayer\\SoldierSpawns.con");
              hasFile(b, b.addon() + "AIPathFinding.con");
@@ -275,20 +275,21 @@ TEST(BadInput, scriptEditor)
              fs::remove(b.dir / "user/Berlin/conquest/ControlPoints.con");
              b.generated();
          },
-         logic([](Bench& b) { generate::loadScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 11); }),
+         logic([](Bench& b) { generate::loadScriptText(b.project.addonFolder, generate::scriptEditorEntries(), 11); }),
          box("Cannot open file \"{addon}SinglePlayer/ControlPoints.con\"."),
          {"*"}},
         {"no entry selected",
          "Button3Click (save)",
          [](Bench& b) { b.generated(); },
-         logic(
-             [](Bench& b) { generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), -1, "x"); }),
+         logic([](Bench& b) {
+             generate::saveScriptText(b.project.addonFolder, generate::scriptEditorEntries(), -1, "x");
+         }),
          box("List index out of bounds (-1)."),
          {"*"}},
         {"no entry in the list (before Start)",
          "Button3Click (save)",
          [](Bench&) {},
-         logic([](Bench& b) { generate::saveScriptText(b.project.mapFolder, {}, 0, "x"); }),
+         logic([](Bench& b) { generate::saveScriptText(b.project.addonFolder, {}, 0, "x"); }),
          box("List index out of bounds (0)."),
          {"*"}},
         {"a write-protected script",
@@ -297,8 +298,9 @@ TEST(BadInput, scriptEditor)
              b.generated();
              fs::permissions(b.host(b.addon() + "Coop.con"), fs::perms::owner_read);
          },
-         logic(
-             [](Bench& b) { generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 2, "x"); }),
+         logic([](Bench& b) {
+             generate::saveScriptText(b.project.addonFolder, generate::scriptEditorEntries(), 2, "x");
+         }),
          box("Cannot create file \"{addon}Coop.con\"."),
          {"*"}},
         {"full disk (failing write)",
@@ -306,7 +308,7 @@ TEST(BadInput, scriptEditor)
          [](Bench& b) { b.generated(); },
          logic([](Bench& b) {
              platform::testing::setWritesFail(true);
-             generate::saveScriptText(b.project.mapFolder, generate::scriptEditorEntries(), 0, "changed");
+             generate::saveScriptText(b.project.addonFolder, generate::scriptEditorEntries(), 0, "changed");
          }),
          box("Cannot create file \"{addon}ai.con\"."),
          {"*"}},

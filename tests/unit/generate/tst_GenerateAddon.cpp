@@ -78,7 +78,7 @@ TEST(GenerateAddon, writesTheTreeIntoTheFoldersItCreatedAndLeavesTheWorkingFolde
 {
     GenerateFixture f;
     const fs::path before = fs::current_path();
-    generate::generateAddonScripts(f.p, false, false);
+    const auto result = generate::generateAddonScripts(f.p, false, false);
 
     // Paths written as "Gametypes\..." and "Singleplayer\..." land in the created
     // "GameTypes" and "SinglePlayer"; no second spelling of a folder appears.
@@ -107,8 +107,8 @@ TEST(GenerateAddon, writesTheTreeIntoTheFoldersItCreatedAndLeavesTheWorkingFolde
               "SinglePlayerAxis.con 527\n"
               "ai.con "
                   + std::to_string(expectedAiCon(2048).size()) + "\n");
-    EXPECT_EQ(f.p.mapFolder, f.addonFolder);
-    EXPECT_EQ(f.p.sourceMapFolder, f.mapFolder);
+    EXPECT_EQ(result.addonFolder, f.addonFolder);
+    EXPECT_EQ(f.p.levelFolder, f.mapFolder);
     EXPECT_EQ(fs::current_path(), before);
 }
 
@@ -117,11 +117,11 @@ TEST(GenerateAddon, anUnpackedMapOutsideTheProgramFolderStaysTheSource)
     GenerateFixture f(4096);
     testsupport::TempDir elsewhere;
     testsupport::copyFixture("generate/small-map/map", elsewhere / "Small Map");
-    f.p.mapFolder = elsewhere.folder() + "Small Map/";
+    f.p.levelFolder = elsewhere.folder() + "Small Map/";
 
-    generate::generateAddonScripts(f.p, false, false);
-    EXPECT_EQ(f.p.sourceMapFolder, elsewhere.folder() + "Small Map/");
-    EXPECT_EQ(f.p.mapFolder, f.addonFolder);
+    const auto result = generate::generateAddonScripts(f.p, false, false);
+    EXPECT_EQ(f.p.levelFolder, elsewhere.folder() + "Small Map/");
+    EXPECT_EQ(result.addonFolder, f.addonFolder);
     EXPECT_EQ(readFile(f.addon() / "SinglePlayer/SoldierSpawns.con"), mapScript(f, "SoldierSpawns.con"));
     EXPECT_EQ(readFile(f.dir / "temp/stats.tvl"), "4096\r\n" + f.p.programFolder + "bf1942\\levels\\small_001\\\r\n");
 }
@@ -135,9 +135,9 @@ TEST(GenerateAddon, missingLevelsFolderStopsBeforeAnythingIsWritten)
     EXPECT_EQ(errorOf([&] { generate::generateAddonScripts(f.p, true, true); }),
               "I/O error: cannot enter folder \"" + slashed(f.p.programFolder + "bf1942\\levels\\") + "\".");
     EXPECT_EQ(treeOf(f.dir.path()), before);
-    // Steps 1 and 2 come first.
-    EXPECT_EQ(f.p.mapFolder, f.addonFolder);
-    EXPECT_EQ(f.p.sourceMapFolder, f.mapFolder);
+    // The level folder keeps its meaning for a further run.
+    EXPECT_EQ(f.p.levelFolder, f.mapFolder);
+    EXPECT_TRUE(f.p.addonFolder.empty());
 }
 
 TEST(GenerateAddon, missingTempFolderStopsAtTheStateFileWithAiConWritten)
@@ -232,7 +232,7 @@ TEST(GenerateAddon, secondRunOverwritesWhatItMakesAndKeepsTheRest)
     writeFile(f.map() / "conquest/ControlPoints.con", "changed in the map\r\n");
 
     // A new intake of the same map, as the user would do for another go.
-    f.p.mapFolder = f.mapFolder;
+    f.p.levelFolder = f.mapFolder;
     generate::generateAddonScripts(f.p, true, false);
     EXPECT_EQ(readFile(f.addon() / "Pathfinding/Tank0Level0Map8Bit.raw"), "pathmap");
     EXPECT_EQ(readFile(f.addon() / "AI/StrategicAreas.con"), "");
@@ -248,14 +248,14 @@ TEST(GenerateAddon, startAgainAfterAStopStillCopiesTheMapsOwnScripts)
     GenerateFixture f;
     fs::remove_all(f.dir / "temp");
     EXPECT_THROW(generate::generateAddonScripts(f.p, false, false), StepError);
-    ASSERT_EQ(f.p.mapFolder, f.addonFolder);
+    ASSERT_EQ(f.p.levelFolder, f.mapFolder);
 
     // The user mends the program folder and presses "Start" again.
     testsupport::makeProgramLayout(f.dir.path());
     testsupport::copyFixture("generate/small-map/templates", f.dir / "temp/con files");
     const auto result = generate::generateAddonScripts(f.p, false, false);
-    EXPECT_EQ(f.p.sourceMapFolder, f.mapFolder);
-    EXPECT_EQ(f.p.mapFolder, f.addonFolder);
+    EXPECT_EQ(f.p.levelFolder, f.mapFolder);
+    EXPECT_EQ(result.addonFolder, f.addonFolder);
     EXPECT_EQ(readFile(f.addon() / "SinglePlayer/SoldierSpawns.con"), mapScript(f, "SoldierSpawns.con"));
     EXPECT_EQ(readFile(f.addon() / "AIPathFinding.con"), expected("AIPathFinding-neither.con"));
     EXPECT_EQ(result.editorEntries.size(), 19u);

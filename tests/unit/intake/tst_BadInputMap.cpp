@@ -121,7 +121,7 @@ TEST(BadInput, mapSource)
          "Image12Click (archive)",
          [](Bench& b) {
              b.archive();
-             b.project.mapFolder = "D:\\earlier\\";
+             b.project.levelFolder = "D:\\earlier\\";
              b.project.archiveBaseName = "earlier";
          },
          logic([](Bench& b) {
@@ -132,7 +132,7 @@ TEST(BadInput, mapSource)
          {"*"},
          [](Bench& b) {
              EXPECT_EQ(b.project.mapName, "Berlin.rfa");
-             EXPECT_EQ(b.project.mapFolder, "D:\\earlier\\");
+             EXPECT_EQ(b.project.levelFolder, "D:\\earlier\\");
              EXPECT_EQ(b.project.archiveBaseName, "earlier");
          }},
         {"read-only program folder",
@@ -214,7 +214,7 @@ TEST(BadInput, inspection)
 {
     using intake::SourceKind;
     const std::vector<Row> rows = {
-        {"no map picked (empty mapFolder)",
+        {"no map picked (empty levelFolder)",
          "Button1Click (OK)",
          [](Bench& b) {
              b.enterEmptyFolder();

@@ -53,13 +53,13 @@ TEST(InspectMap, archiveNamedBerlinShowsEveryText)
     b.terrain("bf1942/levels/Berlin", "GeometryTemplate.worldSize 2048\r\n");
     b.p.mapName = "Berlin.rfa";
     b.p.archiveBaseName = "Berlin";
-    b.p.mapFolder = b.p.programFolder + "bf1942\\levels\\Berlin\\";
+    b.p.levelFolder = b.p.programFolder + "bf1942\\levels\\Berlin\\";
 
     const auto s = intake::inspectMap(b.p, intake::SourceKind::Archive);
     EXPECT_EQ(b.p.mapName, "Berlin");
     EXPECT_EQ(b.p.worldSize, 2048);
     EXPECT_EQ(b.p.mapScale, 4);
-    EXPECT_EQ(b.p.mapFolder, b.p.programFolder + "bf1942\\levels\\Berlin\\");
+    EXPECT_EQ(b.p.levelFolder, b.p.programFolder + "bf1942\\levels\\Berlin\\");
     EXPECT_EQ(s.levelFolder, b.p.programFolder + "bf1942\\levels\\Berlin\\");
     EXPECT_EQ(s.worldSizeText, "2048");
     EXPECT_EQ(s.basePath, "bf1942/levels/Berlin");
@@ -72,14 +72,14 @@ TEST(InspectMap, unpackedMapKeepsItsFolderAndName)
 {
     Berlin b;
     b.terrain("maps/Berlin", "x\nGeometryTemplate.worldSize 1024\n");
-    b.p.mapFolder = b.p.programFolder + "maps/Berlin/";
-    b.p.archiveBaseName = b.p.mapFolder;
+    b.p.levelFolder = b.p.programFolder + "maps/Berlin/";
+    b.p.archiveBaseName = b.p.levelFolder;
     b.p.mapName = "Berlin";
 
     const auto s = intake::inspectMap(b.p, intake::SourceKind::Unpacked);
     EXPECT_EQ(b.p.mapName, "Berlin");
-    EXPECT_EQ(b.p.mapFolder, b.p.programFolder + "maps/Berlin/");
-    EXPECT_EQ(s.levelFolder, b.p.mapFolder);
+    EXPECT_EQ(b.p.levelFolder, b.p.programFolder + "maps/Berlin/");
+    EXPECT_EQ(s.levelFolder, b.p.levelFolder);
     EXPECT_EQ(s.archiveText, "Non - RFA");
     EXPECT_EQ(b.p.worldSize, 1024);
 }
@@ -88,8 +88,8 @@ TEST(InspectMap, aFailedAttemptChangesNothingAndTheNameIsShortenedOnce)
 {
     Berlin b;
     b.p.mapName = "Berlin.RFA";
-    b.p.mapFolder = b.p.programFolder + "bf1942\\levels\\Berlin\\";
-    const auto before = b.p.mapFolder;
+    b.p.levelFolder = b.p.programFolder + "bf1942\\levels\\Berlin\\";
+    const auto before = b.p.levelFolder;
     EXPECT_EQ(testsupport::errorOf([&] { intake::inspectMap(b.p, intake::SourceKind::Archive); }),
               "Cannot open file \"" + slashed(before + "init\\terrain.con") + "\".");
     EXPECT_EQ(b.p.mapName, "Berlin.RFA");

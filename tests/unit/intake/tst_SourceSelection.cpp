@@ -36,14 +36,14 @@ TEST(SourceSelection, unpackedMapTakesTheFolderOfInitCon)
     project::MapProject p;
     EXPECT_EQ(intake::chooseUnpackedMap(p, "D:\\Games\\Mods\\levels\\Berlin\\init.con"),
               "D:\\Games\\Mods\\levels\\Berlin\\");
-    EXPECT_EQ(p.mapFolder, "D:\\Games\\Mods\\levels\\Berlin\\");
+    EXPECT_EQ(p.levelFolder, "D:\\Games\\Mods\\levels\\Berlin\\");
     EXPECT_EQ(p.archiveBaseName, "D:\\Games\\Mods\\levels\\Berlin\\");
     EXPECT_EQ(p.mapName, "Berlin");
 
     // Picked again in the root of a drive: the level name is empty.
     EXPECT_EQ(intake::chooseUnpackedMap(p, "D:\\init.con"), "D:\\");
     EXPECT_EQ(p.mapName, "");
-    EXPECT_EQ(p.mapFolder, "D:\\");
+    EXPECT_EQ(p.levelFolder, "D:\\");
 }
 
 TEST(SourceSelection, levelAndArchiveNamesThatWouldChangeABatchLineAreRefused)
@@ -54,7 +54,7 @@ TEST(SourceSelection, levelAndArchiveNamesThatWouldChangeABatchLineAreRefused)
         SCOPED_TRACE(level);
         EXPECT_THROW(intake::chooseUnpackedMap(p, level), StepError);
         EXPECT_EQ(p.mapName, "before");
-        EXPECT_EQ(p.mapFolder, "");
+        EXPECT_EQ(p.levelFolder, "");
     }
     const std::string refusal = testsupport::errorOf([] { intake::checkArchiveName("D:\\maps\\Berlin|1.rfa"); });
     EXPECT_NE(refusal.find("Berlin|1.rfa"), std::string::npos) << refusal;
@@ -99,7 +99,7 @@ TEST(SourceSelection, archiveWritesUnpackBatAndSetsTheFields)
     intake::chooseArchive(f.p, picked);
     EXPECT_EQ(f.p.mapName, "Berlin.rfa");
     EXPECT_EQ(f.p.archiveBaseName, "Berlin");
-    EXPECT_EQ(f.p.mapFolder, f.p.programFolder + "bf1942\\levels\\Berlin\\");
+    EXPECT_EQ(f.p.levelFolder, f.p.programFolder + "bf1942\\levels\\Berlin\\");
     EXPECT_EQ(testsupport::readFile(f.dir / "unpack.bat"),
               "copy \"" + picked + "\" \"" + f.p.programFolder
                   + "Berlin.rfa\"\r\n"
@@ -111,13 +111,13 @@ TEST(SourceSelection, archiveWritesUnpackBatAndSetsTheFields)
     testsupport::writeFile(f.dir / "Mine.rfa", level("Mine"));
     intake::chooseArchive(f.p, f.p.programFolder + "Mine.rfa");
     EXPECT_EQ(testsupport::readFile(f.dir / "unpack.bat"), "rfaunpack.exe Mine.rfa \r\n");
-    EXPECT_EQ(f.p.mapFolder, f.p.programFolder + "bf1942\\levels\\Mine\\");
+    EXPECT_EQ(f.p.levelFolder, f.p.programFolder + "bf1942\\levels\\Mine\\");
 }
 
 TEST(SourceSelection, archiveFailuresStopBeforeTheFolderFields)
 {
     ProgramFolder f;
-    f.p.mapFolder = "earlier\\";
+    f.p.levelFolder = "earlier\\";
     f.p.archiveBaseName = "earlier";
 
     // A refused name: nothing changes and no batch file is written.
@@ -140,7 +140,7 @@ TEST(SourceSelection, archiveFailuresStopBeforeTheFolderFields)
     EXPECT_NO_THROW(intake::chooseArchive(f.p, f.dir.folder() + "maps/Berlin.rfa"));
     EXPECT_EQ(f.p.mapName, "Berlin.rfa");
     f.p.mapName.clear();
-    f.p.mapFolder = "earlier\\";
+    f.p.levelFolder = "earlier\\";
     f.p.archiveBaseName = "earlier";
     std::filesystem::remove(f.dir / "Berlin.rfa");
     std::filesystem::remove(f.dir / "unpack.bat");
@@ -158,7 +158,7 @@ TEST(SourceSelection, archiveFailuresStopBeforeTheFolderFields)
     EXPECT_THROW(intake::chooseArchive(f.p, maps.folder() + "Berlin.rfa"), StepError);
     EXPECT_EQ(f.p.mapName, "Berlin.rfa");
     EXPECT_EQ(f.p.archiveBaseName, "earlier");
-    EXPECT_EQ(f.p.mapFolder, "earlier\\");
+    EXPECT_EQ(f.p.levelFolder, "earlier\\");
 }
 
 TEST(SourceSelection, aMapArchiveMayFillOnlyItsOwnLevelFolder)

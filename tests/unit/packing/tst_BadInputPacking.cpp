@@ -160,7 +160,7 @@ TEST(BadInput, pathmapImportAndFinalPacking)
          box("Cannot open file \"{addon}ai.con\"."),
          {"*"},
          [](Bench& b) {
-             EXPECT_EQ(b.project.mapFolder, b.addon());
+             EXPECT_EQ(b.project.addonFolder, b.addon());
              EXPECT_EQ(b.project.gamePath, b.user + "game\\");
              EXPECT_EQ(b.project.addonArchivePath, b.user + "out\\Berlin_001");
              EXPECT_EQ(b.project.mapName, "Berlin");

@@ -28,7 +28,7 @@ struct FirstPackingTest : testsupport::ProgramFolderTest {
     {
         fs::create_directories(dir / "out");
         p.mapName = "Berlin";
-        p.mapFolder = p.programFolder + "bf1942\\levels\\Berlin_001\\";
+        p.addonFolder = p.programFolder + "bf1942\\levels\\Berlin_001\\";
         p.gamePath = "C:\\Games\\BF1942\\";
         chosen = dir.folder() + "out/Berlin_001";
     }
@@ -150,7 +150,7 @@ TEST_F(FirstPackingTest, pathmapStateFileHoldsFourLines)
     p.addonArchivePath = "D:\\Addons\\Berlin_001";
     packing::writePathmapState(p);
     EXPECT_EQ(readFile(dir / "temp/pathf.tvl"),
-              p.mapFolder + "\r\nC:\\Games\\BF1942\\\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
+              p.addonFolder + "\r\nC:\\Games\\BF1942\\\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
 
     fs::remove_all(dir / "temp");
     EXPECT_EQ(errorOf([&] { packing::writePathmapState(p); }),

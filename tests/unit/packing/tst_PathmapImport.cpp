@@ -58,7 +58,7 @@ TEST_F(PathmapImportTest, restoresTheProjectTakesOutTheFirstCommandAndCopiesTheP
 
     const auto result = packing::importPathmaps(p);
 
-    EXPECT_EQ(p.mapFolder, addon);
+    EXPECT_EQ(p.addonFolder, addon);
     EXPECT_EQ(p.gamePath, game);
     EXPECT_EQ(p.addonArchivePath, "D:\\Addons\\Berlin_001");
     EXPECT_EQ(p.mapName, "Berlin");
@@ -101,7 +101,7 @@ TEST_F(PathmapImportTest, failuresStopWhereTheyHappen)
     writeFile(dir / "temp/pathf.tvl", addon + "\r\n" + game + "\r\nD:\\Addons\\Berlin_001\r\nBerlin\r\n");
     p.addonArchivePath = "old";
     EXPECT_EQ(errorOf([&] { packing::importPathmaps(p); }), "Cannot open file \"" + slashed(addon) + "ai.con\".");
-    EXPECT_EQ(p.mapFolder, addon);
+    EXPECT_EQ(p.addonFolder, addon);
     EXPECT_EQ(p.gamePath, game);
     EXPECT_EQ(p.addonArchivePath, "D:\\Addons\\Berlin_001");
     EXPECT_EQ(p.mapName, "Berlin");

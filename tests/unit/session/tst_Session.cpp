@@ -153,7 +153,7 @@ struct AreasRun {
         project::MapProject p;
         p.programFolder = dir.folder();
         p.mapName = "Berlin";
-        p.mapFolder = p.programFolder + "bf1942\\levels\\Berlin_001\\";
+        p.addonFolder = p.programFolder + "bf1942\\levels\\Berlin_001\\";
         p.worldSize = 2048;
         p.mapScale = 4;
         return p;

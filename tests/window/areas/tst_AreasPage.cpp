@@ -33,16 +33,16 @@ namespace {
 // A generated addon of a 2048 map ("Berlin", 4 world units per pixel) and the main
 // window on it, shown and active, with the tab "(2) Areas" usable and in front.
 struct Window : testsupport::MainWindow {
-    // sourceMapFolder: the level the addon was generated from, for its control points.
-    explicit Window(const std::string& sourceMapFolder = {})
+    // levelFolder: the level the addon was generated from, for its control points.
+    explicit Window(const std::string& levelFolder = {})
     {
         fs::create_directories(dir / "bf1942/levels/Berlin_001/AI");
         project::MapProject project;
         project.mapName = "Berlin";
-        project.mapFolder = dir.folder() + "bf1942\\levels\\Berlin_001\\";
+        project.addonFolder = dir.folder() + "bf1942\\levels\\Berlin_001\\";
         project.worldSize = 2048;
         project.mapScale = 4;
-        project.sourceMapFolder = sourceMapFolder;
+        project.levelFolder = levelFolder;
         session::RunState generated;
         generated.sourceAsked = generated.mapPicked = generated.mapConfirmed = generated.generated = true;
         open(project, generated);
@@ -318,7 +318,7 @@ void TestAreasPage::bunkerAndVillageThroughControlsAndKeys()
     QCOMPARE(w.prompts.messages, QStringList{"Change something if you want to."});
     QCOMPARE(w.prompts.opened.size(), std::size_t(1));
     QCOMPARE(w.prompts.opened[0].first, "StrategicAreas.con");
-    QCOMPARE(w.prompts.opened[0].second, w.form->project().mapFolder + "AI/");
+    QCOMPARE(w.prompts.opened[0].second, w.form->project().addonFolder + "AI/");
     QCOMPARE(w.get<QLabel>("Label13z")->text(), " ist Nachbar von: ");
 
     // Tab 3 in front, the game folder usable; this tab and its panel stay.
@@ -689,8 +689,9 @@ void TestAreasPage::theLevelsOwnPictureAndItsBlockedPixels()
     QStringList offered;
     for (int i = 0; i < layer->count(); ++i)
         offered << layer->itemText(i);
-    QCOMPARE(offered, (QStringList{"No blocked pixels shown", "Pathmap Infantry1", "Pathmap Tank0",
-                                   "Preview Tank0 (terrain only)"}));
+    QCOMPARE(
+        offered,
+        (QStringList{"No blocked pixels shown", "Pathmap Infantry1", "Pathmap Tank0", "Preview Tank0 (terrain only)"}));
     layer->setCurrentIndex(2);
     const QImage blocked = layersOf(w)->content().blocked;
     QCOMPARE(blocked.size(), QSize(512, 512));

@@ -329,7 +329,7 @@ void TestForm1::unpackedMapFromStartToAddon()
     QVERIFY(w.addon("ai.con").find("setWorldMapSize 2048 2048") != std::string::npos);
     QVERIFY(w.addon("AIPathFinding.con").find("ai.setMapSpawnPoints 1 1024.5/1948.75,100/200") != std::string::npos);
     QVERIFY(w.addon("AIPathFinding.con").find("rem *** Boat ***") != std::string::npos);
-    QCOMPARE(w.form->project().mapFolder, w.dir.folder() + "bf1942\\levels\\Berlin_001\\");
+    QCOMPARE(w.form->project().addonFolder, w.dir.folder() + "bf1942\\levels\\Berlin_001\\");
     QVERIFY(w.get<QPlainTextEdit>("Memo6")->toPlainText().isEmpty());
 
     // The editor: load and save unchanged keeps the file, final line break missing and all.

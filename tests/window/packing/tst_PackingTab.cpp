@@ -49,7 +49,7 @@ struct Window : testsupport::MainWindow {
 
         project::MapProject project;
         project.mapName = "Berlin";
-        project.mapFolder = dir.folder() + "bf1942\\levels\\Berlin_001\\";
+        project.addonFolder = dir.folder() + "bf1942\\levels\\Berlin_001\\";
         project.gamePath = dir.folder() + "game\\";
         open(project);
         tabs()->setCurrentWidget(get("t4"));
