@@ -55,7 +55,7 @@ std::string chooseUnpackedMap(project::MapProject& project, const std::string& p
     const std::string levelName = levelNameOf(folder);
     checkForBatch(levelName, "Rename the level folder.");
     project.levelFolder = folder;
-    project.archiveBaseName = folder;
+    project.archiveBaseName.clear();
     project.mapName = levelName;
     return folder;
 }

@@ -17,10 +17,10 @@ namespace tarvelon::intake {
 // separator is dropped; empty when no separator is left ("D:\" gives "").
 std::string levelNameOf(std::string_view folder);
 
-// An unpacked map picked by its "init.con": levelFolder and archiveBaseName become the
-// folder of that file, mapName its level name. Returns the text for the source field.
-// A level name that could not stand in a batch line later is refused (StepError)
-// before anything changes.
+// An unpacked map picked by its "init.con": levelFolder becomes the folder of that file,
+// mapName its level name, and archiveBaseName is emptied (there is no archive). Returns
+// the text for the source field. A level name that could not stand in a batch line
+// later is refused (StepError) before anything changes.
 std::string chooseUnpackedMap(project::MapProject& project, const std::string& pickedInitCon);
 
 // Refuses an archive whose file name, or whole path, could not stand in a batch line

@@ -27,8 +27,8 @@ struct MapProject {
     std::string gamePath;
     std::int32_t worldSize = 0;  // 1024, 2048 or 4096 once inspected
     std::int32_t mapScale = 0;   // worldSize / 512
-    // Archive: file name without its last four characters. Unpacked map: the chosen
-    // folder path, from which the level name is cut.
+    // The picked archive's file name without its last four characters, from which
+    // levelFolder is built; empty for an unpacked map.
     std::string archiveBaseName;
 
     // First packing: the path the save dialog returned; the archive is this + ".rfa".

@@ -73,7 +73,6 @@ TEST(InspectMap, unpackedMapKeepsItsFolderAndName)
     Berlin b;
     b.terrain("maps/Berlin", "x\nGeometryTemplate.worldSize 1024\n");
     b.p.levelFolder = b.p.programFolder + "maps/Berlin/";
-    b.p.archiveBaseName = b.p.levelFolder;
     b.p.mapName = "Berlin";
 
     const auto s = intake::inspectMap(b.p, intake::SourceKind::Unpacked);

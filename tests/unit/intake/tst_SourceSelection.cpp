@@ -34,10 +34,11 @@ TEST(SourceSelection, levelNameIsTheFoldersLastElement)
 TEST(SourceSelection, unpackedMapTakesTheFolderOfInitCon)
 {
     project::MapProject p;
+    p.archiveBaseName = "Earlier";  // an archive picked before
     EXPECT_EQ(intake::chooseUnpackedMap(p, "D:\\Games\\Mods\\levels\\Berlin\\init.con"),
               "D:\\Games\\Mods\\levels\\Berlin\\");
     EXPECT_EQ(p.levelFolder, "D:\\Games\\Mods\\levels\\Berlin\\");
-    EXPECT_EQ(p.archiveBaseName, "D:\\Games\\Mods\\levels\\Berlin\\");
+    EXPECT_EQ(p.archiveBaseName, "");
     EXPECT_EQ(p.mapName, "Berlin");
 
     // Picked again in the root of a drive: the level name is empty.
