@@ -17,7 +17,7 @@ GenerateFixture::GenerateFixture(int worldSize, std::string_view level)
     p.levelFolder = p.programFolder + "bf1942\\levels\\small\\";
     p.worldSize = worldSize;
     p.mapScale = worldSize / 512;
-    mapFolder = p.levelFolder;
+    levelFolder = p.levelFolder;
     addonFolder = p.programFolder + "bf1942\\levels\\small_001\\";
 }
 

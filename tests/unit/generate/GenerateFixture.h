@@ -16,7 +16,7 @@ namespace tarvelon::testsupport {
 struct GenerateFixture {
     TempDir dir;
     project::MapProject p;
-    std::string mapFolder;    // the map's own level folder, as intake leaves it
+    std::string levelFolder;  // the map's own level folder, as intake leaves it
     std::string addonFolder;  // as the program spells it
 
     explicit GenerateFixture(int worldSize = 2048, std::string_view level = "generate/small-map/map");

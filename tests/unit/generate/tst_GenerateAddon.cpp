@@ -108,7 +108,7 @@ TEST(GenerateAddon, writesTheTreeIntoTheFoldersItCreatedAndLeavesTheWorkingFolde
               "ai.con "
                   + std::to_string(expectedAiCon(2048).size()) + "\n");
     EXPECT_EQ(result.addonFolder, f.addonFolder);
-    EXPECT_EQ(f.p.levelFolder, f.mapFolder);
+    EXPECT_EQ(f.p.levelFolder, f.levelFolder);
     EXPECT_EQ(fs::current_path(), before);
 }
 
@@ -136,7 +136,7 @@ TEST(GenerateAddon, missingLevelsFolderStopsBeforeAnythingIsWritten)
               "I/O error: cannot enter folder \"" + slashed(f.p.programFolder + "bf1942\\levels\\") + "\".");
     EXPECT_EQ(treeOf(f.dir.path()), before);
     // The level folder keeps its meaning for a further run.
-    EXPECT_EQ(f.p.levelFolder, f.mapFolder);
+    EXPECT_EQ(f.p.levelFolder, f.levelFolder);
     EXPECT_TRUE(f.p.addonFolder.empty());
 }
 
@@ -232,7 +232,7 @@ TEST(GenerateAddon, secondRunOverwritesWhatItMakesAndKeepsTheRest)
     writeFile(f.map() / "conquest/ControlPoints.con", "changed in the map\r\n");
 
     // A new intake of the same map, as the user would do for another go.
-    f.p.levelFolder = f.mapFolder;
+    f.p.levelFolder = f.levelFolder;
     generate::generateAddonScripts(f.p, true, false);
     EXPECT_EQ(readFile(f.addon() / "Pathfinding/Tank0Level0Map8Bit.raw"), "pathmap");
     EXPECT_EQ(readFile(f.addon() / "AI/StrategicAreas.con"), "");
@@ -248,13 +248,13 @@ TEST(GenerateAddon, startAgainAfterAStopStillCopiesTheMapsOwnScripts)
     GenerateFixture f;
     fs::remove_all(f.dir / "temp");
     EXPECT_THROW(generate::generateAddonScripts(f.p, false, false), StepError);
-    ASSERT_EQ(f.p.levelFolder, f.mapFolder);
+    ASSERT_EQ(f.p.levelFolder, f.levelFolder);
 
     // The user mends the program folder and presses "Start" again.
     testsupport::makeProgramLayout(f.dir.path());
     testsupport::copyFixture("generate/small-map/templates", f.dir / "temp/con files");
     const auto result = generate::generateAddonScripts(f.p, false, false);
-    EXPECT_EQ(f.p.levelFolder, f.mapFolder);
+    EXPECT_EQ(f.p.levelFolder, f.levelFolder);
     EXPECT_EQ(result.addonFolder, f.addonFolder);
     EXPECT_EQ(readFile(f.addon() / "SinglePlayer/SoldierSpawns.con"), mapScript(f, "SoldierSpawns.con"));
     EXPECT_EQ(readFile(f.addon() / "AIPathFinding.con"), expected("AIPathFinding-neither.con"));

@@ -62,6 +62,8 @@ TEST(Session, eachStepReturnsWhatItMadeAndTheStateMovesOn)
     EXPECT_TRUE(state.mapPicked && !state.mapConfirmed);
     EXPECT_EQ(r.session.confirmMap(SourceKind::Unpacked).worldSizeText, "2048");
     EXPECT_TRUE(state.mapConfirmed && !state.generated);
+    EXPECT_EQ(r.session.levelFolder(), r.maps.folder() + "Berlin/");
+    EXPECT_EQ(r.session.addonFolder(), "");
 
     // The addon folder comes back as a value; the level folder keeps its meaning; the
     // process stays where it was.
