@@ -201,8 +201,8 @@ void AreasPage::listBlockedLayers()
                             QString());
     for (const QString& layer : wanted) {
         const QString map = layer.mid(layer.indexOf(':') + 1);
-        m_blockedLayer->addItem(
-            layer.startsWith(pathmapPrefix) ? "Pathmap " + map : "Preview " + map + " (terrain only)", layer);
+        m_blockedLayer->addItem(layer.startsWith(pathmapPrefix) ? "Pathmap " + map : "Preview " + map + " (terrain only)",
+                                layer);
     }
     m_blockedLayer->setEnabled(!wanted.isEmpty());
     m_blockedLayer->setCurrentIndex(std::max(0, m_blockedLayer->findData(chosen)));

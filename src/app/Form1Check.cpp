@@ -3,8 +3,8 @@
 // editor at its line.
 #include "app/CheckReport.h"
 #include "app/Form1.h"
-#include "app/MapPage.h"
 #include "app/OutputPanel.h"
+#include "app/MapPage.h"
 #include "app/Prompts.h"
 #include "app/Widgets.h"
 #include "check/CheckLevel.h"
