@@ -130,7 +130,7 @@ private:
     bool keyMove(const QKeyEvent* event);
 
     session::Session& m_session;
-    project::MapProject& m_project;
+    const project::MapProject& m_project;
     Prompts& m_prompts;
     const areas::AreaEditor& m_editor;
     bool m_movesByLinks = false;

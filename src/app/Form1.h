@@ -97,7 +97,7 @@ private:
 
     session::Session m_session;
     // The run's record, as the bot check reads it.
-    project::MapProject& m_project;
+    const project::MapProject& m_project;
     Prompts& m_prompts;
     Form2* m_splash = nullptr;
     bool m_formShown = false;
