@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <vector>
 
 namespace tarvelon::cli {
 
@@ -33,19 +34,19 @@ bool knownField(const std::string& key)
 // "Base, ControlPoint, ..."
 std::string kindWords()
 {
-    std::string words;
+    std::vector<std::string> words;
     for (const areas::AreaKind& kind : areas::areaKinds)
-        words += (words.empty() ? "" : ", ") + std::string(kind.fileWord);
-    return words;
+        words.emplace_back(kind.fileWord);
+    return lines::joined(words, ", ");
 }
 
 // "0 Neutral, 1 Team 1, 2 Team2": the sides by number, which run from 0 without a gap.
 std::string sideWords()
 {
-    std::string words;
+    std::vector<std::string> words;
     for (std::int64_t n = 0; const areas::SideChoice* choice = areas::sideNumbered(n); ++n)
-        words += (words.empty() ? "" : ", ") + lines::formatInt(n) + " " + choice->caption;
-    return words;
+        words.push_back(lines::formatInt(n) + " " + choice->caption);
+    return lines::joined(words, ", ");
 }
 
 // Where a problem lies: "areas[1]", with the area's name once it is known.

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
 namespace tarvelon::cli {
 
 namespace {
@@ -40,24 +42,25 @@ std::string areasFileText(const areas::Proposal& proposal)
     for (std::size_t i = 0; i < proposal.areas.size(); ++i) {
         const areas::ProposedArea& a = proposal.areas[i];
         const areas::AreaProperties& p = a.properties;
-        std::string kinds;
+        std::vector<std::string> kinds;
         for (const areas::AreaKind& kind : areas::areaKinds)
             if (p.*kind.ticked)
-                kinds += std::string(kinds.empty() ? "" : ", ") + "\"" + kind.fileWord + "\"";
+                kinds.push_back(lines::quoted(kind.fileWord));
         std::string vehicles;
         for (const areas::VehicleKind& v : areas::vehicleKinds)
             vehicles += std::string(", \"") + v.fileField + "\": " + flag(p.*v.allowed);
-        std::string neighbours;
+        std::vector<std::string> neighbours;
         for (const std::string& n : a.neighbours)
-            neighbours += (neighbours.empty() ? "" : ", ") + text(n);
+            neighbours.push_back(text(n));
         out += "  {\"name\": " + text(p.name) + ", \"first\": " + pair(a.first.x, a.first.y)
             + ", \"second\": " + pair(a.second.x, a.second.y) + ",\n";
-        out += "   \"priority\": " + p.priorityText + vehicles + ", \"kinds\": [" + kinds
+        out += "   \"priority\": " + p.priorityText + vehicles + ", \"kinds\": [" + lines::joined(kinds, ", ")
             + "], \"side\": " + std::to_string(sideNumber(p.side)) + ",\n   ";
         if (p.orderPosition)
             out += "\"orderPosition\": " + pair(std::int64_t(p.orderPosition->x), std::int64_t(p.orderPosition->y))
                 + ", ";
-        out += "\"neighbours\": [" + neighbours + "]}" + (i + 1 < proposal.areas.size() ? "," : "") + "\n";
+        out += "\"neighbours\": [" + lines::joined(neighbours, ", ") + "]}" + (i + 1 < proposal.areas.size() ? "," : "")
+            + "\n";
     }
     return out + "]\n";
 }
